@@ -1,0 +1,11 @@
+// The machine's built-in 8 x 8 character font, our own drawing, used for text mode and for
+// character output in the graphics modes. Row 0 first; bit 7 is the leftmost pixel.
+#pragma once
+
+#include <cstdint>
+
+namespace baize {
+
+extern const uint8_t kBiosFont8x8[256][8];
+
+}  // namespace baize

@@ -1,0 +1,81 @@
+// DOS services: byte files on drives that map to host directories (names matched without
+// regard to case), the current drive, the time of day derived from the timer ticks, a key read
+// without echo and console output. Drive numbers are 1 = A:, 2 = B:, 3 = C:.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace baize {
+
+class Machine;
+
+struct DosTime {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
+class Dos {
+ public:
+  static constexpr int kMaxHandles = 20;
+  enum class Whence { kSet = 0, kCurrent = 1, kEnd = 2 };
+
+  explicit Dos(Machine& m) : machine_(m) {}
+  ~Dos();
+
+  // Drives. By default C: is the process's current directory and is current.
+  void map_drive(int drive, const std::filesystem::path& dir);
+  std::optional<std::filesystem::path> drive_dir(int drive) const;
+  int current_drive() const { return current_drive_; }
+  void set_current_drive(int drive);  // a drive that is not mapped is not made current
+
+  // Resolves a DOS file name ("NAME.EXT" or "X:NAME.EXT") on its drive: the existing host file
+  // whose name matches without regard to case, else the name as given in upper case. Names
+  // with path separators, "..", or an unmapped drive resolve to nothing.
+  std::optional<std::filesystem::path> resolve(const std::string& dos_name) const;
+  bool exists(const std::string& dos_name) const;
+
+  // Handles: -1 on failure. Files are untranslated bytes.
+  int open_read(const std::string& dos_name);
+  int create(const std::string& dos_name);  // create or truncate, for writing
+  int32_t read(int handle, void* buffer, int32_t count);
+  int32_t write(int handle, const void* buffer, int32_t count);
+  int32_t seek(int handle, int32_t offset, Whence whence);  // new position, or -1
+  int close(int handle);                                    // 0, or -1 when it failed
+
+  // Replaces a file's whole content safely: a temporary file in the same directory is
+  // written, flushed and renamed over the old one. False (old file untouched) on failure.
+  bool replace_file(const std::string& dos_name, const std::vector<uint8_t>& bytes);
+  // Reads a whole file; nothing when it cannot be opened.
+  std::optional<std::vector<uint8_t>> read_file(const std::string& dos_name) const;
+
+  // Time of day. The start is set by the host (from the real clock or --time-of-day); time
+  // then runs with the timer ticks, stepping hundredths as DOS does (about 5.49 a tick).
+  void set_start_time(DosTime t);
+  DosTime time_of_day() const;
+  static uint32_t time_to_ticks(DosTime t);  // ticks since midnight
+  static DosTime ticks_to_time(uint32_t ticks);
+
+  // Reads one key without echo (waits for one); returns its character, or 0 for an extended
+  // key, whose scan code the next call returns.
+  int read_key_no_echo();
+  // Writes to the console: the text screen in text mode, the graphics text otherwise.
+  void write_console(const std::string& text);
+
+ private:
+  struct Handle {
+    std::FILE* file = nullptr;
+  };
+  Machine& machine_;
+  std::map<int, std::filesystem::path> drives_;
+  int current_drive_ = 3;
+  bool drives_defaulted_ = false;
+  Handle handles_[kMaxHandles];
+  uint32_t start_ticks_ = 0;
+  int pending_scan_ = -1;
+};
+
+}  // namespace baize

@@ -1,0 +1,114 @@
+// The emulated PC that the game runs on: video adapter, BIOS keyboard, mouse driver, timer and
+// speaker, DOS clock and files. The game calls it; a host (SDL window or headless) drives it.
+//
+// Threading: everything here runs on the game's one thread. The host is called back from the
+// machine (Host::pump) at every call that polls input or reads time, so host events, time and
+// timer ticks arrive in between the game's own steps and never concurrently with them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "machine/dos.h"
+#include "machine/events.h"
+#include "machine/keyboard.h"
+#include "machine/mouse.h"
+#include "machine/speaker.h"
+#include "machine/timer.h"
+#include "machine/video.h"
+
+namespace baize {
+
+// Why the machine calls the host.
+enum class PumpReason {
+  kInputPoll,  // a keyboard peek or a mouse state read: the program looks for input
+  kTimeRead,   // the program reads the clock (timed waits)
+  kIdle,       // the body of a busy-wait on a value set by the tick hook, or a counted delay
+  kKeyWait,    // a blocking read of a key with none waiting
+};
+
+// Thrown out of the machine call that notices a quit request (window closed, SIGINT, SIGTERM,
+// end of a headless script) once the program has asked for that with set_quit_unwinds(true).
+// The program's entry catches it and leaves in order.
+class QuitRequest : public std::exception {
+ public:
+  const char* what() const noexcept override { return "quit requested"; }
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Called at every machine call that polls or reads time: handle host events, feed input,
+  // present frames, and sleep when the program is only spinning. May call
+  // Machine::request_quit().
+  virtual void pump(PumpReason reason) = 0;
+  // Machine time in microseconds since the machine started. Never goes backwards.
+  virtual uint64_t now_us() const = 0;
+};
+
+class Machine {
+ public:
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Video video;
+  Keyboard keyboard;
+  MouseDriver mouse;
+  Timer timer;
+  Speaker speaker;
+  Dos dos;
+  EventLog events;
+
+  void attach_host(Host* host) { host_ = host; }
+  Host* host() const { return host_; }
+
+  // Machine time: what the host says, for the speaker's time stamps and the tick count.
+  uint64_t now_us() const;
+
+  // Lets the host run, then delivers every timer tick that has fallen due since the last call
+  // (each one calls the user tick hook). Raises QuitRequest when a quit is pending and the
+  // program wants quits to unwind.
+  void sync(PumpReason reason);
+
+  // An explicit idle call for a loop that busy-waits on a value the tick hook sets.
+  void idle() { sync(PumpReason::kIdle); }
+
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+  void set_quit_unwinds(bool on) { quit_unwinds_ = on; }
+  bool quit_unwinds() const { return quit_unwinds_; }
+
+  // Sleeps for the given machine time, letting ticks and host events arrive.
+  void sleep_ms(uint32_t ms);
+
+ private:
+  Host* host_ = nullptr;
+  bool quit_requested_ = false;
+  bool quit_unwinds_ = false;
+  bool in_sync_ = false;
+};
+
+// The one machine of the run. The program's entry installs it; game code reaches the platform
+// through it.
+Machine& machine();
+void install_machine(Machine* m);
+
+// A host for tests and tools that need no window: time moves by `step_us` at each pump and no
+// input ever arrives.
+class SteppingHost : public Host {
+ public:
+  explicit SteppingHost(uint64_t step_us = 1000) : step_us_(step_us) {}
+  void pump(PumpReason) override { now_ += step_us_; }
+  uint64_t now_us() const override { return now_; }
+  void advance_us(uint64_t us) { now_ += us; }
+
+ private:
+  uint64_t step_us_;
+  uint64_t now_ = 0;
+};
+
+}  // namespace baize

@@ -1,0 +1,20 @@
+// Text in the table's own bitmap font: 67 glyphs, each an 8 x 8 picture in the current video
+// kind, loaded from the font file at start-up.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace baize {
+
+// The glyphs laid end to end: 20 bytes each in CGA, 36 in EGA.
+extern std::span<uint8_t> glyph_buffer;
+
+// Fills table.glyph_offset: A..Z, a..z, 0..9, "!", ":", ".", "%" and space get their glyph's
+// byte offset; every other code keeps 0 (the glyph of A).
+void build_glyph_offsets(int16_t glyph_size);
+
+// Draws text with its glyph tops at y - 6, 8 pixels a character, combining by `action`.
+void draw_text(int16_t action, int16_t x, int16_t y, const char* text);
+
+}  // namespace baize

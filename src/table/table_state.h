@@ -1,0 +1,80 @@
+// The one record of the run that the table loop, the chips and both games read and write.
+// Every field is zero at program start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace baize {
+
+enum GameKind : int16_t { GAME_ROULETTE = 2, GAME_CRAPS = 3 };
+
+inline constexpr int kGridI = 27;
+inline constexpr int kGridJ = 13;
+using Grid = std::array<std::array<int16_t, kGridJ>, kGridI>;  // [i][j], i outer
+
+inline constexpr int kResults = 20;
+inline constexpr int kNumberSlots = 12;
+inline constexpr int16_t kChipValues[5] = {1, 5, 25, 100, 500};
+
+struct TableLimits {
+  int16_t minimum;
+  int16_t maximum;
+};
+// The limits of a table level; a level outside 1..3 takes the nearest level's limits.
+TableLimits table_limits(int16_t table_level);
+
+struct TableState {
+  int16_t chip_colour = 0;
+  int16_t carried_stake = 0;
+  std::array<int16_t, kResults> results{};
+  int16_t reuse_chip_colour = 0;
+  std::span<uint8_t> table_picture;  // full-screen picture; later the results screen's save area
+  int16_t selected_chip = 0;
+  Grid PayoutGrid{};
+  int16_t last_chip = 0;
+  std::array<uint8_t, 84> pip_picture{};  // 5 x 5 pixels
+  Grid StakeGrid{};
+  int16_t table_total = 0;
+  int16_t turn_net = 0;
+  int16_t table_level = 0;
+  int16_t game_kind = 0;
+  std::span<uint8_t> clean_table;
+  std::array<uint8_t, 84> carry_background{};  // 11 x 10 pixels
+  std::array<uint8_t, 84> chip_picture{};      // 11 x 10 pixels
+  int32_t bankroll = 0;
+  std::span<uint8_t> chip_mask;  // 11 x 10
+
+  // Pointer limits and the Enter latch of the pointer layer.
+  int16_t pointer_min_x = 0;
+  int16_t pointer_min_y = 0;
+  int16_t enter_toggled = 0;
+
+  int16_t start_drive = 0;
+  std::array<int16_t, 128> glyph_offset{};
+  std::array<uint8_t, 84> puck_picture{};  // up to 16 x 10 EGA pixels
+
+  // Craps fields. A number slot s (0..11): 0..5 the left end, 6..11 the right end, for the
+  // (s mod 6)-th of the numbers 4, 5, 6, 8, 9, 10.
+  int16_t point = 0;
+  std::array<int16_t, kNumberSlots> come_number{};
+  std::array<int16_t, kNumberSlots> come_stake{};
+  std::array<int16_t, kNumberSlots> come_odds{};
+  std::array<int16_t, kNumberSlots> dontcome_number{};
+  std::array<int16_t, kNumberSlots> dontcome_stake{};
+
+  // Wheel-spin pacing, shared with the timer tick hook (single 16-bit words). The hook runs
+  // inside machine calls, so plain words are enough.
+  int16_t frame_due = 0;
+  int16_t tick_count = 0;
+  int16_t slow_level = 0;
+  int16_t wheel_frame_counter = 0;
+};
+
+extern TableState table;
+
+// Resets the record to its program-start state (all zero).
+void reset_table_state();
+
+}  // namespace baize
