@@ -58,9 +58,13 @@ class Video {
   int cursor_row() const { return cursor_row_; }  // 0-based
   int cursor_col() const { return cursor_col_; }  // 0-based
   void set_cursor(int row, int col);
-  // BIOS teletype output in text mode: writes the character at the cursor and advances,
-  // handling carriage return, line feed, backspace and scrolling.
+  // BIOS teletype output: writes the character at the cursor and advances, handling carriage
+  // return, line feed, backspace and scrolling (text mode). In the graphics modes the cursor
+  // counts 8 x 8 cells (40 x 25) and the low bits of `attribute` are the colour.
   void teletype(char c, uint8_t attribute = 0x07);
+  // Draws one character of the built-in font into the 8 x 8 cell (row, col) of a graphics
+  // mode, in `colour` on colour 0, on the display page's memory at page 0 offsets.
+  void draw_cell_glyph(int row, int col, uint8_t ch, int colour);
 
   // Display page (EGA): which 8,000-byte page the monitor shows.
   int display_page() const { return display_page_; }
