@@ -35,7 +35,9 @@ int drive_letter(const std::string& s) {
 
 volatile std::sig_atomic_t g_signalled = 0;
 
-void on_signal(int) { g_signalled = 1; }
+void on_signal(int) {
+  g_signalled = 1;
+}
 
 // Wraps the chosen host so that SIGINT and SIGTERM become quit requests at the next pump.
 class SignalAwareHost : public Host {
@@ -203,10 +205,11 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   }
   if (!options->wav.empty()) m.speaker.set_recording(true);
 
-  std::unique_ptr<RunHost> host = options->headless ? make_headless_host(m, *options)
-                                                    : make_sdl_host(m, *options, title);
+  std::unique_ptr<RunHost> host =
+      options->headless ? make_headless_host(m, *options) : make_sdl_host(m, *options, title);
   if (!host || !host->start(error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.empty() ? "cannot start the host" : error.c_str());
+    std::fprintf(stderr, "%s: %s\n", argv[0],
+                 error.empty() ? "cannot start the host" : error.c_str());
     install_machine(nullptr);
     return 2;
   }

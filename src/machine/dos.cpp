@@ -117,7 +117,9 @@ int32_t Dos::write(int handle, const void* buffer, int32_t count) {
 
 int32_t Dos::seek(int handle, int32_t offset, Whence whence) {
   if (handle < 0 || handle >= kMaxHandles || !handles_[handle].file) return -1;
-  const int w = whence == Whence::kSet ? SEEK_SET : whence == Whence::kCurrent ? SEEK_CUR : SEEK_END;
+  const int w = whence == Whence::kSet       ? SEEK_SET
+                : whence == Whence::kCurrent ? SEEK_CUR
+                                             : SEEK_END;
   if (std::fseek(handles_[handle].file, offset, w) != 0) return -1;
   return static_cast<int32_t>(std::ftell(handles_[handle].file));
 }
@@ -199,10 +201,13 @@ DosTime Dos::ticks_to_time(uint32_t ticks) {
   return t;
 }
 
-void Dos::set_start_time(DosTime t) { start_ticks_ = time_to_ticks(t); }
+void Dos::set_start_time(DosTime t) {
+  start_ticks_ = time_to_ticks(t);
+}
 
 DosTime Dos::time_of_day() const {
-  return ticks_to_time(static_cast<uint32_t>((start_ticks_ + machine_.timer.ticks()) % kTicksPerDay));
+  return ticks_to_time(
+      static_cast<uint32_t>((start_ticks_ + machine_.timer.ticks()) % kTicksPerDay));
 }
 
 int Dos::read_key_no_echo() {

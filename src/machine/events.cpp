@@ -2,7 +2,9 @@
 
 namespace baize {
 
-EventLog::~EventLog() { close(); }
+EventLog::~EventLog() {
+  close();
+}
 
 bool EventLog::open(const std::string& path) {
   close();

@@ -16,9 +16,9 @@ constexpr uint16_t kExtended = 0x100;
 constexpr uint16_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kCtrl = 0x1D,
                    kLeftShift = 0x2A, kRightShift = 0x36, kAlt = 0x38, kSpace = 0x39,
                    kCapsLock = 0x3A, kF1 = 0x3B, kF10 = 0x44, kNumLock = 0x45, kScrollLock = 0x46,
-                   kKp7 = 0x47, kKp8 = 0x48, kKp9 = 0x49, kKpMinus = 0x4A, kKp4 = 0x4B,
-                   kKp5 = 0x4C, kKp6 = 0x4D, kKpPlus = 0x4E, kKp1 = 0x4F, kKp2 = 0x50,
-                   kKp3 = 0x51, kKp0 = 0x52, kKpDot = 0x53, kF11 = 0x57, kF12 = 0x58;
+                   kKp7 = 0x47, kKp8 = 0x48, kKp9 = 0x49, kKpMinus = 0x4A, kKp4 = 0x4B, kKp5 = 0x4C,
+                   kKp6 = 0x4D, kKpPlus = 0x4E, kKp1 = 0x4F, kKp2 = 0x50, kKp3 = 0x51, kKp0 = 0x52,
+                   kKpDot = 0x53, kF11 = 0x57, kF12 = 0x58;
 constexpr uint16_t kUp = kExtended | 0x48, kDown = kExtended | 0x50, kLeft = kExtended | 0x4B,
                    kRight = kExtended | 0x4D, kHome = kExtended | 0x47, kEnd = kExtended | 0x4F,
                    kPageUp = kExtended | 0x49, kPageDown = kExtended | 0x51,

@@ -13,7 +13,9 @@ Machine& machine() {
   return *g_machine;
 }
 
-void install_machine(Machine* m) { g_machine = m; }
+void install_machine(Machine* m) {
+  g_machine = m;
+}
 
 Machine::Machine() : dos(*this) {}
 
@@ -21,7 +23,9 @@ Machine::~Machine() {
   if (g_machine == this) g_machine = nullptr;
 }
 
-uint64_t Machine::now_us() const { return host_ ? host_->now_us() : 0; }
+uint64_t Machine::now_us() const {
+  return host_ ? host_->now_us() : 0;
+}
 
 void Machine::sync(PumpReason reason) {
   // A tick hook that itself calls into the machine must not re-enter the host.

@@ -26,7 +26,9 @@ void Speaker::out(uint16_t port, uint8_t value, uint64_t now_us) {
   note(now_us);
 }
 
-uint8_t Speaker::in(uint16_t port) const { return port == 0x61 ? port61_ : 0xFF; }
+uint8_t Speaker::in(uint16_t port) const {
+  return port == 0x61 ? port61_ : 0xFF;
+}
 
 double Speaker::frequency_hz() const {
   const double d = divisor_ == 0 ? 65536.0 : divisor_;

@@ -9,9 +9,9 @@
 namespace baize {
 
 struct SpeakerChange {
-  uint64_t t_us;      // machine time of the change
-  bool sounding;      // gate and data bits both set: a square wave
-  uint16_t divisor;   // channel 2 divisor (0 stands for 65,536)
+  uint64_t t_us;     // machine time of the change
+  bool sounding;     // gate and data bits both set: a square wave
+  uint16_t divisor;  // channel 2 divisor (0 stands for 65,536)
 };
 
 class Speaker {

@@ -58,10 +58,17 @@ void Video::set_cursor(int row, int col) {
 void Video::teletype(char c, uint8_t attribute) {
   const int cols = is_text() ? kTextCols : kWidth / 8;
   switch (c) {
-    case '\r': cursor_col_ = 0; return;
-    case '\n': ++cursor_row_; break;
-    case '\b': if (cursor_col_ > 0) --cursor_col_; return;
-    case '\a': return;
+    case '\r':
+      cursor_col_ = 0;
+      return;
+    case '\n':
+      ++cursor_row_;
+      break;
+    case '\b':
+      if (cursor_col_ > 0) --cursor_col_;
+      return;
+    case '\a':
+      return;
     default:
       if (is_text()) {
         text_[cursor_row_ * kTextCols + cursor_col_] =
@@ -147,8 +154,8 @@ uint32_t Video::text_colour_rgb(int c) {
 int Video::displayed_colour(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return -1;
   if (is_ega()) {
-    const uint32_t off = static_cast<uint32_t>(display_page_) * kEgaPageBytes +
-                         y * kEgaLineBytes + (x >> 3);
+    const uint32_t off =
+        static_cast<uint32_t>(display_page_) * kEgaPageBytes + y * kEgaLineBytes + (x >> 3);
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
     int c = 0;
     for (int p = 0; p < 4; ++p) {

@@ -10,6 +10,8 @@ TableLimits table_limits(int16_t table_level) {
   return {25, 500};
 }
 
-void reset_table_state() { table = TableState{}; }
+void reset_table_state() {
+  table = TableState{};
+}
 
 }  // namespace baize
