@@ -70,6 +70,20 @@ struct TableState {
   int16_t tick_count = 0;
   int16_t slow_level = 0;
   int16_t wheel_frame_counter = 0;
+  void (*previous_tick_handler)() = nullptr;  // kept while the spin's hook is installed
+
+  // Wheel-spin pictures, allocated and loaded by the start-up (roulette only): the wheel
+  // picture (WHEEL1), the table saved during the spin, the wheel-centre frames (EGA: three
+  // frames of 3,892 bytes, frame 0 captured at each spin, 1 and 2 from TORVADAT.EGA; CGA: six
+  // frames of 4,020 bytes from TORVADAT.CGC) and the ball, which is also the winning-number
+  // marker (from TEXTPART, both games).
+  std::span<uint8_t> wheel_picture;
+  std::span<uint8_t> spin_buffer;
+  std::span<uint8_t> wheel_frames;
+  std::span<uint8_t> ball_picture;
+  // EGA only: the screen under the ball and the ball laid over it, 16 x 10 pixels each.
+  std::array<uint8_t, 84> ball_background{};
+  std::array<uint8_t, 84> ball_composite{};
 };
 
 extern TableState table;
