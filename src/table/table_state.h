@@ -84,6 +84,13 @@ struct TableState {
   // EGA only: the screen under the ball and the ball laid over it, 16 x 10 pixels each.
   std::array<uint8_t, 84> ball_background{};
   std::array<uint8_t, 84> ball_composite{};
+
+  // Dice-roll buffers, allocated by the start-up (craps): the tumbling-die pictures and their
+  // masks from DICEPART (9,000 bytes), the four 500-byte background save areas of the roll
+  // (5,000 bytes) and a full-screen picture used to copy the shown page (EGA) before a roll.
+  std::span<uint8_t> dice_pictures;
+  std::span<uint8_t> dice_work;
+  std::span<uint8_t> spare_screen;
 };
 
 extern TableState table;
