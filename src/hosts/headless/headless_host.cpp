@@ -1,0 +1,233 @@
+#include "hosts/headless/headless_host.h"
+
+#include <string>
+#include <vector>
+
+#include "hosts/headless/png_writer.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/wav_writer.h"
+
+namespace baize {
+
+namespace {
+
+// Machine time added at every pump.
+constexpr uint64_t kStepUs = 1000;
+// `idle`: the screen must have been at rest this long when the program polls for input.
+constexpr uint64_t kIdleQuietUs = 250'000;
+// `idle` fails the run when the program has not come to rest within this much machine time.
+constexpr uint64_t kIdleTimeoutUs = 120'000'000;
+// `click`: the button stays down until the program has polled for input this often and this
+// much time has passed.
+constexpr int kClickPolls = 2;
+constexpr uint64_t kClickHoldUs = 20'000;
+// No run lasts longer than this much machine time: the host then closes the "window".
+constexpr uint64_t kRunLimitUs = 30ull * 60 * 1'000'000;
+// A program that still runs this long after the limit is unwound by force.
+constexpr uint64_t kRunGraceUs = 60'000'000;
+constexpr int kWavRate = 44100;
+
+class HeadlessHost : public RunHost {
+ public:
+  HeadlessHost(Machine& m, const HostOptions& o) : m_(m), options_(o) {}
+
+  bool start(std::string& error) override {
+    if (!options_.script.empty()) {
+      std::optional<Script> s = load_script(options_.script, error);
+      if (!s) return false;
+      script_ = std::move(*s);
+    } else {
+      // Without a script the run lasts until the program first waits for input.
+      std::string unused;
+      script_ = *parse_script("idle", "(no script)", unused);
+    }
+    if (!options_.time_of_day) m_.dos.set_start_time(DosTime{12, 0, 0, 0});
+    if (!options_.wav.empty()) m_.speaker.set_recording(true);
+    last_generation_ = m_.video.generation();
+    return true;
+  }
+
+  bool finish(std::string& error) override {
+    std::string problems = failure_;
+    auto add = [&problems](const std::string& e) {
+      if (!problems.empty()) problems += "; ";
+      problems += e;
+    };
+    std::string e;
+    if (!options_.shot.empty() && !write_screen(options_.shot, e)) add(e);
+    if (!options_.wav.empty() &&
+        !write_speaker_wav(options_.wav, m_.speaker.recorded(), now_, kWavRate, e)) {
+      add(e);
+    }
+    if (problems.empty()) return true;
+    error = problems;
+    return false;
+  }
+
+  uint64_t now_us() const override { return now_; }
+
+  void pump(PumpReason reason) override {
+    now_ += kStepUs;
+    // Only the full record (when a WAV is wanted) is kept; the live queue is dropped.
+    m_.speaker.take_changes();
+    if (m_.video.generation() != last_generation_) {
+      last_generation_ = m_.video.generation();
+      last_change_us_ = now_;
+    }
+    input_ = reason == PumpReason::kInputPoll || reason == PumpReason::kKeyWait;
+    if (input_) ++polls_;
+    play();
+    if (now_ >= kRunLimitUs && !limit_reached_) {
+      limit_reached_ = true;
+      fail("the run reached its limit of 30 minutes of machine time");
+    }
+    if (limit_reached_ && now_ >= kRunLimitUs + kRunGraceUs) throw QuitRequest();
+  }
+
+ private:
+  enum class Step { kBusy, kNext, kNextPump };
+
+  void play() {
+    while (!ended_) {
+      if (pc_ >= script_.commands.size()) {
+        end_script();
+        return;
+      }
+      const Step s = run(script_.commands[pc_]);
+      if (s == Step::kBusy) return;
+      ++pc_;
+      started_ = false;
+      if (s == Step::kNextPump) return;
+    }
+  }
+
+  // Polls for input since the current command's last action.
+  uint64_t polls_since_mark() const { return polls_ - mark_polls_; }
+  void mark() {
+    // The pump that applies a change counts as a poll that sees it when it is one: the
+    // program reads the keyboard or mouse right after its pump returns.
+    mark_polls_ = polls_ - (input_ ? 1 : 0);
+    mark_us_ = now_;
+  }
+
+  Step run(const ScriptCommand& c) {
+    const bool first = !started_;
+    started_ = true;
+    switch (c.op) {
+      case ScriptOp::kWait:
+        if (first) until_ = now_ + uint64_t{c.ms} * 1000;
+        return now_ >= until_ ? Step::kNext : Step::kBusy;
+      case ScriptOp::kIdle: {
+        if (first) mark();
+        if (input_ && m_.keyboard.count() == 0 && now_ - last_change_us_ >= kIdleQuietUs) {
+          return Step::kNext;
+        }
+        if (now_ - mark_us_ >= kIdleTimeoutUs) {
+          fail_at(c, "idle: the program did not come to rest within " +
+                         std::to_string(kIdleTimeoutUs / 1'000'000) +
+                         " s of machine time (keys waiting: " +
+                         std::to_string(m_.keyboard.count()) + ", screen last changed " +
+                         std::to_string((now_ - last_change_us_) / 1000) + " ms ago)");
+          return Step::kBusy;
+        }
+        return Step::kBusy;
+      }
+      case ScriptOp::kKey:
+        for (uint16_t mod : c.key.modifiers) m_.keyboard.press(mod);
+        m_.keyboard.press(c.key.scan);
+        m_.keyboard.release(c.key.scan);
+        for (auto it = c.key.modifiers.rbegin(); it != c.key.modifiers.rend(); ++it) {
+          m_.keyboard.release(*it);
+        }
+        return Step::kNextPump;
+      case ScriptOp::kMouse:
+        m_.mouse.host_move(c.x * 2, c.y);
+        return Step::kNextPump;
+      case ScriptOp::kDown:
+      case ScriptOp::kUp:
+        if (first) {
+          const uint16_t b = m_.mouse.buttons();
+          m_.mouse.host_buttons(c.op == ScriptOp::kDown ? (b | c.button) : (b & ~c.button));
+          mark();
+        }
+        return polls_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
+      case ScriptOp::kClick:
+        if (first) {
+          m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
+          mark();
+          releasing_ = false;
+        }
+        if (!releasing_) {
+          if (polls_since_mark() < kClickPolls || now_ - mark_us_ < kClickHoldUs) {
+            return Step::kBusy;
+          }
+          m_.mouse.host_buttons(m_.mouse.buttons() & ~c.button);
+          mark();
+          releasing_ = true;
+        }
+        return polls_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
+      case ScriptOp::kShot: {
+        std::string e;
+        if (!write_screen(c.file, e)) {
+          fail_at(c, e);
+          return Step::kBusy;
+        }
+        return Step::kNext;
+      }
+    }
+    return Step::kNext;
+  }
+
+  bool write_screen(const std::string& path, std::string& error) {
+    const int w = m_.video.frame_width();
+    const int h = m_.video.frame_height();
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    m_.video.render(rgb.data(), w);
+    return write_png(path, rgb.data(), w, h, 1, error);
+  }
+
+  void fail_at(const ScriptCommand& c, const std::string& why) {
+    fail(script_.name + ":" + std::to_string(c.line) + ": " + why);
+  }
+
+  // Stops the script and closes the "window"; the run will end with this message.
+  void fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+    ended_ = true;
+    m_.request_quit();
+  }
+
+  void end_script() {
+    ended_ = true;
+    m_.request_quit();
+  }
+
+  Machine& m_;
+  HostOptions options_;
+  Script script_;
+  uint64_t now_ = 0;
+
+  size_t pc_ = 0;         // command being played
+  bool started_ = false;  // its first action was taken
+  bool ended_ = false;
+  bool releasing_ = false;
+  uint64_t until_ = 0;
+  uint64_t mark_us_ = 0;
+  uint64_t mark_polls_ = 0;
+
+  uint64_t polls_ = 0;  // input polls seen
+  bool input_ = false;  // the pump being handled is an input poll
+  uint64_t last_generation_ = 0;
+  uint64_t last_change_us_ = 0;
+
+  bool limit_reached_ = false;
+  std::string failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunHost> make_headless_host(Machine& machine, const HostOptions& options) {
+  return std::make_unique<HeadlessHost>(machine, options);
+}
+
+}  // namespace baize

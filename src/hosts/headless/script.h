@@ -1,0 +1,63 @@
+// The headless host's input script: one command a line, '#' starts a comment.
+//
+//   wait MS          let MS milliseconds of machine time pass
+//   idle             run until the program waits for input with nothing pending and the
+//                    screen at rest (see docs/headless.md for the exact rule)
+//   key NAME         press and release a key, e.g. enter, ctrl+s, shift+8, kp8, b, B, f1
+//   mouse X Y        move the mouse to screen pixel (X, Y), 0..319 x 0..199
+//   down BUTTON      press left or right
+//   up BUTTON        release left or right
+//   click BUTTON     press, hold while the program looks, release
+//   shot FILE.png    write the displayed picture now
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace baize {
+
+// A key as the keyboard sends it: modifier make codes held around one key's make code
+// (set-1 codes of machine/keyboard.h).
+struct KeyStroke {
+  std::vector<uint16_t> modifiers;  // pressed in order before the key, released after it
+  uint16_t scan = 0;
+};
+
+enum class ScriptOp { kWait, kIdle, kKey, kMouse, kDown, kUp, kClick, kShot };
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::kIdle;
+  int line = 0;         // 1-based line of the script
+  uint32_t ms = 0;      // wait
+  KeyStroke key;        // key
+  int x = 0, y = 0;     // mouse, screen pixels
+  uint16_t button = 0;  // down, up, click: 1 left, 2 right (the driver's button bits)
+  std::string file;     // shot
+};
+
+struct Script {
+  std::string name;  // the file name, for messages
+  std::vector<ScriptCommand> commands;
+};
+
+// The longest wait a script may ask for, in milliseconds.
+constexpr uint32_t kMaxScriptWaitMs = 30u * 60u * 1000u;
+
+// A key name: an optional chain of "ctrl+", "shift+" and "alt+" before a key. A single
+// printable character is that character as typed on a US keyboard ("B" is Shift+b, "*" is
+// Shift+8); longer names (enter, esc, tab, space, backspace, del, ins, home, end, pgup, pgdn,
+// up, down, left, right, f1..f12, kp0..kp9, kp., kp+, kp-, kp*, kp/, kpenter, numlock,
+// capslock, scrolllock) are read without regard to case.
+bool parse_key_name(std::string_view name, KeyStroke& out);
+
+// Parses a whole script. On a bad line returns nothing and sets `error` to
+// "NAME:LINE: what is wrong".
+std::optional<Script> parse_script(std::string_view text, const std::string& name,
+                                   std::string& error);
+// Reads and parses a script file.
+std::optional<Script> load_script(const std::string& path, std::string& error);
+
+}  // namespace baize

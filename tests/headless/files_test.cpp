@@ -1,0 +1,144 @@
+// The PNG and WAV writers, read back byte by byte and through libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "hosts/headless/png_writer.h"
+#include "hosts/headless/wav_writer.h"
+
+namespace baize {
+namespace {
+
+std::filesystem::path temp_file(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("baize_files_test_" + std::to_string(::getpid()) + "_" + name);
+}
+
+std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// Reads a PNG through libpng as 0x00RRGGBB pixels.
+bool read_png(const std::filesystem::path& p, int& w, int& h, std::vector<uint32_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  rgb.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    rgb[i] = static_cast<uint32_t>(buf[3 * i]) << 16 | buf[3 * i + 1] << 8 | buf[3 * i + 2];
+  }
+  return true;
+}
+
+TEST(PngWriter, RoundTripsPixelsAtEveryScale) {
+  const std::vector<uint32_t> pixels = {0x000000, 0xFFFFFF, 0xAA5500,
+                                        0x0000AA, 0x55FF55, 0x123456};  // 3 x 2
+  for (int scale : {1, 2, 3}) {
+    const auto path = temp_file("round_trip.png");
+    std::string error;
+    ASSERT_TRUE(write_png(path.string(), pixels.data(), 3, 2, scale, error)) << error;
+    int w = 0, h = 0;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(read_png(path, w, h, back));
+    ASSERT_EQ(w, 3 * scale);
+    ASSERT_EQ(h, 2 * scale);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(back[y * w + x], pixels[(y / scale) * 3 + x / scale])
+            << "scale " << scale << " at " << x << "," << y;
+      }
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(PngWriter, SamePixelsGiveSameBytes) {
+  std::vector<uint32_t> pixels(320 * 200);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u);
+  const auto a = temp_file("a.png"), b = temp_file("b.png");
+  std::string error;
+  ASSERT_TRUE(write_png(a.string(), pixels.data(), 320, 200, 1, error)) << error;
+  ASSERT_TRUE(write_png(b.string(), pixels.data(), 320, 200, 1, error)) << error;
+  EXPECT_EQ(read_bytes(a), read_bytes(b));
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+}
+
+TEST(PngWriter, ReportsAFileThatCannotBeWritten) {
+  const uint32_t pixel = 0;
+  std::string error;
+  EXPECT_FALSE(write_png("/nonexistent-dir/x.png", &pixel, 1, 1, 1, error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+  EXPECT_FALSE(write_png(temp_file("bad.png").string(), &pixel, 0, 1, 1, error));
+}
+
+TEST(WavWriter, HeaderDescribes16BitMonoPcm) {
+  const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768};
+  const auto path = temp_file("header.wav");
+  std::string error;
+  ASSERT_TRUE(write_wav(path.string(), samples.data(), samples.size(), 22050, error)) << error;
+  const auto b = read_bytes(path);
+  ASSERT_EQ(b.size(), 44u + 10u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+  EXPECT_EQ(le32(b, 4), b.size() - 8);
+  EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(le32(b, 16), 16u);     // format chunk size
+  EXPECT_EQ(le16(b, 20), 1);       // PCM
+  EXPECT_EQ(le16(b, 22), 1);       // mono
+  EXPECT_EQ(le32(b, 24), 22050u);  // rate
+  EXPECT_EQ(le32(b, 28), 44100u);  // bytes a second
+  EXPECT_EQ(le16(b, 32), 2);       // bytes a frame
+  EXPECT_EQ(le16(b, 34), 16);      // bits
+  EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+  EXPECT_EQ(le32(b, 40), 10u);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(static_cast<int16_t>(le16(b, 44 + 2 * i)), samples[i]);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(WavWriter, SpeakerRecordIsRenderedToItsEnd) {
+  // 1.5 s at 44,100 Hz with a 1 kHz tone from 0.5 s to 1 s.
+  const std::vector<SpeakerChange> record = {{500000, true, 1193}, {1000000, false, 1193}};
+  const auto path = temp_file("speaker.wav");
+  std::string error;
+  ASSERT_TRUE(write_speaker_wav(path.string(), record, 1500000, 44100, error)) << error;
+  const auto b = read_bytes(path);
+  const size_t samples = 44100 * 3 / 2;
+  ASSERT_EQ(b.size(), 44 + 2 * samples);
+  EXPECT_EQ(le32(b, 40), 2 * samples);
+  auto sample = [&](size_t i) { return static_cast<int16_t>(le16(b, 44 + 2 * i)); };
+  int before = 0, during = 0;
+  for (size_t i = 0; i < 22000; ++i) before = std::max(before, std::abs(int{sample(i)}));
+  for (size_t i = 22100; i < 44000; ++i) during = std::max(during, std::abs(int{sample(i)}));
+  EXPECT_EQ(before, 0);
+  EXPECT_GT(during, 4000);
+  std::filesystem::remove(path);
+}
+
+TEST(WavWriter, ReportsAFileThatCannotBeWritten) {
+  std::string error;
+  EXPECT_FALSE(write_speaker_wav("/nonexistent-dir/x.wav", {}, 1000, 44100, error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace baize
