@@ -1,0 +1,158 @@
+#include "startup/scores.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace baize {
+
+namespace {
+
+constexpr char kRecordMark[4] = {'B', 'Z', 'P', 'L'};
+constexpr char kEndMark[12] = {'B', 'A', 'I', 'Z', 'E', ' ', 'S', 'C', 'O', 'R', 'E', 'S'};
+constexpr uint8_t kRecordVersion = 1;
+constexpr int kVersionAt = 4, kLastGameAt = 5, kLastVideoAt = 6, kStartingAt = 24, kBestAt = 28,
+              kSessionsAt = 32;
+
+uint16_t get16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+uint32_t get32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void put16(std::span<uint8_t> b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(std::span<uint8_t> b, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>((v >> (8 * k)) & 0xFF);
+}
+
+std::string drive_name(int drive) {
+  return std::string(1, static_cast<char>('A' + std::clamp(drive, 1, 26) - 1)) + ":";
+}
+
+}  // namespace
+
+std::optional<ScoresFields> parse_scores(std::span<const uint8_t> bytes) {
+  if (bytes.size() < static_cast<size_t>(kScoresReadSize)) return std::nullopt;
+  ScoresFields f;
+  f.table_level = static_cast<int16_t>(get16(bytes, kScoresLevelAt));
+  f.bankroll = static_cast<int32_t>(get32(bytes, kScoresBankrollAt));
+  return f;
+}
+
+void store_scores_fields(std::span<uint8_t> bytes, const ScoresFields& fields) {
+  put16(bytes, kScoresLevelAt, static_cast<uint16_t>(fields.table_level));
+  put32(bytes, kScoresBankrollAt, static_cast<uint32_t>(fields.bankroll));
+}
+
+std::array<uint8_t, kScoresSize> compose_scores(std::span<const uint8_t> on_disk,
+                                                const ScoresFields& fields) {
+  std::array<uint8_t, kScoresSize> out{};
+  // Only the bytes the file really holds are carried; the rest stay 0.
+  const size_t have = std::min(on_disk.size(), out.size());
+  std::copy_n(on_disk.begin(), have, out.begin());
+  store_scores_fields(out, fields);
+  return out;
+}
+
+ScoresRead read_scores() {
+  ScoresRead r;
+  auto bytes = machine().dos.read_file(kScoresName);
+  if (!bytes) return r;
+  r.length = bytes->size();
+  auto fields = parse_scores(*bytes);
+  if (!fields) {
+    r.status = ScoresStatus::kShort;
+    return r;
+  }
+  r.status = ScoresStatus::kOk;
+  r.fields = *fields;
+  return r;
+}
+
+bool rewrite_scores(const ScoresFields& fields) {
+  Dos& dos = machine().dos;
+  // The menu's bytes as they are on disk now, not as they were at start: a change another
+  // program made meanwhile survives.
+  const std::vector<uint8_t> now = dos.read_file(kScoresName).value_or(std::vector<uint8_t>{});
+  const auto bytes = compose_scores(now, fields);
+  return dos.replace_file(kScoresName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string scores_problem(const ScoresRead& read, int drive) {
+  switch (read.status) {
+    case ScoresStatus::kOk:
+      return {};
+    case ScoresStatus::kMissing:
+      return "The player's file SCORES is not on drive " + drive_name(drive) +
+             ". Start a new player from the menu first.";
+    case ScoresStatus::kShort:
+      return "The player's file SCORES on drive " + drive_name(drive) + " is damaged: it holds " +
+             std::to_string(read.length) + " bytes, at least " + std::to_string(kScoresReadSize) +
+             " are needed.";
+  }
+  return {};
+}
+
+std::array<uint8_t, kScoresSize> new_player_scores(const std::string& name) {
+  std::array<uint8_t, kScoresSize> bytes{};
+  PlayerRecord r;
+  r.marked = true;
+  r.last_game = 0;
+  r.last_video = 1;
+  r.name = name;
+  r.starting_bankroll = kNewPlayerBankroll;
+  r.best_bankroll = kNewPlayerBankroll;
+  r.sessions = 0;
+  r.fields = {1, kNewPlayerBankroll};
+  store_player_record(bytes, r);
+  return bytes;
+}
+
+std::optional<PlayerRecord> parse_player_record(std::span<const uint8_t> bytes) {
+  auto fields = parse_scores(bytes);
+  if (!fields) return std::nullopt;
+  PlayerRecord r;
+  r.fields = *fields;
+  r.marked = bytes.size() >= static_cast<size_t>(kScoresSize) &&
+             std::memcmp(bytes.data(), kRecordMark, sizeof kRecordMark) == 0 &&
+             std::memcmp(bytes.data() + kScoresTailAt, kEndMark, sizeof kEndMark) == 0;
+  if (!r.marked) return r;
+  r.last_game = bytes[kLastGameAt];
+  r.last_video = bytes[kLastVideoAt];
+  for (int k = 0; k < kPlayerNameSize; ++k) {
+    const uint8_t c = bytes[kPlayerNameAt + k];
+    if (c == 0) break;
+    r.name.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  }
+  r.starting_bankroll = static_cast<int32_t>(get32(bytes, kStartingAt));
+  r.best_bankroll = static_cast<int32_t>(get32(bytes, kBestAt));
+  r.sessions = get16(bytes, kSessionsAt);
+  return r;
+}
+
+void store_player_record(std::span<uint8_t> bytes, const PlayerRecord& r) {
+  std::copy(std::begin(kRecordMark), std::end(kRecordMark), bytes.begin());
+  bytes[kVersionAt] = kRecordVersion;
+  bytes[kLastGameAt] = static_cast<uint8_t>(r.last_game);
+  bytes[kLastVideoAt] = static_cast<uint8_t>(r.last_video);
+  bytes[7] = 0;
+  for (int k = 0; k < kPlayerNameSize; ++k) {
+    const char c = k < static_cast<int>(r.name.size()) ? r.name[k] : 0;
+    bytes[kPlayerNameAt + k] = static_cast<uint8_t>(c);
+  }
+  put32(bytes, kStartingAt, static_cast<uint32_t>(r.starting_bankroll));
+  put32(bytes, kBestAt, static_cast<uint32_t>(r.best_bankroll));
+  put16(bytes, kSessionsAt, r.sessions);
+  store_scores_fields(bytes, r.fields);
+  std::copy(std::begin(kEndMark), std::end(kEndMark), bytes.begin() + kScoresTailAt);
+}
+
+}  // namespace baize

@@ -1,0 +1,80 @@
+// The table program's entry and exit: the command line, the video mode, the pointer, every
+// picture buffer and every read of the data files, the player's file, the seed, the table drawn
+// and captured, the table loop; then text mode, the menu's disk and the player's file rewritten.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/dos.h"
+
+namespace baize {
+
+// Exit statuses of the table program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitScoresNotWritten = 1;  // SCORES could not be replaced at exit
+inline constexpr int kExitScoresUnusable = 3;    // SCORES missing or short at start
+inline constexpr int kExitDataFileUnusable = 4;  // a data file missing, short or damaged
+
+// The entry: `args` are the positional arguments (the DOS command line). The first character
+// of the first selects roulette ("r"/"R") or craps, of the third CGA ("c"/"C") or EGA. Returns
+// the exit status.
+int table_main(const std::vector<std::string>& args);
+
+struct CommandLine {
+  int16_t game_kind;   // GAME_ROULETTE or GAME_CRAPS
+  int16_t video_kind;  // VIDEO_EGA or VIDEO_CGA
+};
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The seed: the low 16 bits of the time of day in milliseconds.
+uint16_t seed_from_time_of_day(const DosTime& t);
+
+// The disk prompts. Each shows its line at row 12, column 1, waits for one key and tests
+// again, until the file can be found on the current drive; a quit request ends the wait.
+// Disk two (roulette, before the table picture is read): from B: drive A: is made current
+// first. Disk one (at exit, in text mode): from B: drive B: is made current again first.
+void prompt_for_disk_two();
+void prompt_for_disk_one();
+
+// What the data files must hold for a run, checked before anything is read from them. Each
+// returns a sentence naming the file and what is wrong, or nothing when all is well.
+// `first` covers the files read from the start drive (and, for craps, everything); `second`
+// the roulette files read after the disk-two prompt.
+std::optional<std::string> check_first_data_files(int16_t game_kind, int16_t video_kind,
+                                                  bool mouse_present);
+std::optional<std::string> check_second_data_files(int16_t video_kind);
+
+// --- Picture buffers beside those of TableState --------------------------------------------
+// EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.
+extern std::span<uint8_t> palette_header;
+
+// The dice pictures inside dice_pictures: entries 0..9 the die pictures, 10..19 their masks.
+// The table in use is the EGA one; in a CGA run the start-up copies the CGA one over it.
+inline constexpr int kDicePictures = 10;
+inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
+    0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,
+    2544, 2680, 2936, 3120, 3492, 3724, 4128, 4260, 4600, 4732};
+inline constexpr std::array<int16_t, 20> kDiceOffsetsCga = {
+    0,    59,   189,  283,  471,  589,  793,  861,  1012, 1080,
+    1238, 1297, 1427, 1521, 1709, 1827, 2031, 2099, 2250, 2318};
+extern std::array<int16_t, 20> dice_offsets;
+
+// Data file layout facts the start-up reads by.
+inline constexpr int32_t kWheelEgaAt = 4890;
+inline constexpr uint16_t kWheelEgaBudget = 17924;
+inline constexpr uint16_t kWheelCgaBudget = 8964;
+inline constexpr int32_t kWheelFrameBytes = 3892;  // one 144 x 54 EGA frame
+inline constexpr uint16_t kCgaWheelFramesBudget = 24120;
+inline constexpr int32_t kDiceEgaAt = 2088;
+inline constexpr int32_t kDiceEgaBytes = 5088;
+inline constexpr int32_t kDiceCgaBytes = 2088;
+// The CGA masks that do not fit the first 2,088 bytes follow the EGA part in the file.
+inline constexpr int32_t kDiceCgaTailAt = kDiceEgaAt + kDiceEgaBytes;
+inline constexpr int32_t kDiceCgaTailBytes = 2476 - kDiceCgaBytes;
+
+}  // namespace baize
