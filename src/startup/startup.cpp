@@ -27,7 +27,7 @@ constexpr int16_t kModeCga = 4;
 constexpr int16_t kModeText = 3;
 constexpr uint16_t kEgaScreenBudget = 32004;
 constexpr uint16_t kCgaScreenBudget = 16004;
-constexpr int kPaletteHeaderBytes = 64;
+constexpr int kPaletteBytes = 64;
 
 // Where TEXTPART keeps each small picture, per video kind.
 struct TextpartLayout {
@@ -225,7 +225,7 @@ std::optional<std::string> check_rle(const char* name, size_t at, bool palette, 
   auto bytes = file_bytes(name, problem);
   if (!bytes) return problem;
   if (palette) {
-    if (bytes->size() < at + kPaletteHeaderBytes) {
+    if (bytes->size() < at + kPaletteBytes) {
       return where(name) + " is too short for its palette header.";
     }
     for (int i = 0; i < 16; ++i) {
@@ -235,7 +235,7 @@ std::optional<std::string> check_rle(const char* name, size_t at, bool palette, 
                " is not a colour.";
       }
     }
-    at += kPaletteHeaderBytes;
+    at += kPaletteBytes;
   }
   std::vector<uint8_t> decoded;
   decoded.reserve(budget);
@@ -347,8 +347,8 @@ void load_and_show_table() {
   load_rle_image(table_file(table.game_kind, video_kind), buffer,
                  ega ? kEgaScreenBudget : kCgaScreenBudget, 0);
   if (ega) {
-    palette_header = buffer.first(kPaletteHeaderBytes);
-    table.table_picture = buffer.subspan(kPaletteHeaderBytes);
+    palette_header = buffer.first(kPaletteBytes);
+    table.table_picture = buffer.subspan(kPaletteBytes);
   } else {
     table.table_picture = buffer;
   }
