@@ -1,0 +1,317 @@
+#include "table/chips.h"
+
+#include <cstdio>
+#include <string>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "presentation/pointer.h"
+#include "presentation/text.h"
+#include "table/table_state.h"
+
+namespace baize {
+
+namespace {
+
+bool is_roulette() {
+  return table.game_kind == GAME_ROULETTE;
+}
+
+void hide() {
+  hide_pointer(pointer_x, pointer_y);
+}
+
+void show() {
+  show_pointer(pointer_x, pointer_y);
+}
+
+// A byte of clean_table's pixel data (after its 4-byte header); 0 outside the buffer.
+uint8_t table_byte(int32_t offset) {
+  const int32_t at = offset + 4;
+  if (offset < 0 || at >= static_cast<int32_t>(table.clean_table.size())) return 0;
+  return table.clean_table[static_cast<size_t>(at)];
+}
+
+void put_word(std::span<uint8_t> b, size_t at, uint16_t v) {
+  if (at + 1 < b.size()) {
+    b[at] = static_cast<uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+  }
+}
+
+void put_byte(std::span<uint8_t> b, size_t at, uint8_t v) {
+  if (at < b.size()) b[at] = v;
+}
+
+// The colour to draw a neighbour's shared edge with, read at that neighbour's centre.
+int16_t neighbour_edge_colour(int16_t nx, int16_t y) {
+  int16_t c = get_pixel(nx, y);
+  if (video_kind == VIDEO_CGA) {
+    if (c == 0 || c == 3) {
+      c = 3;
+    } else if (c == 2) {
+      c = get_pixel(nx, static_cast<int16_t>(y + 1)) == 1 ? 2 : 3;
+    }
+  }
+  return c;
+}
+
+// Chips on neighbouring cells lie 10 pixels apart and share one pixel column, which the erase
+// has just overwritten with table: redraw two pixels of the neighbour's edge there. dx is -5
+// (left neighbour) or 5 (right neighbour).
+void repair_edge(int16_t x, int16_t y, int16_t j, int16_t dx) {
+  set_color(neighbour_edge_colour(static_cast<int16_t>(x + 2 * dx), y));
+  if (j < 7) {
+    const int16_t ex = static_cast<int16_t>(x + dx);
+    const int16_t points[4] = {ex, static_cast<int16_t>(y - 1), ex, y};
+    draw_polyline(2, points);
+  }
+}
+
+}  // namespace
+
+RackOrigin rack_origin() {
+  return is_roulette() ? RackOrigin{154, 17} : RackOrigin{212, 173};
+}
+
+void rack_chip_rect(int16_t k, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
+  const RackOrigin o = rack_origin();
+  x1 = static_cast<int16_t>(o.x + kRackStep * k);
+  y1 = o.y;
+  x2 = static_cast<int16_t>(x1 + kChipWidth - 1);
+  y2 = static_cast<int16_t>(y1 + kChipHeight - 1);
+}
+
+int16_t rack_index_of_value(int16_t value) {
+  for (int16_t k = 0; k < kRackChips; ++k) {
+    if (kChipValues[k] == value) return k;
+  }
+  return -1;
+}
+
+void capture_rack_chip(int16_t k) {
+  int16_t x1, y1, x2, y2;
+  rack_chip_rect(k, x1, y1, x2, y2);
+  get_image(x1, y1, x2, y2, table.chip_picture);
+}
+
+void bankroll_position(int16_t& x, int16_t& y) {
+  if (is_roulette()) {
+    x = 244;
+    y = 11;
+  } else {
+    x = 36;
+    y = 176;
+  }
+}
+
+int16_t pick_rack_chip() {
+  const int16_t d = static_cast<int16_t>(pointer_x - rack_origin().x);
+  const int16_t k = static_cast<int16_t>(d / kRackStep);
+  if (d - kRackStep * k >= kRackHitZone) return 0;
+  if (d < 0 || k >= kRackChips) return 0;  // outside the rack altogether
+  hide();
+  capture_rack_chip(k);
+  show();
+  return kChipValues[k];
+}
+
+void draw_carried_chip() {
+  const int16_t x = pointer_x;
+  const int16_t y = pointer_y;
+  get_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), static_cast<int16_t>(x + 5),
+            static_cast<int16_t>(y + 4), table.carry_background);
+  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_mask, PUT_AND);
+  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_picture, PUT_XOR);
+}
+
+void carry_chip() {
+  table.pointer_min_y = 5;
+  table.pointer_min_x = 5;
+  hide();
+  draw_carried_chip();
+  int16_t ox = pointer_x;
+  int16_t oy = pointer_y;
+  poll_pointer();
+  while (button_state & 1) {
+    poll_pointer();
+    if (pointer_x < 5) pointer_x = 5;
+    if (pointer_x > 314) pointer_x = 314;
+    if (pointer_y < 5) pointer_y = 5;
+    if (pointer_y > 194) pointer_y = 194;
+    if ((pointer_x != ox || pointer_y != oy) && (button_state & 1)) {
+      put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
+                PUT_PSET);
+      draw_carried_chip();
+      ox = pointer_x;
+      oy = pointer_y;
+    }
+  }
+  put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
+            PUT_PSET);
+  if (!mouse_present) {
+    get_image(pointer_x, pointer_y, static_cast<int16_t>(pointer_x + 9),
+              static_cast<int16_t>(pointer_y + 15), pointer_save);
+  }
+  show();
+  table.pointer_min_y = 0;
+  table.pointer_min_x = 0;
+}
+
+int16_t chip_index_for_colour(int16_t c, int16_t above) {
+  if (video_kind == VIDEO_CGA) {
+    switch (c) {
+      case 3:
+        return 0;
+      case 2:
+        return above == 1 ? 4 : 1;
+      case 1:
+        return 2;
+      case 0:
+        return 3;
+      default:
+        return 0;
+    }
+  }
+  if (is_roulette()) {
+    switch (c) {
+      case 1:
+        return 1;
+      case 10:
+        return 2;
+      case 6:
+        return 3;
+      case 5:
+        return 4;
+      default:
+        return 0;
+    }
+  }
+  switch (c) {
+    case 2:
+      return 1;
+    case 10:
+      return 2;
+    case 14:
+      return 3;
+    case 5:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
+  const int16_t left = static_cast<int16_t>(x - 5);
+  const int16_t top = static_cast<int16_t>(y - 5);
+  int16_t k = 0;
+  if (mode == CHIP_LIFT || table.reuse_chip_colour) {
+    int16_t c;
+    if (table.reuse_chip_colour) {
+      c = table.chip_colour;
+      table.reuse_chip_colour = 0;
+    } else {
+      c = get_pixel(x, y);
+    }
+    const int16_t above =
+        (video_kind == VIDEO_CGA && c == 2) ? get_pixel(x, static_cast<int16_t>(y - 1)) : 0;
+    k = chip_index_for_colour(c, above);
+    table.chip_colour = c;
+  }
+  if (mode == CHIP_DRAW) {
+    put_image(left, top, table.chip_mask, PUT_AND);
+    put_image(left, top, table.chip_picture, PUT_XOR);
+  }
+  if (mode == CHIP_LIFT || mode == CHIP_ERASE) {
+    cut_table_piece(left, top, static_cast<int16_t>(y + 4), table.chip_picture);
+    put_image(left, top, table.chip_picture, PUT_PSET);
+    if (mode == CHIP_LIFT) capture_rack_chip(k);
+    if (is_roulette() && i >= 0 && i < kGridI && j >= 0 && j < kGridJ) {
+      if (i > 1 && table.StakeGrid[i - 1][j] != 0) repair_edge(x, y, j, -5);
+      if (i < 25 && table.StakeGrid[i + 1][j] != 0) repair_edge(x, y, j, 5);
+    }
+  }
+}
+
+void cut_table_piece(int16_t x1, int16_t y1, int16_t y2, std::span<uint8_t> destination) {
+  const bool ega = video_kind == VIDEO_EGA;
+  put_word(destination, 0, ega ? 11 : 22);
+  put_word(destination, 2, 10);
+  const int32_t rows = static_cast<int32_t>(y2) - y1 + 1;
+  if (x1 < 0 || y1 < 0) return;  // no such piece of the table
+  size_t out = 4;
+  if (ega) {
+    const int shift = x1 % 8;
+    int32_t src = static_cast<int32_t>(y1) * 160 + x1 / 8;
+    for (int32_t r = 0; r < rows; ++r) {
+      for (int p = 0; p < 4; ++p) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; ++b) v = (v << 8) | table_byte(src + b);
+        v <<= shift;
+        put_byte(destination, out++, static_cast<uint8_t>(v >> 24));
+        put_byte(destination, out++, static_cast<uint8_t>(v >> 16));
+        src += 40;
+      }
+    }
+  } else {
+    const int shift = 2 * (x1 % 4);
+    int32_t src = static_cast<int32_t>(y1) * 80 + x1 / 4;
+    for (int32_t r = 0; r < rows; ++r) {
+      uint32_t v = 0;
+      for (int b = 0; b < 4; ++b) v = (v << 8) | table_byte(src + b);
+      v <<= shift;
+      put_byte(destination, out++, static_cast<uint8_t>(v >> 24));
+      put_byte(destination, out++, static_cast<uint8_t>(v >> 16));
+      put_byte(destination, out++, static_cast<uint8_t>(v >> 8));
+      src += 80;
+    }
+  }
+}
+
+void draw_polyline(int16_t count, const int16_t* points) {
+  if (count <= 0) return;
+  move_to(points[0], points[1]);
+  for (int16_t n = 1; n < count; ++n) line_to(points[2 * n], points[2 * n + 1]);
+}
+
+void bankroll_change(int16_t amount) {
+  table.turn_net = static_cast<int16_t>(table.turn_net + amount);
+  table.bankroll += static_cast<int32_t>(amount);
+  int16_t x, y;
+  bankroll_position(x, y);
+  char text[24];
+  std::snprintf(text, sizeof text, "%09ld", static_cast<long>(table.bankroll));
+  draw_text(PUT_PSET, x, y, text);
+  EventLog& events = machine().events;
+  if (events.active()) {
+    events.write("{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(amount) +
+                 ",\"bankroll\":" + std::to_string(table.bankroll) + "}");
+  }
+}
+
+void show_bet(int16_t x, int16_t y) {
+  const int16_t line = static_cast<int16_t>(y + 17);
+  draw_text(PUT_PSET, static_cast<int16_t>(x + 32), line, "    ");
+  char text[16];
+  std::snprintf(text, sizeof text, "Bet:%d", table.table_total);
+  draw_text(PUT_PSET, x, line, text);
+}
+
+void log_turn_event(int16_t result) {
+  EventLog& events = machine().events;
+  if (events.active()) {
+    events.write("{\"event\":\"turn\",\"result\":" + std::to_string(result) + "}");
+  }
+}
+
+bool stake_fits(int16_t stake, int16_t amount) {
+  return static_cast<int32_t>(stake) + amount <= 32767;
+}
+
+bool placement_fits(int16_t cell_stake) {
+  if (table.carried_stake != 0) return stake_fits(cell_stake, table.carried_stake);
+  return stake_fits(cell_stake, table.selected_chip) &&
+         stake_fits(table.table_total, table.selected_chip);
+}
+
+}  // namespace baize
