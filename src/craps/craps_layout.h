@@ -1,0 +1,46 @@
+// The craps layout's bet spots: where each lies on the table picture, which StakeGrid cell
+// holds its stake, where its chip stands, when it takes bets, and the spot routine the table
+// loop calls for the spot under the pointer.
+#pragma once
+
+#include <cstdint>
+
+namespace baize {
+
+// What lies under a point of the table.
+enum CrapsSpotKind : int16_t {
+  CRAPS_NO_SPOT = 0,
+  CRAPS_ORDINARY = 1,    // one stake, one chip
+  CRAPS_NUMBER_BOX = 2,  // the odds on the come bet of a number slot
+  CRAPS_PASS_LINE = 3,   // the line bet and its odds in one area
+};
+
+struct CrapsSpot {
+  int16_t kind = CRAPS_NO_SPOT;
+  int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
+  int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
+  int16_t j = 0;
+  int16_t chip_x = 0;  // chip centre (for the pass line: the line bet's)
+  int16_t chip_y = 0;
+  int16_t slot = -1;  // number boxes: the number slot 0..11
+};
+
+// The first spot, in hit-test order, whose rectangle holds (x, y), or a spot of kind
+// CRAPS_NO_SPOT.
+CrapsSpot find_craps_spot(int16_t x, int16_t y);
+
+// Whether an ordinary spot or a number box takes bets now, by the point and the come bets.
+bool craps_spot_open(const CrapsSpot& spot);
+
+// The cells and chip centres of the two pass lines: end 0 left, 1 right.
+struct PassLine {
+  int16_t line_i, line_j, line_x, line_y;
+  int16_t odds_i, odds_j, odds_x, odds_y;
+};
+PassLine pass_line_of(int16_t end);
+
+// The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
+// down, picked up or erased, otherwise 0.
+int16_t craps_spot_action(int16_t action);
+
+}  // namespace baize

@@ -1,0 +1,41 @@
+// The dice roll: two small dice thrown across the table and rolled back, rattling the speaker
+// at every frame, then erased; the two dice chosen and returned as one roll word (first die x
+// 256 + second die). draw_dice shows a result in the dice area.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace baize {
+
+// Sizes of the ten tumbling-die pictures.
+inline constexpr std::array<int16_t, 10> kDieWidth = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
+inline constexpr std::array<int16_t, 10> kDieHeight = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
+
+// Byte offsets of the pictures (entries 0..9) and their masks (10..19) in dice_pictures, per
+// video kind. One set of ten pictures is 2,544 bytes in EGA, 1,238 in CGA.
+inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
+    0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,
+    2544, 2680, 2936, 3120, 3492, 3724, 4128, 4260, 4600, 4732};
+inline constexpr std::array<int16_t, 20> kDiceOffsetsCga = {
+    0,    59,   189,  283,  471,  589,  793,  861,  1012, 1080,
+    1238, 1297, 1427, 1521, 1709, 1827, 2031, 2099, 2250, 2318};
+inline constexpr int16_t kDiceSetBytesEga = 2544;
+inline constexpr int16_t kDiceSetBytesCga = 1238;
+
+// The two result squares of the dice area.
+inline constexpr int16_t kLeftDieX1 = 133, kLeftDieX2 = 155;
+inline constexpr int16_t kRightDieX1 = 160, kRightDieX2 = 182;
+inline constexpr int16_t kDieY1 = 141, kDieY2 = 161;
+
+// Throws and rolls back the tumbling dice (the screen is as before when it returns), then
+// chooses the dice: each uniform over 1..6. Returns first die x 256 + second die.
+int16_t roll_dice();
+
+// One fair die: draws r until r mod 8 is below 6, gives r mod 8 + 1.
+int16_t fair_die();
+
+// Draws the result dice: the left square shows `left`, the right square `right` (1..6).
+void draw_dice(int16_t left, int16_t right);
+
+}  // namespace baize
