@@ -1,0 +1,57 @@
+// The speaker on the desktop's sound device: an SDL audio callback renders the square wave with
+// SpeakerSynth a fixed latency behind machine time; the game's thread hands over the speaker's
+// changes under a lock.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/speaker.h"
+#include "machine/speaker_synth.h"
+
+namespace baize {
+
+// How far the sound runs behind machine time, and how far it may wander before it is put back.
+struct AudioLatency {
+  static constexpr uint64_t kTargetUs = 40000;
+  static constexpr uint64_t kMinUs = 8000;    // closer than this and changes would come late
+  static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
+};
+
+// The synth clock the sound should be moved to, or nothing while it is within bounds.
+std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
+
+class SpeakerOutput {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kBufferSamples = 512;  // about 11.6 ms
+
+  SpeakerOutput() = default;
+  ~SpeakerOutput() { close(); }
+  SpeakerOutput(const SpeakerOutput&) = delete;
+  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+
+  // Opens the default output device (the audio subsystem must be up); false with SDL's reason.
+  bool open(uint64_t now_us, std::string& error);
+  void close();
+  bool is_open() const { return device_ != 0; }
+
+  // Hands the changes to the sound thread and keeps its clock near the wanted latency.
+  void feed(const std::vector<SpeakerChange>& changes, uint64_t now_us);
+  uint64_t resyncs() const { return resyncs_; }
+
+ private:
+  static void callback(void* self, Uint8* stream, int len);
+
+  SDL_AudioDeviceID device_ = 0;
+  std::mutex mutex_;
+  SpeakerSynth synth_{kRate, 0};
+  uint64_t resyncs_ = 0;
+};
+
+}  // namespace baize

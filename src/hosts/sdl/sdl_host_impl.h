@@ -1,0 +1,112 @@
+// The desktop host's class, shared by its source file, its tests and its benchmarks.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hosts/host_options.h"
+#include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/sdl_audio.h"
+
+namespace baize {
+
+class SdlHost : public RunHost {
+ public:
+  // Frames are presented at most this often.
+  static constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
+  // A pump that follows the previous one this closely, with nothing new, means the program is
+  // only waiting: the host then sleeps until the next event or timer tick.
+  static constexpr uint64_t kSpinGapUs = 5000;
+
+  SdlHost(Machine& machine, const HostOptions& options, const char* title);
+  ~SdlHost() override;
+
+  bool start(std::string& error) override;
+  bool finish(std::string& error) override;
+  void pump(PumpReason reason) override;
+  uint64_t now_us() const override;
+
+  // Converts and shows the displayed picture now, whatever the rate limit says.
+  void present();
+  // Writes the displayed picture (without the mouse cursor) as a PNG in the current directory;
+  // returns the file name, or "" with a message.
+  std::string save_screenshot(std::string& error);
+  void toggle_fullscreen();
+
+  // For tests, benchmarks and the status line.
+  SDL_Window* window() const { return window_; }
+  uint64_t frames_presented() const { return frames_; }
+  uint64_t idle_sleeps() const { return sleeps_; }
+  bool audio_open() const { return audio_.is_open(); }
+  bool fullscreen() const;
+  bool system_cursor_hidden() const { return system_cursor_hidden_; }
+  const PictureLayout& layout() const { return layout_; }
+  const std::string& last_screenshot() const { return last_shot_; }
+
+ private:
+  // What the picture on the screen depends on, besides video memory.
+  struct Shown {
+    uint64_t generation = 0;
+    int mode = -1;
+    bool cursor = false;
+    int cursor_x = 0, cursor_y = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown observe() const;
+
+  void close_all();
+  void handle(const SDL_Event& ev);
+  void handle_key(const SDL_KeyboardEvent& key, bool down);
+  void move_pointer(int window_x, int window_y);
+  void follow_program_pointer();
+  void release_modifiers();
+  void update_system_cursor(uint64_t now);
+  void update_title(uint64_t now);
+  void maybe_present(uint64_t now);
+  void wait_for_something(uint64_t now);
+  void refresh_layout();
+  bool ensure_textures();
+  // Window coordinates to output pixels and back (they differ on high-density displays).
+  void window_scale(double& sx, double& sy) const;
+
+  Machine& m_;
+  HostOptions options_;
+  std::string title_;
+  std::chrono::steady_clock::time_point t0_;
+
+  bool sdl_up_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_tex_ = nullptr;
+  int frame_tex_w_ = 0, frame_tex_h_ = 0;
+  SDL_Texture* inter_tex_ = nullptr;
+  int inter_w_ = 0, inter_h_ = 0;
+  PictureLayout layout_;
+  SpeakerOutput audio_;
+
+  Shown presented_;
+  Shown prev_pump_;
+  bool dirty_ = true;
+  uint64_t last_present_us_ = 0;
+  uint64_t last_pump_end_us_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t sleeps_ = 0;
+
+  uint16_t buttons_ = 0;
+  uint64_t seen_position_sets_ = 0;
+  bool pointer_inside_ = false;   // the desktop's pointer is over the window
+  std::set<int> swallowed_keys_;  // host keys whose release must not reach the machine
+  bool system_cursor_hidden_ = false;
+  uint64_t cursor_last_shown_us_ = 0;
+  bool cursor_ever_shown_ = false;
+
+  std::string last_shot_;
+  uint64_t title_reset_us_ = 0;  // when a status shown in the title goes away (0: none)
+};
+
+}  // namespace baize

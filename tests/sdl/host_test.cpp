@@ -1,0 +1,411 @@
+// The desktop host under SDL's dummy video and audio drivers (the test environment sets
+// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host_impl.h"
+
+namespace baize {
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("SDL_VIDEODRIVER"), nullptr) << "run under SDL_VIDEODRIVER=dummy";
+    install_machine(&m);
+  }
+  void TearDown() override {
+    if (host) {
+      std::string error;
+      EXPECT_TRUE(host->finish(error)) << error;
+    }
+    install_machine(nullptr);
+  }
+
+  void open(HostOptions o = {}) {
+    if (o.scale == 0) o.scale = 1;
+    host = std::make_unique<SdlHost>(m, o, "test");
+    std::string error;
+    ASSERT_TRUE(host->start(error)) << error;
+    m.attach_host(host.get());
+  }
+
+  void push_key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.windowID = SDL_GetWindowID(host->window());
+    ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.repeat = repeat ? 1 : 0;
+    ev.key.keysym.scancode = sc;
+    ev.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    ev.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  }
+
+  void push_motion(int x, int y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.windowID = SDL_GetWindowID(host->window());
+    ev.motion.x = x;
+    ev.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  }
+
+  void push_button(uint8_t button, bool down, int x, int y) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.windowID = SDL_GetWindowID(host->window());
+    ev.button.button = button;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.x = x;
+    ev.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  }
+
+  // The window's own pixels (the dummy driver's software framebuffer).
+  uint32_t window_pixel(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(host->window());
+    EXPECT_NE(s, nullptr);
+    if (!s) return 0;
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint32_t p = 0;
+    std::memcpy(&p, row + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+  }
+
+  void show_cursor_at(int x, int y) {
+    uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
+    m.mouse.call(ax, bx, cx, dx, true);
+    ax = 4;
+    cx = static_cast<uint16_t>(x);
+    dx = static_cast<uint16_t>(y);
+    m.mouse.call(ax, bx, cx, dx, true);
+  }
+
+  Machine m;
+  std::unique_ptr<SdlHost> host;
+};
+
+TEST_F(SdlHostTest, OpensAWindowOfTheChosenScaleAndShowsAFrame) {
+  HostOptions o;
+  o.scale = 2;
+  open(o);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(host->window(), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_GE(host->frames_presented(), 1u);
+  EXPECT_EQ(host->layout().dest.h, 480);
+}
+
+TEST_F(SdlHostTest, KeyEventsReachTheBiosBufferAsPcCodes) {
+  open();
+  push_key(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_S, true, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_S, false, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_LCTRL, false);
+  push_key(SDL_SCANCODE_B, true);
+  push_key(SDL_SCANCODE_B, true, KMOD_NONE, true);  // typematic repeat
+  push_key(SDL_SCANCODE_UP, true);
+  m.sync(PumpReason::kInputPoll);
+  uint16_t code = 0;
+  ASSERT_TRUE(m.keyboard.pop(code));
+  EXPECT_EQ(code, 0x1F13);
+  ASSERT_TRUE(m.keyboard.pop(code));
+  EXPECT_EQ(code, 0x3062);
+  ASSERT_TRUE(m.keyboard.pop(code));
+  EXPECT_EQ(code, 0x3062);
+  ASSERT_TRUE(m.keyboard.pop(code));
+  EXPECT_EQ(code, 0x4800);
+  EXPECT_FALSE(m.keyboard.pop(code));
+  EXPECT_EQ(m.keyboard.flags() & Keyboard::kFlagCtrl, 0);
+}
+
+TEST_F(SdlHostTest, HeldLockKeyTogglesOnce) {
+  open();
+  push_key(SDL_SCANCODE_NUMLOCKCLEAR, true);
+  push_key(SDL_SCANCODE_NUMLOCKCLEAR, true, KMOD_NONE, true);
+  push_key(SDL_SCANCODE_NUMLOCKCLEAR, true, KMOD_NONE, true);
+  push_key(SDL_SCANCODE_NUMLOCKCLEAR, false);
+  push_key(SDL_SCANCODE_KP_4, true);
+  m.sync(PumpReason::kInputPoll);
+  uint16_t code = 0;
+  ASSERT_TRUE(m.keyboard.pop(code));
+  EXPECT_EQ(code, 0x4B34);
+}
+
+TEST_F(SdlHostTest, LosingFocusReleasesShiftCtrlAndAlt) {
+  open();
+  push_key(SDL_SCANCODE_LSHIFT, true);
+  push_key(SDL_SCANCODE_RALT, true);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_NE(m.keyboard.flags() & (Keyboard::kFlagLeftShift | Keyboard::kFlagAlt), 0);
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.windowID = SDL_GetWindowID(host->window());
+  ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&ev);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.keyboard.flags() & (Keyboard::kFlagLeftShift | Keyboard::kFlagAlt), 0);
+}
+
+TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
+  const auto old = std::filesystem::current_path();
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("baize-sdl-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  open();
+  m.video.set_mode(kModeEga320);
+  push_key(SDL_SCANCODE_F12, true);
+  push_key(SDL_SCANCODE_F12, false);
+  push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.keyboard.count(), 0);
+  EXPECT_TRUE(host->fullscreen());
+  const std::string shot = host->last_screenshot();
+  EXPECT_EQ(shot.rfind("baize-", 0), 0u) << shot;
+  EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
+  EXPECT_GT(std::filesystem::file_size(dir / shot), 60u);
+  // A second screenshot in the same second gets a name of its own.
+  std::string error;
+  const std::string second = host->save_screenshot(error);
+  EXPECT_NE(second, "") << error;
+  EXPECT_NE(second, shot);
+
+  push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_KP_ENTER, true, KMOD_LALT);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_FALSE(host->fullscreen());
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlHostTest, WindowCloseRequestsQuit) {
+  open();
+  EXPECT_FALSE(m.quit_requested());
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  m.sync(PumpReason::kKeyWait);
+  EXPECT_TRUE(m.quit_requested());
+}
+
+TEST_F(SdlHostTest, QuitUnwindsWhenTheProgramAskedForThat) {
+  open();
+  m.set_quit_unwinds(true);
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  EXPECT_THROW(m.sync(PumpReason::kInputPoll), QuitRequest);
+}
+
+TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
+  HostOptions o;
+  o.scale = 2;  // 640 x 480 window: a screen pixel is 2 x 2.4 window pixels
+  open(o);
+  push_motion(201, 121);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.x(), 200);  // screen x 100
+  EXPECT_EQ(m.mouse.y(), 50);
+  push_button(SDL_BUTTON_LEFT, true, 201, 121);
+  push_button(SDL_BUTTON_RIGHT, true, 201, 121);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 3);
+  push_button(SDL_BUTTON_LEFT, false, 201, 121);
+  push_button(SDL_BUTTON_MIDDLE, true, 201, 121);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 6);
+  push_motion(5000, -20);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.x(), 638);
+  EXPECT_EQ(m.mouse.y(), 0);
+}
+
+TEST_F(SdlHostTest, DesktopPointerFollowsTheProgramsSetPosition) {
+  HostOptions o;
+  o.scale = 2;
+  open(o);
+  // The pointer comes over the window.
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.windowID = SDL_GetWindowID(host->window());
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  SDL_PushEvent(&enter);
+  m.sync(PumpReason::kInputPoll);
+  push_motion(20, 20);  // an old movement, still queued when the program places the pointer
+  uint16_t ax = 4, bx = 0, cx = 300, dx = 150;
+  m.mouse.call(ax, bx, cx, dx, true);
+  m.sync(PumpReason::kInputPoll);
+  m.sync(PumpReason::kInputPoll);
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 301);  // centre of screen pixel 150
+  EXPECT_EQ(y, 361);  // centre of screen row 150
+  EXPECT_EQ(m.mouse.x(), 300);
+  EXPECT_EQ(m.mouse.y(), 150);
+}
+
+TEST_F(SdlHostTest, SystemPointerHiddenWhileTheDriverShowsItsCursor) {
+  open();
+  m.video.set_mode(kModeEga320);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_FALSE(host->system_cursor_hidden());
+  show_cursor_at(100, 100);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_TRUE(host->system_cursor_hidden());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  m.video.set_mode(kModeText80);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_FALSE(host->system_cursor_hidden());
+}
+
+TEST_F(SdlHostTest, PresentsAfterAChangeAndNotWithout) {
+  open();
+  m.video.set_mode(kModeEga320);
+  const uint64_t before = host->frames_presented();
+  for (int i = 0; i < 4 && host->frames_presented() == before; ++i) m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(host->frames_presented(), before + 1);
+  const uint64_t after = host->frames_presented();
+  for (int i = 0; i < 4; ++i) m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(host->frames_presented(), after);
+  // Moving the shown cursor changes the picture too.
+  show_cursor_at(10, 10);
+  for (int i = 0; i < 4 && host->frames_presented() == after; ++i) m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(host->frames_presented(), after + 1);
+}
+
+TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTick) {
+  open();
+  m.video.set_mode(kModeEga320);
+  for (int i = 0; i < 3; ++i) m.sync(PumpReason::kInputPoll);
+  const uint64_t sleeps = host->idle_sleeps();
+  const uint64_t ticks = m.timer.ticks();
+  for (int i = 0; i < 3; ++i) m.sync(PumpReason::kInputPoll);
+  EXPECT_GT(host->idle_sleeps(), sleeps);
+  EXPECT_GT(m.timer.ticks(), ticks);  // each sleep ends at (or just after) a tick
+  EXPECT_LE(m.timer.ticks(), ticks + 4);
+}
+
+TEST_F(SdlHostTest, PictureIsCrispAcrossAndTallerDown) {
+  open();  // scale 1 at 4:3: 320 x 240
+  m.video.set_mode(kModeEga320);
+  // Alternate colour 1 and colour 14 columns; rows 0..99 only.
+  for (int y = 0; y < 100; ++y) {
+    for (int xb = 0; xb < 40; ++xb) {
+      for (int p = 0; p < 4; ++p) {
+        const uint8_t ones = (1 & (1 << p)) ? 0xAA : 0, fourteens = (14 & (1 << p)) ? 0x55 : 0;
+        m.video.plane(p)[y * 40 + xb] = static_cast<uint8_t>(ones | fourteens);
+      }
+    }
+  }
+  m.video.touch();
+  host->present();
+  const uint32_t c1 = Video::ega_register_rgb(m.video.palette_register(1));
+  const uint32_t c14 = Video::ega_register_rgb(m.video.palette_register(14));
+  for (int x = 0; x < 320; ++x) {
+    ASSERT_EQ(window_pixel(x, 60), x % 2 == 0 ? c1 : c14) << x;
+  }
+  EXPECT_EQ(window_pixel(5, 200), 0u);  // screen row 166 is black
+  // 200 rows become 240: the boundary after row 99 sits near window row 120.
+  EXPECT_EQ(window_pixel(0, 115), c1);
+  EXPECT_EQ(window_pixel(0, 125), 0u);
+}
+
+TEST_F(SdlHostTest, ResizedWindowLetterboxesAWholeMultiple) {
+  HostOptions o;
+  o.no_aspect = true;
+  open(o);
+  m.video.set_mode(kModeEga320);
+  for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
+  m.video.touch();
+  SDL_SetWindowSize(host->window(), 700, 500);
+  m.sync(PumpReason::kInputPoll);
+  host->present();
+  const PictureRect d = host->layout().dest;
+  EXPECT_EQ(d.w, 640);
+  EXPECT_EQ(d.h, 400);
+  EXPECT_EQ(d.x, 30);
+  EXPECT_EQ(d.y, 50);
+  EXPECT_EQ(window_pixel(10, 250), 0u);          // bar
+  EXPECT_EQ(window_pixel(40, 250), 0xFFFFFFu);   // picture
+  EXPECT_EQ(window_pixel(669, 449), 0xFFFFFFu);  // its last pixel
+  EXPECT_EQ(window_pixel(670, 450), 0u);
+}
+
+TEST_F(SdlHostTest, CursorIsInTheWindowButNotInVideoMemory) {
+  open();
+  m.video.set_mode(kModeEga320);
+  show_cursor_at(100, 40);  // screen (50, 40)
+  host->present();
+  EXPECT_EQ(m.video.displayed_colour(51, 41), 0);
+  // Arrow rows 4 and 5 (screen rows 44, 45) are white at arrow column 1, so window row 53,
+  // which lies between them, is white; column 51 is window column 51.
+  EXPECT_EQ(window_pixel(51, 53), 0xFFFFFFu);
+  EXPECT_EQ(window_pixel(50, 53), 0x000000u);  // the outline
+}
+
+TEST_F(SdlHostTest, SpeakerChangesAreDrainedWithOrWithoutSound) {
+  for (bool mute : {true, false}) {
+    HostOptions o;
+    o.mute = mute;
+    open(o);
+    EXPECT_EQ(host->audio_open(), !mute);
+    m.speaker.out(0x43, 0xB6, host->now_us());
+    m.speaker.out(0x42, 0x34, host->now_us());
+    m.speaker.out(0x42, 0x12, host->now_us());
+    m.speaker.out(0x61, 0x03, host->now_us());
+    m.sync(PumpReason::kInputPoll);
+    EXPECT_TRUE(m.speaker.take_changes().empty());
+    std::string error;
+    EXPECT_TRUE(host->finish(error)) << error;
+    host.reset();
+  }
+}
+
+TEST_F(SdlHostTest, WritesTheSpeakerRecordWhenAskedTo) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("baize-sdl-test-" + std::to_string(::getpid()) + ".wav");
+  HostOptions o;
+  o.mute = true;
+  o.wav = path.string();
+  m.speaker.set_recording(true);
+  open(o);
+  m.speaker.out(0x61, 0x03, host->now_us());
+  std::string error;
+  EXPECT_TRUE(host->finish(error)) << error;
+  host.reset();
+  EXPECT_GT(std::filesystem::file_size(path), 44u);
+  std::filesystem::remove(path);
+}
+
+TEST(SdlHostStart, NoDisplayIsAClearError) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Machine m;
+  auto host = make_sdl_host(m, HostOptions{}, "test");
+  std::string error;
+  EXPECT_FALSE(host->start(error));
+  EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  if (old) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+}
+
+}  // namespace
+}  // namespace baize

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/sdl_audio.h"
+
+namespace baize {
+namespace {
+
+struct LayoutCase {
+  const char* what;
+  int out_w, out_h, frame_w;
+  bool aspect;
+  PictureRect dest;
+  int inter_w, inter_h;
+};
+
+TEST(PictureLayout, WholeMultiplesCentredWithBars) {
+  const LayoutCase cases[] = {
+      {"scale 3, 4:3", 960, 720, 320, true, {0, 0, 960, 720}, 960, 600},
+      {"scale 5, 4:3 is exact", 1600, 1200, 320, true, {0, 0, 1600, 1200}, 1600, 1200},
+      {"full HD, 4:3", 1920, 1080, 320, true, {320, 60, 1280, 960}, 1280, 800},
+      {"full HD, square", 1920, 1080, 320, false, {160, 40, 1600, 1000}, 1600, 1000},
+      {"resized window", 1000, 700, 320, true, {180, 110, 640, 480}, 640, 400},
+      {"text mode", 960, 720, 640, true, {0, 0, 960, 720}, 640, 600},
+      {"text mode, scale 4", 1280, 960, 640, true, {0, 0, 1280, 960}, 1280, 800},
+      {"smaller than the picture", 200, 300, 320, true, {0, 75, 200, 150}, 320, 200},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout l = layout_picture(c.out_w, c.out_h, c.frame_w, 200, c.aspect);
+    EXPECT_EQ(l.dest.x, c.dest.x) << c.what;
+    EXPECT_EQ(l.dest.y, c.dest.y) << c.what;
+    EXPECT_EQ(l.dest.w, c.dest.w) << c.what;
+    EXPECT_EQ(l.dest.h, c.dest.h) << c.what;
+    EXPECT_EQ(l.inter_w, c.inter_w) << c.what;
+    EXPECT_EQ(l.inter_h, c.inter_h) << c.what;
+  }
+}
+
+TEST(PictureLayout, DefaultScaleFitsTheDesktop) {
+  EXPECT_EQ(default_scale(1920, 1050, true), 4);
+  EXPECT_EQ(default_scale(1920, 1050, false), 4);
+  EXPECT_EQ(default_scale(2560, 1400, true), 5);
+  EXPECT_EQ(default_scale(2560, 1400, false), 6);
+  EXPECT_EQ(default_scale(1024, 768, true), 2);
+  EXPECT_EQ(default_scale(300, 200, true), 1);
+}
+
+TEST(PictureLayout, PointerPositionsRoundTrip) {
+  const PictureRect dests[] = {{0, 0, 320, 240}, {320, 60, 1280, 960}, {7, 3, 960, 600}};
+  for (const auto& d : dests) {
+    for (int py = 0; py < 200; py += 7) {
+      for (int px = 0; px < 320; px += 3) {
+        double ox = 0, oy = 0;
+        screen_to_output(d, px, py, ox, oy);
+        int bx = -1, by = -1;
+        // The warp lands on a whole output pixel, which then reports its centre.
+        output_to_screen(d, static_cast<int>(ox) + 0.5, static_cast<int>(oy) + 0.5, bx, by);
+        ASSERT_EQ(bx, px) << d.w << " " << py;
+        ASSERT_EQ(by, py) << d.w << " " << px;
+      }
+    }
+  }
+}
+
+TEST(PictureLayout, PointerOutsideThePictureIsClampedToItsEdge) {
+  const PictureRect d{320, 60, 1280, 960};
+  int px = 0, py = 0;
+  output_to_screen(d, 10, 10, px, py);
+  EXPECT_EQ(px, 0);
+  EXPECT_EQ(py, 0);
+  output_to_screen(d, 1900, 1070, px, py);
+  EXPECT_EQ(px, 319);
+  EXPECT_EQ(py, 199);
+  output_to_screen(d, 320 + 4 * 100 + 3, 60 + 96, px, py);
+  EXPECT_EQ(px, 100);
+  EXPECT_EQ(py, 20);
+}
+
+TEST(AudioLatency, ResyncsOnlyWhenTheSoundWandersTooFar) {
+  struct Case {
+    uint64_t synth, now;
+    bool resync;
+  };
+  const Case cases[] = {
+      {0, 30000, false},         // start: less latency than wanted, but nothing to move to
+      {960000, 1000000, false},  // on target
+      {900000, 1000000, false},  // within bounds
+      {995000, 1000000, true},   // too close to machine time: changes would come late
+      {1010000, 1000000, true},  // ahead of machine time
+      {800000, 1000000, true},   // far behind
+  };
+  for (const auto& c : cases) {
+    const auto t = audio_resync_time(c.synth, c.now);
+    EXPECT_EQ(t.has_value(), c.resync) << c.synth << " at " << c.now;
+    if (t) {
+      EXPECT_EQ(*t, c.now - AudioLatency::kTargetUs);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace baize
