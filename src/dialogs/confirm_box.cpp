@@ -1,0 +1,116 @@
+// The Yes/No box that asks whether the player wants to leave the table. Its layout is fixed;
+// it is answered with the pointer (Enter presses the select button when there is no mouse).
+
+#include "dialogs/confirm_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "presentation/graphics.h"
+#include "presentation/pointer.h"
+#include "presentation/text.h"
+#include "table/table_state.h"
+
+namespace baize {
+
+namespace {
+
+constexpr int16_t kBoxX1 = 90, kBoxY1 = 50, kBoxX2 = 230, kBoxY2 = 150;
+
+int16_t frame_colour() {
+  return video_kind == VIDEO_EGA ? 15 : 3;
+}
+
+bool in_yes(int16_t x, int16_t y) {
+  return 110 < x && x < 150 && 110 < y && y < 130;
+}
+
+bool in_no(int16_t x, int16_t y) {
+  return 170 < x && x < 210 && 110 < y && y < 130;
+}
+
+// One step of every wait in the box: poll, take the pointer column back to pixels, and drop
+// the keys that are not pointer keys so that they cannot hold up the mouse.
+void poll_step() {
+  poll_pointer();
+  flush_other_keys();
+}
+
+}  // namespace
+
+void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  set_color(0);
+  draw_rectangle(FILL, x1, y1, x2, y2);
+  set_color(frame_colour());
+  draw_rectangle(BORDER, x1, y1, x2, y2);
+}
+
+int16_t confirm_box(const char* message) {
+  if (message == nullptr) message = "";
+  hide_pointer(pointer_x, pointer_y);
+  std::vector<uint8_t> under(
+      static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));
+  get_image(kBoxX1, kBoxY1, kBoxX2, kBoxY2, under);
+
+  draw_framed_box(kBoxX1, kBoxY1, kBoxX2, kBoxY2);
+  set_text_color(frame_colour());
+  const int32_t length = static_cast<int32_t>(std::strlen(message));
+  const int16_t column = static_cast<int16_t>(std::max<int32_t>(1, (40 - length) / 2 + 2));
+  set_text_position(9, column);
+  out_text(message);
+  set_text_position(11, 15);
+  out_text("Are You Sure?");
+
+  draw_framed_box(109, 109, 151, 131);
+  draw_framed_box(110, 110, 150, 130);
+  draw_framed_box(170, 110, 210, 130);
+  draw_text(PUT_PSET, 120, 120, "Yes");
+  draw_text(PUT_PSET, 184, 120, "No");
+
+  table.enter_toggled = 0;
+  show_pointer(pointer_x, pointer_y);
+  button_state = 0;
+
+  // The button that opened the box may still be held.
+  do {
+    poll_step();
+  } while (button_state != 0);
+
+  int16_t answer = -1;
+  while (answer < 0) {
+    poll_step();
+    if (!(button_state & 1)) continue;
+    button_state = 0;
+    if (in_yes(pointer_x, pointer_y)) {
+      answer = 1;
+    } else if (!mouse_present) {
+      answer = in_no(pointer_x, pointer_y) ? 0 : 1;
+    } else if (table.enter_toggled) {
+      answer = 1;
+    } else if (in_no(pointer_x, pointer_y)) {
+      answer = 0;
+    }
+  }
+
+  if (mouse_present) {
+    do {
+      poll_step();
+    } while (button_state != 0);
+  } else {
+    button_state = 0;
+    flush_other_keys();
+  }
+
+  hide_pointer(pointer_x, pointer_y);
+  put_image(kBoxX1, kBoxY1, under, PUT_PSET);
+  show_pointer(pointer_x, pointer_y);
+  table.enter_toggled = 0;
+  return answer;
+}
+
+int16_t leave_table_confirm() {
+  return confirm_box(table.game_kind == GAME_ROULETTE ? "Leave roulette?" : "Leave craps?");
+}
+
+}  // namespace baize

@@ -1,0 +1,255 @@
+// The pointer and the keyboard. Everything is polled: poll_input looks at the BIOS keyboard
+// buffer first and takes only pointer keys out of it; with no key waiting it reads the mouse
+// driver. Horizontal values inside the poll are in the driver's doubled units (0..639).
+
+#include "presentation/pointer.h"
+
+#include <cstdlib>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "table/table_state.h"
+
+namespace baize {
+
+int16_t pointer_x = 0;
+int16_t pointer_y = 0;
+int16_t button_state = 0;
+int16_t mouse_present = 0;
+
+std::span<uint8_t> pointer_mask;
+std::span<uint8_t> pointer_picture;
+std::span<uint8_t> pointer_save;
+
+namespace {
+
+constexpr uint16_t kDelete = 0x5300;
+constexpr uint8_t kEnterChar = 13;
+
+// The move a pointer key makes.
+enum class Move {
+  kNone,
+  kUpCoarse,
+  kUpFine,
+  kLeftCoarse,
+  kLeftFine,
+  kRightCoarse,
+  kRightFine,
+  kDownCoarse,
+  kDownFine
+};
+
+// The right and bottom limits of keyboard moves keep a 10 x 16 pointer wholly on the screen:
+// doubled column 618 is pixel 309, row 184 leaves 16 rows below it.
+constexpr int16_t kRightLimit = 618;
+constexpr int16_t kRightCoarseFrom = 598;
+constexpr int16_t kBottomLimit = 184;
+constexpr int16_t kBottomCoarseFrom = 164;
+
+Move move_of(uint16_t code) {
+  switch (code) {
+    case 0x4838:  // keypad 8 with Num Lock
+    case 0x092A:  // Shift+8 of the top row
+      return Move::kUpCoarse;
+    case 0x0938:  // 8 of the top row
+    case 0x4800:  // Up
+    case 0x487E:
+      return Move::kUpFine;
+    case 0x1655:  // U
+    case 0x4B34:  // keypad 4 with Num Lock
+      return Move::kLeftCoarse;
+    case 0x1675:  // u
+    case 0x4B00:  // Left
+    case 0x4B7C:
+      return Move::kLeftFine;
+    case 0x184F:  // O
+    case 0x4D36:  // keypad 6 with Num Lock
+      return Move::kRightCoarse;
+    case 0x186F:  // o
+    case 0x4D00:  // Right
+    case 0xF400:
+      return Move::kRightFine;
+    case 0x254B:  // K
+    case 0x5032:  // keypad 2 with Num Lock
+      return Move::kDownCoarse;
+    case 0x256B:  // k
+    case 0x5000:  // Down
+    case 0x5060:
+      return Move::kDownFine;
+    default:
+      return Move::kNone;
+  }
+}
+
+int16_t i16(int32_t v) {
+  return static_cast<int16_t>(v);
+}
+
+// Applies a move to the doubled x or to y, within the limits of the table state.
+void apply_move(Move move, int16_t& x, int16_t& y) {
+  const int16_t left = i16(int32_t{table.pointer_min_x} * 2);
+  const int16_t top = i16(int32_t{table.pointer_min_y} * 2);
+  switch (move) {
+    case Move::kUpCoarse:
+      y = i16(y - 20);
+      if (y < top) y = top;
+      break;
+    case Move::kUpFine:
+      y = y <= top ? top : i16(y - 2);
+      break;
+    case Move::kLeftCoarse:
+      x = i16(x - 20);
+      if (x < left) x = left;
+      break;
+    case Move::kLeftFine:
+      x = x <= left ? left : i16(x - 2);
+      break;
+    case Move::kRightCoarse:
+      x = x >= kRightCoarseFrom ? kRightLimit : i16(x + 20);
+      break;
+    case Move::kRightFine:
+      x = x >= kRightLimit ? kRightLimit : i16(x + 2);
+      break;
+    case Move::kDownCoarse:
+      y = y >= kBottomCoarseFrom ? kBottomLimit : i16(y + 20);
+      break;
+    case Move::kDownFine:
+      y = y >= kBottomLimit ? kBottomLimit : i16(y + 2);
+      break;
+    case Move::kNone:
+      break;
+  }
+}
+
+bool peek_key(uint16_t& code) {
+  machine().sync(PumpReason::kInputPoll);
+  return machine().keyboard.peek(code);
+}
+
+}  // namespace
+
+bool is_pointer_key(uint16_t code) {
+  return code == kDelete || (code & 0xFF) == kEnterChar || move_of(code) != Move::kNone;
+}
+
+void poll_input(int16_t& button, int16_t& x, int16_t& y) {
+  x = i16(int32_t{x} * 2);
+  uint16_t code = 0;
+  if (!peek_key(code)) {
+    if (mouse_present) mouse_get_state(button, x, y);
+    return;
+  }
+  if (!is_pointer_key(code)) return;  // left for the callers; the mouse is not read
+  machine().keyboard.pop(code);
+  if (code == kDelete) {
+    button = 2;
+    return;
+  }
+  if ((code & 0xFF) == kEnterChar) {
+    button = i16(button ^ 1);
+    table.enter_toggled = 1;
+    return;
+  }
+  if (!mouse_present && table.pointer_min_y == 0) {
+    put_image(i16(x / 2), y, pointer_save, PUT_PSET);
+  }
+  apply_move(move_of(code), x, y);
+  if (mouse_present) {
+    mouse_set_position(button, x, y);
+  } else {
+    show_pointer(i16(x / 2), y);
+  }
+}
+
+void poll_pointer() {
+  poll_input(button_state, pointer_x, pointer_y);
+  pointer_x = i16(pointer_x / 2);
+}
+
+void show_pointer(int16_t x, int16_t y) {
+  if (mouse_present) {
+    mouse_show_cursor();
+    return;
+  }
+  if (table.pointer_min_y != 0) return;  // the caller draws a carried chip instead
+  get_image(x, y, i16(x + 9), i16(y + 15), pointer_save);
+  put_image(x, y, pointer_mask, PUT_AND);
+  put_image(x, y, pointer_picture, PUT_OR);
+}
+
+void hide_pointer(int16_t x, int16_t y) {
+  if (mouse_present) {
+    mouse_hide_cursor();
+    return;
+  }
+  put_image(x, y, pointer_save, PUT_PSET);
+}
+
+int16_t detect_mouse() {
+  if (machine().mouse.interrupt_vector() == 0) {
+    mouse_present = 0;
+    return 0;
+  }
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  mouse_call(ax, bx, cx, dx);
+  const int32_t magnitude = std::abs(int32_t{static_cast<int16_t>(ax)});
+  mouse_present = static_cast<int16_t>(magnitude & 0xFF);
+  return static_cast<int16_t>(ax);
+}
+
+void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
+  if (ax == 3) machine().sync(PumpReason::kInputPoll);
+  machine().mouse.call(ax, bx, cx, dx, machine().video.is_ega());
+}
+
+void mouse_show_cursor() {
+  if (!mouse_present) return;
+  uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  mouse_call(ax, bx, cx, dx);
+}
+
+void mouse_hide_cursor() {
+  if (!mouse_present) return;
+  uint16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  mouse_call(ax, bx, cx, dx);
+}
+
+void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
+  if (!mouse_present) return;
+  uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  mouse_call(ax, bx, cx, dx);
+  button = static_cast<int16_t>(bx);
+  x = static_cast<int16_t>(cx);
+  y = static_cast<int16_t>(dx);
+}
+
+void mouse_set_position(int16_t& button, int16_t& x, int16_t& y) {
+  if (!mouse_present) return;
+  uint16_t ax = 4;
+  uint16_t bx = static_cast<uint16_t>(button);
+  uint16_t cx = static_cast<uint16_t>(x);
+  uint16_t dx = static_cast<uint16_t>(y);
+  mouse_call(ax, bx, cx, dx);
+  button = static_cast<int16_t>(bx);
+  x = static_cast<int16_t>(cx);
+  y = static_cast<int16_t>(dx);
+}
+
+uint16_t peek_other_key() {
+  uint16_t code = 0;
+  if (!peek_key(code)) return 0;
+  return is_pointer_key(code) ? 0 : code;
+}
+
+uint16_t read_key() {
+  machine().sync(PumpReason::kInputPoll);
+  uint16_t code = 0;
+  while (!machine().keyboard.pop(code)) machine().sync(PumpReason::kKeyWait);
+  return code;
+}
+
+void flush_other_keys() {
+  while (peek_other_key() != 0) read_key();
+}
+
+}  // namespace baize
