@@ -198,12 +198,24 @@ void SdlHost::present() {
   if (!renderer_) return;
   refresh_layout();
   if (!ensure_textures()) return;
+  // The page is converted again only when video memory, the palette or the mode changed; a
+  // frame for a moved cursor reuses the last conversion.
+  const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
+  if (converted_generation_ != m_.video.generation() || converted_w_ != fw) {
+    converted_.resize(static_cast<size_t>(fw) * fh);
+    m_.video.render(converted_.data(), fw);
+    converted_generation_ = m_.video.generation();
+    converted_w_ = fw;
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frame_tex_, nullptr, &pixels, &pitch) == 0) {
     auto* rgb = static_cast<uint32_t*>(pixels);
-    m_.video.render(rgb, pitch / 4);
-    draw_driver_cursor(rgb, pitch / 4, m_.video, m_.mouse);
+    const int stride = pitch / 4;
+    for (int y = 0; y < fh; ++y) {
+      std::copy_n(converted_.data() + static_cast<size_t>(y) * fw, fw, rgb + y * stride);
+    }
+    draw_driver_cursor(rgb, stride, m_.video, m_.mouse);
     SDL_UnlockTexture(frame_tex_);
   }
   const SDL_Rect dst{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};

@@ -87,6 +87,9 @@ class SdlHost : public RunHost {
   SDL_Texture* inter_tex_ = nullptr;
   int inter_w_ = 0, inter_h_ = 0;
   PictureLayout layout_;
+  std::vector<uint32_t> converted_;  // the displayed page as RGB, without the cursor
+  uint64_t converted_generation_ = 0;
+  int converted_w_ = 0;
   SpeakerOutput audio_;
 
   Shown presented_;
