@@ -1,5 +1,5 @@
-// The desktop host under SDL's dummy video and audio drivers (the test environment sets
-// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy).
+// The desktop host under SDL's dummy video and audio drivers: no real window or sound device
+// is ever opened, and the window's pixels can be read back from its software framebuffer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,10 +14,16 @@
 namespace baize {
 namespace {
 
+const bool kDummyDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return true;
+}();
+
 class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("SDL_VIDEODRIVER"), nullptr) << "run under SDL_VIDEODRIVER=dummy";
+    ASSERT_TRUE(kDummyDrivers);
     install_machine(&m);
   }
   void TearDown() override {
