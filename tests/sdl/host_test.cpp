@@ -329,6 +329,24 @@ TEST_F(SdlHostTest, PictureIsCrispAcrossAndTallerDown) {
   EXPECT_EQ(window_pixel(0, 125), 0u);
 }
 
+TEST_F(SdlHostTest, TextModeFillsTheSameArea) {
+  open();  // 320 x 240
+  m.video.set_mode(kModeText80);
+  m.video.text()[0] = 0x0FDB;             // a white full block at the top left
+  m.video.text()[79] = 0x0FDB;            // and at the top right
+  m.video.text()[24 * 80 + 79] = 0x0FDB;  // and at the bottom right
+  m.video.touch();
+  host->present();
+  EXPECT_EQ(host->layout().dest.w, 320);
+  EXPECT_EQ(host->layout().dest.h, 240);
+  // A cell of 8 x 8 text pixels shows as 4 x 9.6 window pixels.
+  EXPECT_EQ(window_pixel(1, 4), 0xFFFFFFu);
+  EXPECT_EQ(window_pixel(318, 4), 0xFFFFFFu);
+  EXPECT_EQ(window_pixel(318, 235), 0xFFFFFFu);
+  EXPECT_EQ(window_pixel(8, 4), 0u);
+  EXPECT_EQ(window_pixel(1, 20), 0u);
+}
+
 TEST_F(SdlHostTest, ResizedWindowLetterboxesAWholeMultiple) {
   HostOptions o;
   o.no_aspect = true;

@@ -83,6 +83,8 @@ bool SdlHost::start(std::string& error) {
     close_all();
     return false;
   }
+  // Keys are read by position; no text composition is wanted.
+  SDL_StopTextInput();
   SDL_SetWindowMinimumSize(window_, kScreenUnitsW / 2, screen_units_h(aspect) / 2);
   renderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
