@@ -64,8 +64,26 @@ void BM_PutImageXorChip(benchmark::State& state) {
   }
 }
 
+// A flood fill of most of the screen inside a frame, as the result panels are filled.
+void BM_FloodFillLargeRegion(benchmark::State& state) {
+  const auto mode = static_cast<int16_t>(state.range(0));
+  BenchMachine bm(mode);
+  baize::clear_screen();
+  baize::set_color(14);  // the highest colour in CGA
+  baize::draw_rectangle(baize::BORDER, 5, 5, 314, 194);
+  const int16_t colours = mode == 4 ? 3 : 14;  // fill colours other than the boundary
+  int16_t c = 0;
+  for (auto _ : state) {
+    baize::set_color(c);
+    c = static_cast<int16_t>((c + 1) % colours);
+    baize::flood_fill(160, 100, 14);
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FloodFillLargeRegion)->Arg(0x0D)->Arg(4);
 BENCHMARK(BM_GetImageFullScreen)->Arg(0x0D)->Arg(4);
 BENCHMARK(BM_PutImagePsetFullScreen)->Arg(0x0D)->Arg(4);
 BENCHMARK(BM_PutImageXorChip)->Arg(0x0D)->Arg(4);

@@ -119,6 +119,29 @@ int read_pixel(int x, int y) {
   return -1;
 }
 
+// The colour numbers of a whole line.
+void read_row(int y, uint8_t* out) {
+  if (video().is_ega()) {
+    const uint8_t* p0 = ega_line(0, y);
+    const uint8_t* p1 = ega_line(1, y);
+    const uint8_t* p2 = ega_line(2, y);
+    const uint8_t* p3 = ega_line(3, y);
+    for (int xb = 0; xb < Video::kEgaLineBytes; ++xb) {
+      for (int k = 0; k < 8; ++k) {
+        const int s = 7 - k;
+        out[xb * 8 + k] =
+            static_cast<uint8_t>(((p0[xb] >> s) & 1) | (((p1[xb] >> s) & 1) << 1) |
+                                 (((p2[xb] >> s) & 1) << 2) | (((p3[xb] >> s) & 1) << 3));
+      }
+    }
+  } else {
+    const uint8_t* line = cga_line(y);
+    for (int xb = 0; xb < Video::kCgaLineBytes; ++xb) {
+      for (int k = 0; k < 4; ++k) out[xb * 4 + k] = (line[xb] >> (6 - 2 * k)) & 3;
+    }
+  }
+}
+
 // Copies `nbits` bits from bit `bitoff` of a line of `line_bytes` bytes into `out`, top bit
 // first; the bits past the end in the last byte are zero.
 void extract_bits(const uint8_t* line, int line_bytes, int bitoff, int nbits, uint8_t* out) {
@@ -349,7 +372,9 @@ void flood_fill(int16_t x, int16_t y, int16_t boundary) {
   // so the walk ends whatever the fill colour is.
   std::vector<uint8_t> open(kWidth * kHeight);
   for (int yy = 0; yy < kHeight; ++yy) {
-    for (int xx = 0; xx < kWidth; ++xx) open[yy * kWidth + xx] = read_pixel(xx, yy) != b;
+    uint8_t* row = &open[yy * kWidth];
+    read_row(yy, row);
+    for (int xx = 0; xx < kWidth; ++xx) row[xx] = row[xx] != b;
   }
   struct Seed {
     int16_t x, y;
