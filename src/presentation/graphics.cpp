@@ -406,10 +406,11 @@ void flood_fill(int16_t x, int16_t y, int16_t boundary) {
 }
 
 int32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const int32_t w = std::abs(int32_t{x2} - x1) + 1;
-  const int32_t h = std::abs(int32_t{y2} - y1) + 1;
-  if (layer_is_ega()) return 4 + h * 4 * ((w + 7) / 8);
-  return 4 + h * ((2 * w + 7) / 8);
+  // Computed wide: the largest rectangle of int16 corners needs 2^31 bytes, kept to 32 bits.
+  const int64_t w = std::abs(int64_t{x2} - x1) + 1;
+  const int64_t h = std::abs(int64_t{y2} - y1) + 1;
+  const int64_t size = layer_is_ega() ? 4 + h * 4 * ((w + 7) / 8) : 4 + h * ((2 * w + 7) / 8);
+  return static_cast<int32_t>(size);
 }
 
 void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> buffer) {
