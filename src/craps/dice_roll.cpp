@@ -4,6 +4,7 @@
 
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
+#include "startup/startup.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -115,7 +116,7 @@ int16_t roll_dice() {
   roll.v = video_kind == VIDEO_EGA ? 1 : 0;
   roll.work = table.dice_work.size() >= fallback_work.size() ? table.dice_work
                                                              : std::span<uint8_t>(fallback_work);
-  roll.offsets = roll.v != 0 ? &kDiceOffsetsEga : &kDiceOffsetsCga;
+  roll.offsets = &dice_offsets;
   roll.set_bytes = roll.v != 0 ? kDiceSetBytesEga : kDiceSetBytesCga;
 
   // EGA: page 1 gets a copy of the shown table, so that each page can be drawn while the

@@ -12,14 +12,9 @@ namespace baize {
 inline constexpr std::array<int16_t, 10> kDieWidth = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
 inline constexpr std::array<int16_t, 10> kDieHeight = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
 
-// Byte offsets of the pictures (entries 0..9) and their masks (10..19) in dice_pictures, per
-// video kind. One set of ten pictures is 2,544 bytes in EGA, 1,238 in CGA.
-inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
-    0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,
-    2544, 2680, 2936, 3120, 3492, 3724, 4128, 4260, 4600, 4732};
-inline constexpr std::array<int16_t, 20> kDiceOffsetsCga = {
-    0,    59,   189,  283,  471,  589,  793,  861,  1012, 1080,
-    1238, 1297, 1427, 1521, 1709, 1827, 2031, 2099, 2250, 2318};
+// The pictures and masks lie in dice_pictures at the offsets of dice_offsets (entries 0..9
+// the pictures, 10..19 their masks). One set of ten pictures is 2,544 bytes in EGA, 1,238 in
+// CGA: a picture lies that far before its mask.
 inline constexpr int16_t kDiceSetBytesEga = 2544;
 inline constexpr int16_t kDiceSetBytesCga = 1238;
 

@@ -1,0 +1,226 @@
+// What the craps tests share: a machine with a stepping host in EGA or CGA, a busy picture
+// standing in for the craps table (captured as clean_table), a chip to put down, tumbling-die
+// pictures of a colour the table never shows, the boxes caught instead of shown, and the
+// bankroll changes read back from the event log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "craps/craps_payoff.h"
+#include "dialogs/alert_box.h"
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "presentation/pointer.h"
+#include "startup/startup.h"
+#include "table/table_state.h"
+
+namespace baize::test {
+
+inline std::vector<std::string> caught_alerts;
+
+inline int16_t catch_alert(int16_t, const char* text) {
+  caught_alerts.emplace_back(text);
+  return 1;
+}
+
+// Colour numbers of the active page, row by row.
+using Screen = std::vector<int16_t>;
+
+class CrapsTest : public ::testing::Test {
+ protected:
+  // The colour of the chip the tests put down (a 25 chip on the EGA craps table) and of the
+  // tumbling dice; the busy table picture uses neither.
+  static constexpr int16_t kChipColour = 10;
+  static constexpr int16_t kDieColour = 13;
+
+  void SetUp() override {
+    install_machine(&machine_);
+    machine_.attach_host(host());
+    caught_alerts.clear();
+    craps_alert = &catch_alert;
+    start(VIDEO_EGA);
+  }
+
+  void TearDown() override {
+    craps_alert = &alert_box;
+    machine_.events.close();
+    if (!events_path_.empty()) std::remove(events_path_.c_str());
+    mouse_present = 0;
+    install_machine(nullptr);
+  }
+
+  virtual Host* host() { return &host_; }
+
+  void start(int16_t kind) {
+    reset_table_state();
+    video_kind = kind;
+    set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
+    dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    paint_table();
+    machine_.mouse.set_installed(true);
+    detect_mouse();
+    pointer_x = 160;
+    pointer_y = 100;
+    button_state = 0;
+
+    table.game_kind = GAME_CRAPS;
+    table.bankroll = 1000;
+    clean_table_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
+    get_image(0, 0, 319, 199, clean_table_);
+    table.clean_table = clean_table_;
+    get_image(136, 143, 140, 147, table.pip_picture);
+    get_image(20, 1, 29, 10, table.puck_picture);
+
+    // The chip: an AND mask of zeros and a solid picture of kChipColour.
+    chip_mask_ = solid_picture(11, 10, 0);
+    table.chip_mask = chip_mask_;
+    const std::vector<uint8_t> chip = solid_picture(11, 10, kChipColour);
+    std::copy(chip.begin(), chip.end(), table.chip_picture.begin());
+
+    // Tumbling dice: every picture a solid block of kDieColour over a mask of zeros.
+    dice_pictures_.assign(9000, 0);
+    const int16_t set = kind == VIDEO_EGA ? 2544 : 1238;
+    static constexpr int16_t kW[10] = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
+    static constexpr int16_t kH[10] = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
+    for (int i = 0; i < 10; ++i) {
+      const std::vector<uint8_t> die = solid_picture(kW[i], kH[i], kDieColour);
+      const std::vector<uint8_t> mask = solid_picture(kW[i], kH[i], 0);
+      std::copy(die.begin(), die.end(), dice_pictures_.begin() + dice_offsets[10 + i] - set);
+      std::copy(mask.begin(), mask.end(), dice_pictures_.begin() + dice_offsets[10 + i]);
+    }
+    table.dice_pictures = dice_pictures_;
+    dice_work_.assign(5000, 0);
+    table.dice_work = dice_work_;
+    spare_screen_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
+    table.spare_screen = spare_screen_;
+  }
+
+  // An ImageBuffer of one colour in the current video kind.
+  static std::vector<uint8_t> solid_picture(int w, int h, int colour) {
+    const bool ega = video_kind == VIDEO_EGA;
+    const int row = ega ? 4 * ((w + 7) / 8) : (2 * w + 7) / 8;
+    std::vector<uint8_t> out(4 + static_cast<size_t>(h * row), 0);
+    const int field = ega ? w : 2 * w;
+    out[0] = static_cast<uint8_t>(field & 0xFF);
+    out[1] = static_cast<uint8_t>(field >> 8);
+    out[2] = static_cast<uint8_t>(h);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* r = out.data() + 4 + y * row;
+      if (ega) {
+        const int slice = (w + 7) / 8;
+        for (int p = 0; p < 4; ++p) {
+          for (int b = 0; b < slice; ++b) r[p * slice + b] = (colour >> p) & 1 ? 0xFF : 0;
+        }
+      } else {
+        const uint8_t c = static_cast<uint8_t>(colour & 3);
+        for (int b = 0; b < row; ++b) r[b] = static_cast<uint8_t>(c << 6 | c << 4 | c << 2 | c);
+      }
+    }
+    return out;
+  }
+
+  // A busy picture of 4 x 2 blocks in colours other than the chip's and the dice's (in CGA the
+  // dice show colour 1, which the picture then leaves out).
+  void paint_table() {
+    uint32_t v = 20260101u;
+    const bool ega = video_kind == VIDEO_EGA;
+    for (int16_t y = 0; y < 200; y += 2) {
+      for (int16_t x = 0; x < 320; x += 4) {
+        v = v * 1103515245u + 12345u;
+        int16_t c;
+        if (ega) {
+          static constexpr int16_t kColours[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 15};
+          c = kColours[(v >> 16) % 12];
+        } else {
+          static constexpr int16_t kColours[3] = {0, 2, 3};
+          c = kColours[(v >> 16) % 3];
+        }
+        set_color(c);
+        draw_rectangle(FILL, x, y, static_cast<int16_t>(x + 3), static_cast<int16_t>(y + 1));
+      }
+    }
+    // The rack's 25 chip in the test chip's colour, so that a lifted chip is carried (and
+    // moved) as that same picture.
+    set_color(ega ? kChipColour : (kChipColour & 3));
+    draw_rectangle(FILL, 246, 173, 256, 182);
+  }
+
+  static Screen screen() {
+    Screen out;
+    out.reserve(64000);
+    for (int16_t y = 0; y < 200; ++y) {
+      for (int16_t x = 0; x < 320; ++x) out.push_back(get_pixel(x, y));
+    }
+    return out;
+  }
+
+  // The colour of (x, y) in clean_table, read by the picture format.
+  static int16_t clean_pixel(int16_t x, int16_t y) {
+    const uint8_t* rows = table.clean_table.data() + 4;
+    if (video_kind == VIDEO_EGA) {
+      const uint8_t* r = rows + y * 160 + x / 8;
+      int16_t c = 0;
+      for (int p = 0; p < 4; ++p)
+        c = static_cast<int16_t>(c | ((r[p * 40] >> (7 - x % 8)) & 1) << p);
+      return c;
+    }
+    return static_cast<int16_t>((rows[y * 80 + x / 4] >> (6 - 2 * (x % 4))) & 3);
+  }
+
+  // Whether the 11 x 10 chip area at centre (x, y) shows the table as it was at the start.
+  static bool chip_area_clean(int16_t x, int16_t y) {
+    for (int16_t dy = -5; dy <= 4; ++dy) {
+      for (int16_t dx = -5; dx <= 5; ++dx) {
+        const int16_t px = static_cast<int16_t>(x + dx), py = static_cast<int16_t>(y + dy);
+        if (get_pixel(px, py) != clean_pixel(px, py)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Whether the chip area at centre (x, y) shows the test chip.
+  static bool chip_shown(int16_t x, int16_t y) {
+    for (int16_t dy = -5; dy <= 4; ++dy) {
+      for (int16_t dx = -5; dx <= 5; ++dx) {
+        const int16_t c = get_pixel(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy));
+        if (c != (video_kind == VIDEO_EGA ? kChipColour : (kChipColour & 3))) return false;
+      }
+    }
+    return true;
+  }
+
+  // Starts catching bankroll changes.
+  void log_events() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    events_path_ = ::testing::TempDir() + "craps_events_" + name + ".jsonl";
+    ASSERT_TRUE(machine_.events.open(events_path_));
+  }
+
+  // The amounts of every bankroll change since log_events, in order.
+  std::vector<int> bankroll_changes() {
+    machine_.events.close();
+    std::vector<int> out;
+    std::ifstream in(events_path_);
+    std::string line;
+    const std::string key = "{\"event\":\"bankroll_change\",\"amount\":";
+    while (std::getline(in, line)) {
+      if (line.rfind(key, 0) == 0) out.push_back(std::stoi(line.substr(key.size())));
+    }
+    return out;
+  }
+
+  SteppingHost host_;
+  Machine machine_;
+  std::vector<uint8_t> clean_table_, chip_mask_, dice_pictures_, dice_work_, spare_screen_;
+  std::string events_path_;
+};
+
+}  // namespace baize::test

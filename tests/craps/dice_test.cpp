@@ -1,0 +1,209 @@
+// The dice: the roll's animation leaves the table as it was, draws only on the hidden page in
+// EGA, rattles once per die position; the result squares and their pips; fair dice.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "craps/dice_roll.h"
+#include "craps_fixture.h"
+#include "presentation/graphics.h"
+#include "table/random.h"
+
+namespace baize::test {
+namespace {
+
+// A stepping host that, while watching, checks at every call which page is drawn on and which
+// is shown, and now and then whether a tumbling die is on the shown picture.
+class WatchingHost : public SteppingHost {
+ public:
+  void pump(PumpReason reason) override {
+    SteppingHost::pump(reason);
+    if (!watching) return;
+    ++pumps;
+    const Video& v = machine().video;
+    if (v.is_ega() && active_page() == v.display_page()) ++drawn_while_shown;
+    if (pumps % 40 == 0) {
+      for (int y = 0; y < 141 && !die_seen; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          if (v.displayed_colour(x, y) == (v.is_ega() ? kDie : (kDie & 3))) {
+            die_seen = true;
+            break;
+          }
+        }
+      }
+    }
+  }
+  static constexpr int kDie = 13;
+  bool watching = false;
+  int pumps = 0;
+  int drawn_while_shown = 0;
+  bool die_seen = false;
+};
+
+class DiceTest : public CrapsTest, public ::testing::WithParamInterface<int16_t> {
+ protected:
+  Host* host() override { return &watcher_; }
+  WatchingHost watcher_;
+};
+
+TEST_P(DiceTest, RollLeavesTheTableExactlyAsBefore) {
+  start(GetParam());
+  const Screen before = screen();
+  machine_.speaker.set_recording(true);
+  watcher_.watching = true;
+  const int16_t word = roll_dice();
+  watcher_.watching = false;
+
+  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(active_page(), 0);
+  EXPECT_EQ(machine_.video.display_page(), 0);
+  EXPECT_GE(word >> 8, 1);
+  EXPECT_LE(word >> 8, 6);
+  EXPECT_GE(word & 0xFF, 1);
+  EXPECT_LE(word & 0xFF, 6);
+
+  // The dice were on show during the roll, and in EGA always on the page not being drawn.
+  EXPECT_TRUE(watcher_.die_seen);
+  EXPECT_GT(watcher_.pumps, 0);
+  EXPECT_EQ(watcher_.drawn_while_shown, 0);
+
+  // One rattle of 46 Hz per die position: 104 in both video kinds.
+  int rattles = 0;
+  bool sounding = false;
+  for (const SpeakerChange& c : machine_.speaker.recorded()) {
+    if (c.sounding && !sounding) ++rattles;
+    sounding = c.sounding;
+  }
+  EXPECT_EQ(rattles, 104);
+  EXPECT_EQ(machine_.speaker.divisor(), 1193180 / 46);
+  EXPECT_FALSE(machine_.speaker.sounding());
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoKinds, DiceTest, ::testing::Values(VIDEO_EGA, VIDEO_CGA));
+
+// The top-left corners of the pips of a value in the left square; the right square's lie 27
+// pixels further right.
+std::vector<std::pair<int16_t, int16_t>> pips_of(int16_t value) {
+  std::vector<std::pair<int16_t, int16_t>> p;
+  if (value % 2 == 1) p.push_back({142, 149});
+  if (value > 1) p.insert(p.end(), {{134, 142}, {150, 156}});
+  if (value > 3) p.insert(p.end(), {{134, 156}, {150, 142}});
+  if (value == 6) p.insert(p.end(), {{134, 149}, {150, 149}});
+  return p;
+}
+
+class DrawDiceTest : public CrapsTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(DrawDiceTest, SquaresShowTheirPips) {
+  start(GetParam());
+  const bool ega = video_kind == VIDEO_EGA;
+  const int16_t white = ega ? 15 : 3;
+  const int16_t pip = ega ? 4 : 2;
+  const std::vector<uint8_t> picture = solid_picture(5, 5, pip);
+  std::copy(picture.begin(), picture.end(), table.pip_picture.begin());
+  for (int16_t left = 1; left <= 6; ++left) {
+    for (int16_t right = 1; right <= 6; ++right) {
+      draw_dice(left, right);
+      for (int square = 0; square < 2; ++square) {
+        const int16_t value = square == 0 ? left : right;
+        const int16_t shift = static_cast<int16_t>(27 * square);
+        std::array<std::array<int16_t, 23>, 21> expected;
+        for (auto& row : expected) row.fill(white);
+        for (auto [px, py] : pips_of(value)) {
+          for (int dy = 0; dy < 5; ++dy) {
+            for (int dx = 0; dx < 5; ++dx) expected[py - 141 + dy][px - 133 + dx] = pip;
+          }
+        }
+        for (int16_t y = 141; y <= 161; ++y) {
+          for (int16_t x = 0; x < 23; ++x) {
+            ASSERT_EQ(get_pixel(static_cast<int16_t>(133 + shift + x), y), expected[y - 141][x])
+                << "left " << left << " right " << right << " at " << 133 + shift + x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoKinds, DrawDiceTest, ::testing::Values(VIDEO_EGA, VIDEO_CGA));
+
+TEST_F(CrapsTest, DrawDiceOneAndSixPutsOneAndSixPips) {
+  const std::vector<uint8_t> picture = solid_picture(5, 5, 4);
+  std::copy(picture.begin(), picture.end(), table.pip_picture.begin());
+  draw_dice(1, 6);
+  auto pip_at = [](int16_t x, int16_t y) {
+    return get_pixel(x, y) == 4 && get_pixel(x + 4, y + 4) == 4;
+  };
+  EXPECT_TRUE(pip_at(142, 149));
+  for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{
+           {161, 142}, {177, 156}, {161, 156}, {177, 142}, {161, 149}, {177, 149}}) {
+    EXPECT_TRUE(pip_at(x, y)) << x << "," << y;
+  }
+  EXPECT_FALSE(pip_at(169, 149));
+  EXPECT_FALSE(pip_at(134, 142));
+}
+
+// Chi-square of observed counts against equal expectations.
+double chi_square(const std::vector<int>& counts) {
+  double total = 0;
+  for (int c : counts) total += c;
+  const double expected = total / static_cast<double>(counts.size());
+  double chi = 0;
+  for (int c : counts) chi += (c - expected) * (c - expected) / expected;
+  return chi;
+}
+
+TEST(FairDice, FacesAreUniform) {
+  seed_random(4711);
+  std::vector<int> faces(6, 0);
+  std::vector<int> pairs(36, 0);
+  for (int n = 0; n < 60000; ++n) {
+    const int16_t first = fair_die();
+    const int16_t second = fair_die();
+    ASSERT_GE(first, 1);
+    ASSERT_LE(first, 6);
+    ASSERT_GE(second, 1);
+    ASSERT_LE(second, 6);
+    ++faces[first - 1];
+    ++faces[second - 1];
+    ++pairs[(first - 1) * 6 + (second - 1)];
+  }
+  // 5 and 35 degrees of freedom at p = 0.001.
+  EXPECT_LT(chi_square(faces), 20.52);
+  EXPECT_LT(chi_square(pairs), 66.62);
+  // The weighting 1, 2, 3, 3, 2, 1 would be far off.
+  EXPECT_GT(faces[0], 18000);
+  EXPECT_GT(faces[5], 18000);
+}
+
+// Whole rolls: the roll word's dice, first die in the high byte, are uniform together.
+class RollDiceTest : public CrapsTest {
+ protected:
+  Host* host() override { return &quick_; }
+  SteppingHost quick_{20000};
+};
+
+TEST_F(RollDiceTest, RollWordsAreUniformOverTheThirtySixPairs) {
+  seed_random(2024);
+  std::vector<int> pairs(36, 0);
+  std::vector<int> totals(13, 0);
+  for (int n = 0; n < 2400; ++n) {
+    const uint16_t word = static_cast<uint16_t>(roll_dice());
+    const int first = word >> 8, second = word & 0xFF;
+    ASSERT_GE(first, 1);
+    ASSERT_LE(first, 6);
+    ASSERT_GE(second, 1);
+    ASSERT_LE(second, 6);
+    ++pairs[(first - 1) * 6 + (second - 1)];
+    ++totals[first + second];
+  }
+  EXPECT_LT(chi_square(pairs), 66.62);
+  // A seven comes about 6 times in 36 (400 of 2400), not 28 in 144 (467).
+  EXPECT_GT(totals[7], 345);
+  EXPECT_LT(totals[7], 455);
+}
+
+}  // namespace
+}  // namespace baize::test
