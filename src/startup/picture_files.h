@@ -16,6 +16,23 @@ namespace baize {
 bool load_rle_image(const char* name, std::span<uint8_t> destination, uint16_t budget,
                     int32_t start_offset);
 
+// What one decoding call found, so that a caller can tell a short or missing file from a
+// complete one: `header_bytes` raw bytes were copied in front (64 expected when a header is
+// read), then `decoded` bytes were decoded (the budget, for a complete file).
+struct RleLoadResult {
+  bool opened = false;
+  bool header_expected = false;
+  uint32_t header_bytes = 0;
+  uint32_t decoded = 0;
+};
+RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destination,
+                                     uint16_t budget, int32_t start_offset);
+
+// The raw bytes of the palette header in front of an EGA table picture.
+inline constexpr uint32_t kPaletteHeaderBytes = 64;
+// The budget for which an EGA load reads the palette header first.
+inline constexpr uint16_t kHeaderBudget = 32004;
+
 // Encodes bytes as runs of at most 127; decoding the result gives exactly `bytes`.
 std::vector<uint8_t> encode_rle(std::span<const uint8_t> bytes);
 

@@ -1,0 +1,35 @@
+// baize-dataset OUTDIR: draws every picture of the data set with the graphics layer on the
+// emulated screen, captures it, and writes the nine data files and the review sheets.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dataset/builder.h"
+#include "machine/machine.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: baize-dataset OUTDIR\n");
+    return 2;
+  }
+  baize::Machine machine;
+  baize::SteppingHost host;
+  machine.attach_host(&host);
+  baize::install_machine(&machine);
+  const std::filesystem::path out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out / "review", ec);
+  if (ec) {
+    std::fprintf(stderr, "baize-dataset: cannot create %s: %s\n", out.string().c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  std::string error;
+  if (!baize::art::build_data_set(out, error)) {
+    std::fprintf(stderr, "baize-dataset: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The two table pictures and the fixed places the table program relies on (hit regions,
+// chip positions, the rack, the text fields, the result panel, the dice area).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dataset/canvas.h"
+
+namespace baize::art {
+
+struct Box {
+  int x1, y1, x2, y2;  // inclusive
+};
+struct Spot {
+  std::string name;
+  std::vector<Box> regions;  // where the pointer selects the spot (inclusive)
+  int chip_x, chip_y;        // the centre of a chip on it
+};
+
+std::vector<Spot> roulette_spots();
+std::vector<Spot> craps_spots();
+
+// Draw the whole table on the active page in the current mapping.
+void draw_roulette_table();
+void draw_craps_table();
+
+// The chip rack origin of each game.
+inline constexpr int kRouletteRackX = 154, kRouletteRackY = 17;
+inline constexpr int kCrapsRackX = 212, kCrapsRackY = 173;
+void draw_rack(int rx, int ry);
+
+}  // namespace baize::art

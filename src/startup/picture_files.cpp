@@ -1,0 +1,107 @@
+#include "startup/picture_files.h"
+
+#include <algorithm>
+#include <array>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+
+namespace baize {
+
+namespace {
+
+// Reads the file in blocks so that a picture of 32 KB takes a handful of DOS reads.
+class BlockReader {
+ public:
+  explicit BlockReader(int handle) : handle_(handle) {}
+
+  // The next byte, or -1 at the end of the file.
+  int next() {
+    if (pos_ == len_) {
+      const int32_t got = machine().dos.read(handle_, block_.data(), block_.size());
+      if (got <= 0) return -1;
+      len_ = static_cast<size_t>(got);
+      pos_ = 0;
+    }
+    return block_[pos_++];
+  }
+
+ private:
+  int handle_;
+  std::array<uint8_t, 4096> block_{};
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
+
+}  // namespace
+
+RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destination,
+                                     uint16_t budget, int32_t start_offset) {
+  RleLoadResult result;
+  if (name == nullptr) return result;
+  Dos& dos = machine().dos;
+  const int handle = dos.open_read(name);
+  if (handle < 0) return result;
+  result.opened = true;
+  if (start_offset != 0 && dos.seek(handle, start_offset, Dos::Whence::kSet) != start_offset) {
+    dos.close(handle);
+    return result;
+  }
+  BlockReader in(handle);
+  size_t out = 0;
+
+  result.header_expected = video_kind == VIDEO_EGA && budget == kHeaderBudget;
+  if (result.header_expected) {
+    while (result.header_bytes < kPaletteHeaderBytes) {
+      const int b = in.next();
+      if (b < 0) break;
+      if (out < destination.size()) destination[out++] = static_cast<uint8_t>(b);
+      ++result.header_bytes;
+    }
+    // The picture always starts 64 bytes in, even when the file ran out inside the header.
+    out = std::min<size_t>(kPaletteHeaderBytes, destination.size());
+  }
+
+  // The budget counts decoded bytes; the destination's real size caps it as well.
+  const uint32_t room = static_cast<uint32_t>(destination.size() - out);
+  const uint32_t limit = std::min<uint32_t>(budget, room);
+  uint32_t written = 0;
+  while (written < budget) {
+    const int count = in.next();
+    if (count < 0) break;
+    const int value = in.next();
+    if (value < 0) break;  // half a pair at the end is no pair
+    const auto signed_count = static_cast<int8_t>(static_cast<uint8_t>(count));
+    if (signed_count <= 0) continue;  // 0 and 128..255 produce nothing
+    const uint32_t run = std::min<uint32_t>(static_cast<uint32_t>(signed_count), budget - written);
+    const uint32_t stored = written < limit ? std::min(run, limit - written) : 0;
+    std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(out + written), stored,
+                static_cast<uint8_t>(value));
+    written += run;
+  }
+  result.decoded = std::min(written, limit);
+  dos.close(handle);
+  return result;
+}
+
+bool load_rle_image(const char* name, std::span<uint8_t> destination, uint16_t budget,
+                    int32_t start_offset) {
+  return load_rle_image_counted(name, destination, budget, start_offset).opened;
+}
+
+std::vector<uint8_t> encode_rle(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> out;
+  out.reserve(bytes.size() / 2 + 2);
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const uint8_t value = bytes[i];
+    size_t run = 1;
+    while (i + run < bytes.size() && run < 127 && bytes[i + run] == value) ++run;
+    out.push_back(static_cast<uint8_t>(run));
+    out.push_back(value);
+    i += run;
+  }
+  return out;
+}
+
+}  // namespace baize
