@@ -186,7 +186,8 @@ std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name) 
 uint32_t Dos::time_to_ticks(DosTime t) {
   const uint64_t hundredths =
       ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
-  return static_cast<uint32_t>((hundredths * 1193182u) / 6553600u) % kTicksPerDay;
+  // Rounded up, so that the time read back right after setting it is the time that was set.
+  return static_cast<uint32_t>((hundredths * 1193182u + 6553599u) / 6553600u) % kTicksPerDay;
 }
 
 DosTime Dos::ticks_to_time(uint32_t ticks) {

@@ -52,9 +52,15 @@ TEST(DosClock, TimeOfDayStepsWithTicks) {
   EXPECT_EQ(Dos::ticks_to_time(3).hundredths, 16);
   const DosTime noon{12, 0, 0, 0};
   const DosTime back = Dos::ticks_to_time(Dos::time_to_ticks(noon));
-  EXPECT_EQ(back.hours, 11);  // the tick before noon, as DOS rounds down
-  EXPECT_EQ(back.minutes, 59);
-  EXPECT_EQ(back.seconds, 59);
+  EXPECT_EQ(back.hours, 12);  // the time set reads back as set
+  EXPECT_EQ(back.minutes, 0);
+  EXPECT_EQ(back.seconds, 0);
+  EXPECT_LT(back.hundredths, 6);  // within the tick that holds it
+  const DosTime odd{7, 13, 29, 41};
+  const DosTime odd_back = Dos::ticks_to_time(Dos::time_to_ticks(odd));
+  EXPECT_EQ(odd_back.seconds, 29);
+  EXPECT_GE(odd_back.hundredths, 41);
+  EXPECT_LT(odd_back.hundredths, 41 + 6);
   const DosTime late = Dos::ticks_to_time(0x1800B0 - 1);
   EXPECT_EQ(late.hours, 23);
   EXPECT_EQ(late.minutes, 59);
