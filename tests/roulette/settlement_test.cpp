@@ -1,7 +1,6 @@
 #include "roulette/settlement.h"
 
 #include <map>
-#include <regex>
 
 #include "roulette/layout.h"
 #include "roulette/roulette_bets.h"
@@ -36,10 +35,10 @@ class SettlementTest : public TableTest {
   std::vector<int> amounts() {
     m_.events.close();
     std::vector<int> out;
-    const std::regex amount(R"("amount":(-?\d+))");
+    const std::string key = "\"amount\":";
     for (const std::string& line : events()) {
-      std::smatch m;
-      if (std::regex_search(line, m, amount)) out.push_back(std::stoi(m[1]));
+      const size_t at = line.find(key);
+      if (at != std::string::npos) out.push_back(std::stoi(line.substr(at + key.size())));
     }
     return out;
   }
