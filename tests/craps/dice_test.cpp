@@ -53,10 +53,15 @@ TEST_P(DiceTest, RollLeavesTheTableExactlyAsBefore) {
   const Screen before = screen();
   machine_.speaker.set_recording(true);
   watcher_.watching = true;
+  const uint64_t ticks_before = Timer::ticks_at(machine_.now_us());
   const int16_t word = roll_dice();
+  const uint64_t ticks = Timer::ticks_at(machine_.now_us()) - ticks_before;
   watcher_.watching = false;
 
   EXPECT_EQ(screen(), before);
+  // Every die position waits for the clock to move, and it moves once a timer tick.
+  EXPECT_GE(ticks, 103u);
+  EXPECT_LE(ticks, 105u);
   EXPECT_EQ(active_page(), 0);
   EXPECT_EQ(machine_.video.display_page(), 0);
   EXPECT_GE(word >> 8, 1);
