@@ -268,6 +268,16 @@ TEST_F(WheelSpinTest, CgaFramesComeInTheirCycle) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(WheelSpinTest, AQuitDuringTheSpinTakesTheHookOutAndSilencesTheSpeaker) {
+  prepare(VIDEO_EGA);
+  host_.then([](Machine& m) { m.request_quit(); }, 2000);
+  EXPECT_THROW(spin_wheel(), QuitRequest);
+  EXPECT_GT(spin_frames_drawn, 0);
+  EXPECT_LT(spin_frames_drawn, kSpinFrames);
+  EXPECT_EQ(m_.timer.user_vector(), &counting_handler);
+  EXPECT_FALSE(m_.speaker.sounding());
+}
+
 TEST_F(WheelSpinTest, TheClickRisesOverEveryPass) {
   prepare(VIDEO_EGA);
   m_.speaker.set_recording(true);
