@@ -70,7 +70,7 @@ constexpr double kPose[kDicePoses][3] = {
 
 void draw_die_pose(int i, int x, int y, bool silhouette) {
   const bool ega = ega_mapping();
-  const int light = ega ? 15 : 3, mid = ega ? 7 : 3, dark = ega ? 4 : 1, pip = ega ? 6 : 0;
+  const int light = ega ? 15 : 3, mid = ega ? 7 : 3, dark = ega ? 4 : 2, pip = ega ? 6 : 0;
   const double a = kPose[i][0], b = kPose[i][1], c = kPose[i][2];
   // The corners as seen, then scaled to fill the pose's box.
   double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
@@ -99,6 +99,18 @@ void draw_die_pose(int i, int x, int y, bool silhouette) {
     const double lit = n.x * light_dir.x + n.y * light_dir.y + n.z * light_dir.z;
     const int shade = silhouette ? light : lit > 0.55 ? light : lit > 0.2 ? mid : dark;
     fill_polygon(poly, raw(shade));
+    if (!ega && !silhouette) {
+      // Four colours leave no grey: the faces are parted by black edges instead.
+      for (int k = 0; k < 4; ++k) {
+        const auto& p0 = poly[k];
+        const auto& p1 = poly[(k + 1) % 4];
+        const int x0 = std::clamp(static_cast<int>(std::floor(p0.first)), x, x + kDiceWidth[i] - 1);
+        const int y0 = std::clamp(static_cast<int>(std::floor(p0.second)), y, y + kDiceHeight[i] - 1);
+        const int x1 = std::clamp(static_cast<int>(std::floor(p1.first)), x, x + kDiceWidth[i] - 1);
+        const int y1 = std::clamp(static_cast<int>(std::floor(p1.second)), y, y + kDiceHeight[i] - 1);
+        line(x0, y0, x1, y1, raw(pip));
+      }
+    }
     if (silhouette || n.z < 0.3) continue;
     // Pips: one pixel, or a 2 x 2 dot where the face is large enough.
     const double face_px =
