@@ -71,11 +71,8 @@ struct OpenHost {
     }
   }
   std::string label() const {
-    SDL_Renderer* r = SDL_GetRenderer(host->window());
-    SDL_RendererInfo info{};
-    if (r) SDL_GetRendererInfo(r, &info);
-    return std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "/" +
-           (info.name ? info.name : "?");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string(driver ? driver : "?") + "/" + host->renderer_name();
   }
   Machine m;
   std::unique_ptr<SdlHost> host;
@@ -105,13 +102,17 @@ void BM_PresentFrame(benchmark::State& state) {
     return;
   }
   draw_screen(h.m);
+  const double cpu0 = process_cpu_seconds();
   for (auto _ : state) {
     h.m.video.touch();
     h.host->present();
   }
+  // A renderer may draw on threads of its own (a software OpenGL does): count the whole process.
+  state.counters["process_cpu_us"] = benchmark::Counter((process_cpu_seconds() - cpu0) * 1e6 /
+                                                        static_cast<double>(state.iterations()));
   state.SetLabel(h.label());
 }
-BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // A frame where only the mouse cursor moved: the page's last conversion is reused.
 void BM_PresentCursorMove(benchmark::State& state) {

@@ -53,10 +53,14 @@ void SpeakerOutput::feed(const std::vector<SpeakerChange>& changes, uint64_t now
   for (const SpeakerChange& c : changes) synth_.push(c);
 }
 
+void SpeakerOutput::fill(int16_t* out, size_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  synth_.render(out, n);
+}
+
 void SpeakerOutput::callback(void* self, Uint8* stream, int len) {
-  auto* out = static_cast<SpeakerOutput*>(self);
-  std::lock_guard<std::mutex> lock(out->mutex_);
-  out->synth_.render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 2);
+  static_cast<SpeakerOutput*>(self)->fill(reinterpret_cast<int16_t*>(stream),
+                                          static_cast<size_t>(len) / 2);
 }
 
 }  // namespace baize

@@ -44,6 +44,8 @@ class SpeakerOutput {
   // Hands the changes to the sound thread and keeps its clock near the wanted latency.
   void feed(const std::vector<SpeakerChange>& changes, uint64_t now_us);
   uint64_t resyncs() const { return resyncs_; }
+  // What the device's callback does: the next n samples of the speaker.
+  void fill(int16_t* out, size_t n);
 
  private:
   static void callback(void* self, Uint8* stream, int len);

@@ -1,7 +1,11 @@
 #include "hosts/sdl/sdl_host.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -35,7 +39,31 @@ std::string screenshot_name() {
   return name;
 }
 
+// Whether the renderer is OpenGL rasterised on the processor (Mesa's llvmpipe and softpipe,
+// and the like). The renderer's context is current right after it is made.
+bool software_opengl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;  // opengl, opengles2
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const GLubyte* name = get_string(GL_RENDERER);
+  if (!name) return false;
+  const std::string s(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "GDI Generic"}) {
+    if (s.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string SdlHost::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  return info.name;
+}
 
 SdlHost::SdlHost(Machine& machine, const HostOptions& options, const char* title)
     : m_(machine),
@@ -88,7 +116,17 @@ bool SdlHost::start(std::string& error) {
   SDL_SetWindowMinimumSize(window_, kScreenUnitsW / 2, screen_units_h(aspect) / 2);
   renderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // An OpenGL that draws on the processor scales the picture at many times the cost of SDL's
+  // own software renderer; unless the user chose a renderer, take SDL's instead.
+  if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && software_opengl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // The window's own framebuffer then goes straight to the display, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     close_all();

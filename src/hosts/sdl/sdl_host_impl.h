@@ -43,6 +43,7 @@ class SdlHost : public RunHost {
   uint64_t frames_presented() const { return frames_; }
   uint64_t idle_sleeps() const { return sleeps_; }
   bool audio_open() const { return audio_.is_open(); }
+  std::string renderer_name() const;
   bool fullscreen() const;
   bool system_cursor_hidden() const { return system_cursor_hidden_; }
   const PictureLayout& layout() const { return layout_; }
