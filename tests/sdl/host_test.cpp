@@ -20,6 +20,28 @@ const bool kDummyDrivers = [] {
   return true;
 }();
 
+// Saves an environment variable and puts it back.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    const char* v = std::getenv(name);
+    had_ = v != nullptr;
+    if (v) value_ = v;
+  }
+  ~EnvGuard() {
+    if (had_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
 class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -415,8 +437,7 @@ TEST_F(SdlHostTest, WritesTheSpeakerRecordWhenAskedTo) {
 }
 
 TEST(SdlHostStart, NoDisplayIsAClearError) {
-  const char* old = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = old ? old : "";
+  EnvGuard video("SDL_VIDEODRIVER");
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   Machine m;
   auto host = make_sdl_host(m, HostOptions{}, "test");
@@ -424,11 +445,20 @@ TEST(SdlHostStart, NoDisplayIsAClearError) {
   EXPECT_FALSE(host->start(error));
   EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-  if (old) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
-  }
+}
+
+TEST(SdlHostStart, AnInvisibleWindowIsNoWindow) {
+  // With no display at all, SDL would fall back to a driver that shows nothing.
+  EnvGuard video("SDL_VIDEODRIVER"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Machine m;
+  auto host = make_sdl_host(m, HostOptions{}, "test");
+  std::string error;
+  EXPECT_FALSE(host->start(error));
+  EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -93,6 +93,16 @@ bool SdlHost::start(std::string& error) {
     return false;
   }
   sdl_up_ = true;
+  // With no display SDL falls back to drivers that show nothing; a window nobody can see is
+  // only wanted when asked for by name (tests, benchmarks).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    error = "cannot open a window: no display found; run with --headless or set DISPLAY";
+    close_all();
+    return false;
+  }
 
   const bool aspect = !options_.no_aspect;
   int scale = options_.scale;
