@@ -1,0 +1,180 @@
+// The player's file: the two fields the table owns, every other byte carried as it is on disk
+// when the player leaves, exactly 198 bytes afterwards, and a replacement that a crash cannot
+// turn into a lost or half-written file.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "startup/startup_fixture.h"
+
+// A crash between writing the new file and renaming it over the old one: when armed, the
+// process ends at the rename, as if the power went off there.
+namespace {
+bool g_crash_at_rename = false;
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (g_crash_at_rename) _exit(42);
+  using Rename = int (*)(const char*, const char*);
+  static Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+  return real(from, to);
+}
+
+namespace baize::test {
+namespace {
+
+TEST(Scores, TheFieldsAreLittleEndianAtOffsets180And182) {
+  std::vector<uint8_t> b(198, 0xEE);
+  const uint8_t fields[] = {0x02, 0x00, 0x10, 0x27, 0x00, 0x00};
+  std::copy(std::begin(fields), std::end(fields), b.begin() + 180);
+  auto f = parse_scores(b);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->table_level, 2);
+  EXPECT_EQ(f->bankroll, 10000);
+
+  const uint8_t negative[] = {0xFF, 0xFF, 0x38, 0xFF, 0xFF, 0xFF};
+  std::copy(std::begin(negative), std::end(negative), b.begin() + 180);
+  f = parse_scores(b);
+  EXPECT_EQ(f->table_level, -1);
+  EXPECT_EQ(f->bankroll, -200);
+}
+
+TEST(Scores, AFileShorterThan186BytesHasNoFields) {
+  EXPECT_FALSE(parse_scores(std::vector<uint8_t>(185, 0)));
+  EXPECT_TRUE(parse_scores(std::vector<uint8_t>(186, 0)));
+  EXPECT_FALSE(parse_scores({}));
+}
+
+TEST(Scores, ComposeCarriesTheMenusBytesAndCutsTheFileTo198) {
+  for (size_t length :
+       {size_t{0}, size_t{100}, size_t{185}, size_t{190}, size_t{198}, size_t{400}}) {
+    SCOPED_TRACE(length);
+    const auto disk = scores_bytes(3, 55, length);
+    const auto out = compose_scores(disk, {2, -77});
+    for (size_t i = 0; i < 198; ++i) {
+      if (i >= 180 && i < 186) continue;
+      // Bytes the file holds are carried; bytes it does not hold are 0.
+      EXPECT_EQ(out[i], i < length ? disk[i] : 0) << i;
+    }
+    auto f = parse_scores(out);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->table_level, 2);
+    EXPECT_EQ(f->bankroll, -77);
+  }
+}
+
+class ScoresOnDisk : public ::testing::Test {
+ protected:
+  ScoresOnDisk() {
+    install_machine(&machine_);
+    machine_.dos.map_drive(3, dir_.path());
+  }
+  ~ScoresOnDisk() override { install_machine(nullptr); }
+  TempDir dir_;
+  Machine machine_;
+};
+
+TEST_F(ScoresOnDisk, ReadReportsMissingShortAndGood) {
+  EXPECT_EQ(read_scores().status, ScoresStatus::kMissing);
+  write_bytes(dir_ / "scores", scores_bytes(1, 1000, 120));  // names are matched in any case
+  auto r = read_scores();
+  EXPECT_EQ(r.status, ScoresStatus::kShort);
+  EXPECT_EQ(r.length, 120u);
+  write_bytes(dir_ / "scores", scores_bytes(2, 10000));
+  r = read_scores();
+  ASSERT_EQ(r.status, ScoresStatus::kOk);
+  EXPECT_EQ(r.fields.table_level, 2);
+  EXPECT_EQ(r.fields.bankroll, 10000);
+}
+
+TEST_F(ScoresOnDisk, RewriteTakesTheBytesOnDiskNow) {
+  write_bytes(dir_ / "SCORES", scores_bytes(1, 1000, 300));
+  ASSERT_TRUE(rewrite_scores({1, 1500}));
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(1, 1500, 198));
+  // No temporary file is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(ScoresOnDisk, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
+  const auto old_bytes = scores_bytes(2, 5000);
+  write_bytes(dir_ / "SCORES", old_bytes);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    g_crash_at_rename = true;
+    rewrite_scores({2, 9999});
+    _exit(0);  // not reached when the replacement renames
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 42) << "the replacement did not rename";
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), old_bytes);
+  // The next rewrite still works, over whatever the crash left.
+  ASSERT_TRUE(rewrite_scores({2, 9999}));
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(2, 9999));
+}
+
+TEST_F(ScoresOnDisk, AFailedReplacementLeavesTheOldFileAndSaysSo) {
+  const auto old_bytes = scores_bytes(2, 5000);
+  write_bytes(dir_ / "SCORES", old_bytes);
+  fs::create_directory(dir_ / "SCORES.tmp");  // the temporary file cannot be made
+  EXPECT_FALSE(rewrite_scores({2, 1}));
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), old_bytes);
+}
+
+TEST(PlayerRecord, ANewPlayerHasLevelOneAndAThousand) {
+  const auto bytes = new_player_scores("Ada");
+  auto f = parse_scores(bytes);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->table_level, 1);
+  EXPECT_EQ(f->bankroll, 1000);
+  auto r = parse_player_record(bytes);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->marked);
+  EXPECT_EQ(r->name, "Ada");
+  EXPECT_EQ(r->starting_bankroll, 1000);
+  EXPECT_EQ(r->sessions, 0);
+  EXPECT_EQ(std::string(bytes.begin() + 186, bytes.end()), "BAIZE SCORES");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "BZPL");
+}
+
+TEST(PlayerRecord, SurvivesTheTablesRewrite) {
+  auto bytes = new_player_scores("A sixteen-letter");
+  auto r = *parse_player_record(bytes);
+  r.sessions = 7;
+  r.best_bankroll = 4321;
+  r.last_game = GAME_CRAPS;
+  r.last_video = 0;
+  store_player_record(bytes, r);
+  const auto after = compose_scores(bytes, {3, -40});
+  auto back = parse_player_record(after);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->marked);
+  EXPECT_EQ(back->name, "A sixteen-letter");
+  EXPECT_EQ(back->sessions, 7);
+  EXPECT_EQ(back->best_bankroll, 4321);
+  EXPECT_EQ(back->last_game, GAME_CRAPS);
+  EXPECT_EQ(back->last_video, 0);
+  EXPECT_EQ(back->fields.table_level, 3);
+  EXPECT_EQ(back->fields.bankroll, -40);
+}
+
+TEST(PlayerRecord, AFileWithoutTheMarksGivesOnlyTheFields) {
+  auto r = parse_player_record(scores_bytes(2, 300));
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->marked);
+  EXPECT_EQ(r->fields.table_level, 2);
+  EXPECT_EQ(r->fields.bankroll, 300);
+  EXPECT_TRUE(r->name.empty());
+  EXPECT_FALSE(parse_player_record(std::vector<uint8_t>(100, 0)));
+}
+
+}  // namespace
+}  // namespace baize::test
