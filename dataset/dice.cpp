@@ -105,9 +105,11 @@ void draw_die_pose(int i, int x, int y, bool silhouette) {
         const auto& p0 = poly[k];
         const auto& p1 = poly[(k + 1) % 4];
         const int x0 = std::clamp(static_cast<int>(std::floor(p0.first)), x, x + kDiceWidth[i] - 1);
-        const int y0 = std::clamp(static_cast<int>(std::floor(p0.second)), y, y + kDiceHeight[i] - 1);
+        const int y0 =
+            std::clamp(static_cast<int>(std::floor(p0.second)), y, y + kDiceHeight[i] - 1);
         const int x1 = std::clamp(static_cast<int>(std::floor(p1.first)), x, x + kDiceWidth[i] - 1);
-        const int y1 = std::clamp(static_cast<int>(std::floor(p1.second)), y, y + kDiceHeight[i] - 1);
+        const int y1 =
+            std::clamp(static_cast<int>(std::floor(p1.second)), y, y + kDiceHeight[i] - 1);
         line(x0, y0, x1, y1, raw(pip));
       }
     }

@@ -12,7 +12,7 @@ inline constexpr double kWheelCx = 161.0;
 inline constexpr double kWheelCy = 104.0;
 inline constexpr double kWheelTilt = 0.21;
 // Radii (in pixels along the horizontal axis) of the wheel's rings.
-inline constexpr double kRimOuter = 150, kRimInner = 138, kTrackInner = 122, kBowlInner = 88,
+inline constexpr double kRimOuter = 150, kRimInner = 138, kTrackInner = 122, kBowlInner = 80,
                         kPocketOuter = 78, kPocketInner = 50;
 
 // Draws the wheel picture's 320 x 112 area (rows 62..173) with the turret turned by `turn`

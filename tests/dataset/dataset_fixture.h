@@ -1,0 +1,125 @@
+// What the data-set tests share: a machine whose drive C: is the data set written by the build,
+// the table pictures put on its screen, and readers for the pictures stored in the files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "startup/picture_files.h"
+
+namespace baize::test {
+
+inline std::filesystem::path data_dir() {
+  return std::filesystem::path(BAIZE_BINARY_DIR) / "dataset";
+}
+
+inline std::vector<uint8_t> read_data_file(const std::string& name) {
+  std::ifstream f(data_dir() / name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+inline uint16_t le16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// The colour number of pixel (c, r) of a stored picture.
+inline int picture_pixel(std::span<const uint8_t> img, bool ega, int c, int r) {
+  const int w = ega ? le16(img, 0) : le16(img, 0) / 2;
+  if (ega) {
+    const int slice = (w + 7) / 8;
+    int v = 0;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t byte = img[4 + static_cast<size_t>(r) * 4 * slice + p * slice + c / 8];
+      v |= ((byte >> (7 - c % 8)) & 1) << p;
+    }
+    return v;
+  }
+  const int row = (2 * w + 7) / 8;
+  const uint8_t byte = img[4 + static_cast<size_t>(r) * row + c / 4];
+  return (byte >> (6 - 2 * (c % 4))) & 3;
+}
+
+enum class Table { kRoulette, kCraps };
+
+struct Extent {
+  int x1, y1, x2, y2;
+};
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine_.attach_host(&host_);
+    install_machine(&machine_);
+    machine_.dos.map_drive(3, data_dir());
+    saved_kind_ = video_kind;
+    ASSERT_TRUE(std::filesystem::exists(data_dir() / "TEXTPART"))
+        << "the data set is written by the build (target dataset) into " << data_dir();
+  }
+  void TearDown() override {
+    video_kind = saved_kind_;
+    install_machine(nullptr);
+  }
+
+  void set_kind(int16_t kind) {
+    set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
+    video_kind = kind;
+  }
+
+  // Decodes a table picture and puts it on a fresh screen; returns the palette header (EGA).
+  std::vector<uint8_t> show_table(Table t, int16_t kind) {
+    set_kind(kind);
+    const bool ega = kind == VIDEO_EGA;
+    const char* name = t == Table::kRoulette ? (ega ? "ROULETTE.EGC" : "ROULETTE.CGC")
+                                             : (ega ? "CRAP.EGC" : "CRAP.CGC");
+    std::vector<uint8_t> buffer(ega ? 32072 : 16004, 0);
+    const RleLoadResult r = load_rle_image_counted(name, buffer, ega ? 32004 : 16004, 0);
+    EXPECT_TRUE(r.opened) << name;
+    EXPECT_EQ(r.decoded, ega ? 32004u : 16004u) << name;
+    const size_t skip = ega ? 64 : 0;
+    put_image(0, 0, std::span<const uint8_t>(buffer).subspan(skip), PUT_PSET);
+    return std::vector<uint8_t>(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(skip));
+  }
+
+  int px(int x, int y) { return get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+
+  // The 4-connected area round (x, y) of pixels that are not `boundary`, or nothing when it
+  // grows past `max_w` x `max_h` or reaches the edge of the screen (so it is not closed).
+  std::optional<Extent> closed_area(int x, int y, int boundary, int max_w, int max_h) {
+    if (px(x, y) == boundary) return std::nullopt;
+    std::vector<uint8_t> seen(320 * 200, 0);
+    std::vector<std::pair<int, int>> todo = {{x, y}};
+    seen[y * 320 + x] = 1;
+    Extent e{x, y, x, y};
+    while (!todo.empty()) {
+      auto [cx, cy] = todo.back();
+      todo.pop_back();
+      if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return std::nullopt;
+      e = {std::min(e.x1, cx), std::min(e.y1, cy), std::max(e.x2, cx), std::max(e.y2, cy)};
+      if (e.x2 - e.x1 >= max_w || e.y2 - e.y1 >= max_h) return std::nullopt;
+      const int nx[4] = {cx - 1, cx + 1, cx, cx};
+      const int ny[4] = {cy, cy, cy - 1, cy + 1};
+      for (int k = 0; k < 4; ++k) {
+        const int i = ny[k] * 320 + nx[k];
+        if (seen[i] || px(nx[k], ny[k]) == boundary) continue;
+        seen[i] = 1;
+        todo.push_back({nx[k], ny[k]});
+      }
+    }
+    return e;
+  }
+
+  Machine machine_;
+  SteppingHost host_;
+  int16_t saved_kind_ = VIDEO_EGA;
+};
+
+}  // namespace baize::test
