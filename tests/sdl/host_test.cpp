@@ -315,15 +315,29 @@ TEST_F(SdlHostTest, PresentsAfterAChangeAndNotWithout) {
 }
 
 TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTick) {
-  open();
+  HostOptions o;
+  o.mute = true;
+  open(o);
   m.video.set_mode(kModeEga320);
-  for (int i = 0; i < 3; ++i) m.sync(PumpReason::kInputPoll);
-  const uint64_t sleeps = host->idle_sleeps();
-  const uint64_t ticks = m.timer.ticks();
-  for (int i = 0; i < 3; ++i) m.sync(PumpReason::kInputPoll);
-  EXPECT_GT(host->idle_sleeps(), sleeps);
-  EXPECT_GT(m.timer.ticks(), ticks);  // each sleep ends at (or just after) a tick
-  EXPECT_LE(m.timer.ticks(), ticks + 4);
+  for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
+  // Nothing happens on the desktop from here on.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Poll until one poll sleeps.
+  uint64_t sleeps = host->idle_sleeps();
+  uint64_t ticks = m.timer.ticks();
+  for (int i = 0; i < 4 && host->idle_sleeps() == sleeps; ++i) {
+    ticks = m.timer.ticks();
+    m.sync(PumpReason::kInputPoll);
+  }
+  ASSERT_EQ(host->idle_sleeps(), sleeps + 1);
+  EXPECT_EQ(m.timer.ticks(), ticks + 1);  // it slept until the next tick
+  // The program gets one pass to look at what the tick brought, then the host sleeps again.
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(host->idle_sleeps(), sleeps + 1);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(host->idle_sleeps(), sleeps + 2);
+  EXPECT_EQ(m.timer.ticks(), ticks + 2);
 }
 
 TEST_F(SdlHostTest, PictureIsCrispAcrossAndTallerDown) {

@@ -481,12 +481,17 @@ void SdlHost::wait_for_something(uint64_t now) {
     wake = std::min(wake, cursor_last_shown_us_ + kCursorLingerUs);
   }
   if (wake <= now) return;
-  const int ms = static_cast<int>(std::min<uint64_t>((wake - now + 999) / 1000, 1000));
   ++sleeps_;
-  SDL_Event ev;
-  if (SDL_WaitEventTimeout(&ev, ms)) {
-    handle(ev);
-    while (SDL_PollEvent(&ev)) handle(ev);
+  // SDL counts the timeout in whole milliseconds and may return a little early: wait on until
+  // the wake time is reached or something arrives.
+  for (uint64_t t = now; t < wake; t = now_us()) {
+    const int ms = static_cast<int>(std::min<uint64_t>((wake - t + 999) / 1000, 1000));
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, ms)) {
+      handle(ev);
+      while (SDL_PollEvent(&ev)) handle(ev);
+      break;
+    }
   }
   const uint64_t after = now_us();
   if (!(observe() == presented_)) dirty_ = true;
@@ -508,9 +513,12 @@ void SdlHost::pump(PumpReason) {
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device
 
+  // A tick delivered since the last pump may have changed what the program waits for (its
+  // clock, a value its tick hook sets); it gets a full pass to look before the host sleeps.
   const Shown s = observe();
-  const bool changed = !(s == prev_pump_);
+  const bool changed = !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_;
   prev_pump_ = s;
+  prev_pump_ticks_ = m_.timer.ticks();
   if (!(s == presented_)) dirty_ = true;
   maybe_present(now);
   update_system_cursor(now);

@@ -95,6 +95,7 @@ class SdlHost : public RunHost {
 
   Shown presented_;
   Shown prev_pump_;
+  uint64_t prev_pump_ticks_ = 0;
   bool dirty_ = true;
   uint64_t last_present_us_ = 0;
   uint64_t last_pump_end_us_ = 0;
