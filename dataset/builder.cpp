@@ -40,6 +40,38 @@ const uint8_t* cga_registers() {
   return none;
 }
 
+// The table with every hit region outlined and every chip position marked, for review.
+Sheet overlay(const Sheet& table, const std::vector<Spot>& spots) {
+  Sheet s = table;
+  const uint32_t region_colours[3] = {0xFFFF00, 0xFF00FF, 0x00FFFF};
+  int n = 0;
+  for (const Spot& spot : spots) {
+    const uint32_t rc = region_colours[n++ % 3];
+    for (const Box& b : spot.regions) {
+      for (int x = b.x1; x <= b.x2; ++x) {
+        if ((x & 1) == 0) {
+          s.set(x, b.y1, rc);
+          s.set(x, b.y2, rc);
+        }
+      }
+      for (int y = b.y1; y <= b.y2; ++y) {
+        if ((y & 1) == 0) {
+          s.set(b.x1, y, rc);
+          s.set(b.x2, y, rc);
+        }
+      }
+    }
+  }
+  for (const Spot& spot : spots) {
+    s.set(spot.chip_x, spot.chip_y, 0xFF0000);
+    s.set(spot.chip_x - 1, spot.chip_y, 0xFF8080);
+    s.set(spot.chip_x + 1, spot.chip_y, 0xFF8080);
+    s.set(spot.chip_x, spot.chip_y - 1, 0xFF8080);
+    s.set(spot.chip_x, spot.chip_y + 1, 0xFF8080);
+  }
+  return s;
+}
+
 // One table picture in both kinds: the EGA file carries the palette header in front.
 bool build_table(Game game, const fs::path& out, std::string& error) {
   const bool roulette = game == Game::kRoulette;
@@ -64,6 +96,8 @@ bool build_table(Game game, const fs::path& out, std::string& error) {
     if (!write_file(out / (stem + (ega ? ".EGC" : ".CGC")), file, error)) return false;
     const Sheet sheet = capture_screen(ega, ega ? ega_palette(game).data() : cga_registers());
     write_sheet(out / "review" / (stem + (ega ? "-ega.png" : "-cga.png")), sheet, 3);
+    write_sheet(out / "review" / (stem + (ega ? "-ega-spots.png" : "-cga-spots.png")),
+                overlay(sheet, roulette ? roulette_spots() : craps_spots()), 3);
   }
   return true;
 }

@@ -147,23 +147,23 @@ void come_and_field(const End& e) {
   text_centred(Face::kLarge, come_cx + 1, 72, "COME", gold);
   frame_rect(e.field_x1, 92, e.field_x2, 131, white);
   const int fx = (e.field_x1 + e.field_x2 + 1) / 2;
-  // The field numbers; 2 and 12 pay double and are ringed.
-  const std::string nums[7] = {"2", "3", "4", "9", "10", "11", "12"};
-  int total = 0;
-  for (const auto& n : nums) total += text_width(Face::kMedium, n);
-  const int inner = e.field_x2 - e.field_x1 - 1;
-  const int gap = std::min(3, (inner - total) / 6);
-  int x = e.field_x1 + 1 + (inner - total - gap * 6) / 2;
-  for (int k = 0; k < 7; ++k) {
-    const int w = text_width(Face::kMedium, nums[k]);
-    const bool doubled = k == 0 || k == 6;
-    text(Face::kMedium, x, 95, nums[k], doubled ? gold : white);
-    if (doubled) {
-      frame_rect(x - 2, 93, x + w + 1, 103, gold);
+  // The field numbers in two rows; 2 and 12 pay double and are ringed.
+  const std::vector<std::vector<std::string>> rows = {{"2", "3", "4", "9"}, {"10", "11", "12"}};
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const int gap = 6;
+    int total = gap * static_cast<int>(rows[row].size() - 1);
+    for (const auto& n : rows[row]) total += text_width(Face::kMedium, n);
+    int x = fx - total / 2;
+    const int y = 95 + 10 * static_cast<int>(row);
+    for (const auto& n : rows[row]) {
+      const int w = text_width(Face::kMedium, n);
+      const bool doubled = n == "2" || n == "12";
+      text(Face::kMedium, x, y, n, doubled ? gold : white);
+      if (doubled) frame_rect(x - 2, y - 1, x + w + 1, y + 7, gold);
+      x += w + gap;
     }
-    x += w + gap;
   }
-  text_centred(Face::kLarge, fx, 114, "FIELD", gold);
+  text_centred(Face::kLarge, fx, 115, "FIELD", gold);
   text_centred(Face::kSmall, fx, 124, "PAYS DOUBLE", white);
 }
 
@@ -234,7 +234,6 @@ void draw_puck() {
   fill_rect(20, 1, 29, 10, raw(0));  // colour 0 round the puck: it vanishes under XOR
   bitmap(20, 1, disc, ink(kLine));
   text(Face::kSmall, 22, 3, "ON", ink(kBlack));
-  text(Face::kSmall, 4, 3, "PT", ink(kGold));
 }
 
 void draw_display_and_rack() {
@@ -251,7 +250,7 @@ void draw_display_and_rack() {
 }
 
 void draw_rail() {
-  const Ink wood = ink(kWood);
+  const Ink wood = ega_mapping() ? ink(kWood) : raw(0);
   fill_rect(0, 14, 11, 199, wood);
   fill_rect(304, 14, 319, 199, wood);
   vline(11, 14, 199, ink(kWoodDark));

@@ -161,7 +161,7 @@ void draw_title() {
 }
 
 void draw_rail() {
-  const Ink wood = ink(kWood);
+  const Ink wood = ega_mapping() ? ink(kWood) : raw(0);
   fill_rect(0, 44, 8, 199, wood);
   fill_rect(304, 44, 319, 199, wood);
   fill_rect(0, 192, 319, 199, wood);
