@@ -138,7 +138,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   std::string label;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    auto h = std::make_unique<OpenHost>(3, /*mute=*/false);
+    auto h = std::make_unique<OpenHost>(3, /*mute=*/state.range(0) == 0);
     const auto t1 = std::chrono::steady_clock::now();
     if (!h->ok) {
       state.SkipWithError(h->error.c_str());
@@ -151,7 +151,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   state.SetLabel(label);
 }
-BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("sound")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The program waiting at the table: it polls the mouse and the keyboard in a loop and nothing
 // happens. Reports the processor time of the whole process (sound thread included) as a share

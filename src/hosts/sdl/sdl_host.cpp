@@ -57,6 +57,17 @@ bool software_opengl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether the machine has a graphics device an OpenGL could draw with. Only Linux tells cheaply
+// (the kernel's render nodes, or the proprietary driver's device); elsewhere assume one.
+bool graphics_device_present() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::string SdlHost::renderer_name() const {
@@ -84,6 +95,9 @@ bool SdlHost::start(std::string& error) {
   t0_ = std::chrono::steady_clock::now();
   // The program's runner turns SIGINT and SIGTERM into quit requests itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL's software renderer hands its picture straight to the display rather than through
+  // OpenGL (which would cost an OpenGL start for nothing).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that brings the window to the front is also a click on the table.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -124,8 +138,12 @@ bool SdlHost::start(std::string& error) {
   // Keys are read by position; no text composition is wanted.
   SDL_StopTextInput();
   SDL_SetWindowMinimumSize(window_, kScreenUnitsW / 2, screen_units_h(aspect) / 2);
-  renderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!std::getenv("SDL_RENDER_DRIVER") && !graphics_device_present()) {
+    renderer_ = nullptr;  // an OpenGL could only draw on the processor: go straight to SDL's
+  } else {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  }
   // An OpenGL that draws on the processor scales the picture at many times the cost of SDL's
   // own software renderer; unless the user chose a renderer, take SDL's instead.
   if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && software_opengl(renderer_)) {
@@ -133,8 +151,6 @@ bool SdlHost::start(std::string& error) {
     renderer_ = nullptr;
   }
   if (!renderer_) {
-    // The window's own framebuffer then goes straight to the display, not through OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
