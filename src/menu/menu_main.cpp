@@ -164,9 +164,9 @@ const Button kButtons[] = {
     {"3", 15, 20, '3', kLevel3},
     {"EGA", 17, 12, 'e', kEga},
     {"CGA", 17, 18, 'g', kCga},
-    {"Go to the table", 20, 13, 13, kPlay},
-    {"New player", 23, 4, 'n', kNewPlayer},
-    {"Quit", 23, 32, 'q', kQuit},
+    {"Go to the table", 19, 13, 13, kPlay},
+    {"New player", 22, 4, 'n', kNewPlayer},
+    {"Quit", 22, 34, 'q', kQuit},
 };
 
 void button_rect(const Button& b, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
@@ -272,7 +272,7 @@ void draw_menu(const Player& p, const Choices& c, const std::string& status,
     }
     draw_button(b, chosen, enabled);
   }
-  if (!status.empty()) centred(25, status_colour, status.substr(0, 38));
+  if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
   mouse_show_cursor();
 }
 
