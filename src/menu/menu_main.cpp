@@ -115,7 +115,8 @@ void ensure_title_exe() {
   Dos& dos = machine().dos;
   if (dos.exists("TITLE.EXE")) return;
   const std::string script =
-      "#!/bin/sh\n# The menu of this player's disk.\ncd \"$(dirname \"$0\")\" && exec '" +
+      "#!/bin/sh\n# baize-launcher: the title menu of this player's disk.\ncd \"$(dirname "
+      "\"$0\")\" && exec '" +
       g_program_dir + "/baize' \"$@\"\n";
   if (!dos.replace_file("TITLE.EXE", std::vector<uint8_t>(script.begin(), script.end()))) return;
   if (auto path = dos.resolve("TITLE.EXE")) {
