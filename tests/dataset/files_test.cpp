@@ -1,4 +1,6 @@
 // The nine data files have the sizes, offsets and picture shapes the table program reads.
+#include <cstdlib>
+
 #include "dataset_fixture.h"
 
 namespace baize::test {
@@ -228,6 +230,28 @@ TEST_F(DataSetTest, WheelFramesFitTheWheelAndTheBallRunsOnItsTrack) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace baize::test
+
+namespace baize::test {
+namespace {
+
+TEST_F(DataSetTest, TheBuilderWritesTheSameBytesEveryTime) {
+  const std::filesystem::path again =
+      std::filesystem::temp_directory_path() /
+      ("baize-dataset-again-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(again);
+  const std::string builder = std::string(BAIZE_BINARY_DIR) + "/bin/baize-dataset";
+  ASSERT_EQ(std::system(("\"" + builder + "\" \"" + again.string() + "\"").c_str()), 0);
+  for (const char* name : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
+                           "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
+    std::ifstream f(again / name, std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
+    EXPECT_EQ(bytes, read_data_file(name)) << name;
+  }
+  std::filesystem::remove_all(again);
 }
 
 }  // namespace
