@@ -267,6 +267,63 @@ TEST(TableProgram, WithoutScoresItSaysSoAndWritesNothing) {
   if (!HasFailure()) fs::remove_all(r.dir);
 }
 
+// Two floppy drives from the host options: disk one in B: (the start drive), disk two in A:.
+TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
+  ASSERT_TRUE(fs::exists(kTable));
+  for (bool disk_two_in : {true, false}) {
+    SCOPED_TRACE(disk_two_in ? "disk two in A:" : "A: empty");
+    const fs::path root =
+        fs::temp_directory_path() / ("baize_startup_" + std::to_string(::getpid()) + "_floppies");
+    fs::remove_all(root);
+    fs::create_directories(root / "a");
+    fs::create_directories(root / "b");
+    for (const char* f : kDataFiles) {
+      const std::string name = f;
+      const bool second =
+          name == "ROULETTE.EGC" || name == "ROULETTE.CGC" || name == "TORVADAT.CGC";
+      if (!second) {
+        fs::copy_file(kDataSet / f, root / "b" / f);
+      } else if (disk_two_in) {
+        fs::copy_file(kDataSet / f, root / "a" / f);
+      }
+    }
+    const auto scores = player_file(3, 640);
+    write_bytes(root / "b" / "SCORES", scores);
+    write_bytes(root / "b" / "TITLE.EXE", {'#'});
+    {
+      std::ofstream s(root / "s.txt");
+      s << "idle\nshot " << (root / "shot.png").string() << "\n";
+    }
+    const std::string command = "cd '" + root.string() + "' && '" + kTable +
+                                "' r x e --headless --script s.txt --drive A=a --drive B=b"
+                                " --start-drive B > out.txt 2>&1";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    auto want = scores;
+    want.resize(198);
+    EXPECT_EQ(read_bytes(root / "b" / "SCORES"), want);
+    EXPECT_FALSE(fs::exists(root / "a" / "SCORES"));
+    Picture shot;
+    ASSERT_TRUE(read_png(root / "shot.png", shot));
+    // At the table, or at the prompt: text on text row 12 only, on a cleared screen.
+    int lit_on_row_12 = 0, lit_elsewhere = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        if (shot.at(x, y) == 0) continue;
+        (y >= 88 && y < 96 && x < 37 * 8 ? lit_on_row_12 : lit_elsewhere) += 1;
+      }
+    }
+    if (disk_two_in) {
+      EXPECT_GT(lit_elsewhere, 10000);  // the table
+    } else {
+      EXPECT_GT(lit_on_row_12, 100);  // "Put disk two in A then press a key..."
+      EXPECT_EQ(lit_elsewhere, 0);
+    }
+    if (!HasFailure()) fs::remove_all(root);
+  }
+}
+
 TEST(TitleMenu, ANewPlayerGoesToTheTableAndComesBackWithTheBankrollInScores) {
   ASSERT_TRUE(fs::exists(kMenu)) << kMenu << " is not built";
   const fs::path script =
