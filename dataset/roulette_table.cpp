@@ -131,14 +131,10 @@ void draw_spin_button() {
   for (int k = 0; k < 4; ++k) {
     fill_rect(lamp_x[k] + 1, 32, lamp_x[k + 1] - 1, 41, ink(kPanel));
   }
-  // Little wheel marks on the two sides of the number box.
-  for (int side = 0; side < 2; ++side) {
-    const int cx = side == 0 ? 18 : 65;
-    fill_rect(cx - 5, 20, cx + 5, 27, ink(kWood));
-    frame_rect(cx - 5, 20, cx + 5, 27, ink(kGold));
-    fill_rect(cx - 2, 22, cx + 2, 25, ink(kRed));
-    pixel(cx, 23, ink(kBlack));
-    pixel(cx, 24, ink(kBlack));
+  // Arrows pointing at the number box.
+  for (int k = 0; k < 4; ++k) {
+    vline(25 + k, 21 + k, 27 - k, white);
+    vline(58 - k, 21 + k, 27 - k, white);
   }
 }
 
