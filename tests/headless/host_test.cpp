@@ -157,12 +157,15 @@ TEST(HeadlessHost, IdleWaitsForAPollWithTheScreenAtRest) {
   EXPECT_LE(keys[1].t_us, last_draw[0] + 252000);
 }
 
-TEST(HeadlessHost, IdleIsAtOnceWhenTheProgramIsAlreadyWaiting) {
+TEST(HeadlessHost, IdleCountsItsQuietFromItsOwnStart) {
+  // The screen has been still for a second already; `idle` still gives the program 250 ms to
+  // show what an input just before it did.
   std::vector<Key> keys;
   const Outcome r = run("wait 1000\nidle\nkey a\n", [&](Machine& m) { keys = collect_keys(m); });
   ASSERT_TRUE(r.finished) << r.error;
   ASSERT_EQ(keys.size(), 1u);
-  EXPECT_LE(keys[0].t_us, 1000000u + 2000u);
+  EXPECT_GE(keys[0].t_us, 1000000u + 250000u);
+  EXPECT_LE(keys[0].t_us, 1000000u + 252000u);
 }
 
 TEST(HeadlessHost, IdleFailsTheRunWhenTheProgramNeverRests) {

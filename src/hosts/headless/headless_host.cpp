@@ -1,5 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,10 @@ class HeadlessHost : public RunHost {
         return now_ >= until_ ? Step::kNext : Step::kBusy;
       case ScriptOp::kIdle: {
         if (first) mark();
-        if (input_ && m_.keyboard.count() == 0 && now_ - last_change_us_ >= kIdleQuietUs) {
+        // Quiet is counted from the later of the last change and the start of the `idle`, so
+        // an input given just before it has time to show its effect.
+        const uint64_t quiet_since = std::max(last_change_us_, mark_us_);
+        if (input_ && m_.keyboard.count() == 0 && now_ - quiet_since >= kIdleQuietUs) {
           return Step::kNext;
         }
         if (now_ - mark_us_ >= kIdleTimeoutUs) {
