@@ -175,27 +175,46 @@ void Video::render(uint32_t* out, int pitch) const {
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = ega_register_rgb(palette_[i]);
     const uint32_t page = static_cast<uint32_t>(display_page_) * kEgaPageBytes;
+    // Each plane byte spreads into eight 4-bit lanes of a 32-bit word (leftmost pixel in the
+    // top lane); the four planes' words combine into eight colour numbers at once.
+    static const std::array<uint32_t, 256> kSpread = [] {
+      std::array<uint32_t, 256> t{};
+      for (int b = 0; b < 256; ++b) {
+        uint32_t w = 0;
+        for (int k = 0; k < 8; ++k) {
+          if (b & (0x80 >> k)) w |= 1u << (4 * (7 - k));
+        }
+        t[b] = w;
+      }
+      return t;
+    }();
+    const uint8_t* p0 = planes_[0].data() + page;
+    const uint8_t* p1 = planes_[1].data() + page;
+    const uint8_t* p2 = planes_[2].data() + page;
+    const uint8_t* p3 = planes_[3].data() + page;
     for (int y = 0; y < kHeight; ++y) {
       uint32_t* row = out + y * pitch;
-      const uint32_t off = page + y * kEgaLineBytes;
+      const int off = y * kEgaLineBytes;
       for (int xb = 0; xb < kEgaLineBytes; ++xb) {
-        const uint8_t b0 = planes_[0][off + xb], b1 = planes_[1][off + xb],
-                      b2 = planes_[2][off + xb], b3 = planes_[3][off + xb];
-        for (int k = 0; k < 8; ++k) {
-          const int s = 7 - k;
-          const int c = ((b0 >> s) & 1) | (((b1 >> s) & 1) << 1) | (((b2 >> s) & 1) << 2) |
-                        (((b3 >> s) & 1) << 3);
-          row[xb * 8 + k] = lut[c];
-        }
+        const uint32_t w = kSpread[p0[off + xb]] | kSpread[p1[off + xb]] << 1 |
+                           kSpread[p2[off + xb]] << 2 | kSpread[p3[off + xb]] << 3;
+        uint32_t* px = row + xb * 8;
+        for (int k = 0; k < 8; ++k) px[k] = lut[(w >> (4 * (7 - k))) & 15];
       }
     }
   } else if (is_cga()) {
+    const uint32_t lut[4] = {cga_colour_rgb(0), cga_colour_rgb(1), cga_colour_rgb(2),
+                             cga_colour_rgb(3)};
     for (int y = 0; y < kHeight; ++y) {
       uint32_t* row = out + y * pitch;
       const uint32_t off = (y & 1 ? kCgaOddBank : 0) + (y >> 1) * kCgaLineBytes;
       for (int xb = 0; xb < kCgaLineBytes; ++xb) {
         const uint8_t b = cga_[off + xb];
-        for (int k = 0; k < 4; ++k) row[xb * 4 + k] = cga_colour_rgb((b >> (6 - 2 * k)) & 3);
+        uint32_t* px = row + xb * 4;
+        px[0] = lut[b >> 6];
+        px[1] = lut[(b >> 4) & 3];
+        px[2] = lut[(b >> 2) & 3];
+        px[3] = lut[b & 3];
       }
     }
   } else {
