@@ -128,9 +128,13 @@ void ensure_title_exe() {
 
 std::string money(int32_t amount) {
   const bool negative = amount < 0;
-  std::string digits = std::to_string(negative ? -static_cast<int64_t>(amount) : amount);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return (negative ? "-$" : "$") + digits;
+  const std::string digits = std::to_string(negative ? -static_cast<int64_t>(amount) : amount);
+  std::string out = negative ? "-$" : "$";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 // --- The screen -------------------------------------------------------------------------------

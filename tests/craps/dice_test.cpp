@@ -93,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(VideoKinds, DiceTest, ::testing::Values(VIDEO_EGA, VIDE
 std::vector<std::pair<int16_t, int16_t>> pips_of(int16_t value) {
   std::vector<std::pair<int16_t, int16_t>> p;
   if (value % 2 == 1) p.push_back({142, 149});
-  if (value > 1) p.insert(p.end(), {{134, 142}, {150, 156}});
-  if (value > 3) p.insert(p.end(), {{134, 156}, {150, 142}});
-  if (value == 6) p.insert(p.end(), {{134, 149}, {150, 149}});
+  auto add = [&p](int16_t x, int16_t y) { p.emplace_back(x, y); };
+  if (value > 1) add(134, 142), add(150, 156);
+  if (value > 3) add(134, 156), add(150, 142);
+  if (value == 6) add(134, 149), add(150, 149);
   return p;
 }
 
