@@ -7,7 +7,9 @@
 #include "dialogs/confirm_box.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "presentation/sound.h"
 #include "presentation/text.h"
+#include "table/chips.h"
 #include "table/table_state.h"
 
 namespace baize {
@@ -20,7 +22,13 @@ namespace {
 std::vector<KeyBinding>& bindings() {
   static std::vector<KeyBinding> list = {
       {KEY_CTRL_Q, 0xFFFF, leave_key},
+      {KEY_CTRL_S, 0xFFFF, turn_key},
+      {KEY_CTRL_O, 0xFFFF, payoff_info_key},
       {KEY_CTRL_L, 0xFFFF, show_limits_box},
+      {KEY_CTRL_R, 0xFFFF, results_screen},
+      {KEY_CTRL_V, 0xFFFF, value_key},
+      {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
+      {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
   };
   return list;
 }
@@ -34,6 +42,21 @@ void show() {
 }
 void hide() {
   hide_pointer(pointer_x, pointer_y);
+}
+
+const TablePositions& positions() {
+  return table_loop_state.positions;
+}
+
+int16_t add16(int16_t a, int16_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+// The bet line, redrawn with the pointer out of the way.
+void redraw_bet_line() {
+  hide();
+  show_bet(positions().bx, positions().by);
+  show();
 }
 
 void start_of_loop() {
@@ -79,20 +102,36 @@ void start_of_loop() {
 }
 
 void select_actions() {
-  const TablePositions& p = table_loop_state.positions;
+  const TablePositions& p = positions();
   if (p.turn_button.contains(pointer_x, pointer_y)) {
-    call(table_loop_hooks.select_turn_button);
+    if (table_loop_hooks.select_turn_button) {
+      table_loop_hooks.select_turn_button();
+    } else {
+      select_turn_button();
+    }
   } else if (p.chip_rack.contains(pointer_x, pointer_y)) {
-    call(table_loop_hooks.select_chip_rack);
+    if (table_loop_hooks.select_chip_rack) {
+      table_loop_hooks.select_chip_rack();
+    } else {
+      select_chip_rack();
+    }
   } else if (p.table_region.contains(pointer_x, pointer_y)) {
-    call(table_loop_hooks.select_table);
+    if (table_loop_hooks.select_table) {
+      table_loop_hooks.select_table();
+    } else {
+      select_table();
+    }
     if (!mouse_present) button_state = 0;
   }
 }
 
 void cancel_actions() {
-  if (table_loop_state.positions.table_region.contains(pointer_x, pointer_y)) {
-    call(table_loop_hooks.cancel_table);
+  if (positions().table_region.contains(pointer_x, pointer_y)) {
+    if (table_loop_hooks.cancel_table) {
+      table_loop_hooks.cancel_table();
+    } else {
+      cancel_table();
+    }
   }
   if (!mouse_present) button_state = 0;
 }
@@ -101,10 +140,10 @@ void cancel_actions() {
 bool pass() {
   TableLoopState& s = table_loop_state;
   poll_pointer();
-  call(table_loop_hooks.turn_step);
+  if (s.turn_requested) requested_turn();
   if (button_state == 0 && peek_other_key() == 0) return false;
 
-  call(table_loop_hooks.tidy_display);
+  tidy_display();
 
   if (peek_other_key() != 0) {
     const uint16_t key = read_key();
@@ -134,15 +173,17 @@ TablePositions table_positions(int16_t game_kind) {
   return {36, 176, {129, 130, 186, 168}, {211, 171, 291, 183}, {15, 1, 300, 149}};
 }
 
-void bind_table_key(uint16_t code, uint16_t mask, LoopAction action) {
+LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action) {
   auto& list = bindings();
   auto same = [&](const KeyBinding& b) { return b.code == code && b.mask == mask; };
   auto it = std::find_if(list.begin(), list.end(), same);
   if (it != list.end()) {
+    const LoopAction before = it->action;
     it->action = action;
-  } else {
-    list.push_back({code, mask, action});
+    return before;
   }
+  list.push_back({code, mask, action});
+  return nullptr;
 }
 
 const std::vector<KeyBinding>& table_key_bindings() {
@@ -159,8 +200,18 @@ bool act_on_table_key(uint16_t key) {
   return false;
 }
 
+// --- Key actions ----------------------------------------------------------------------------
+
 void leave_key() {
   table_loop_state.leave = leave_table_confirm();
+}
+
+void turn_key() {
+  table_loop_state.turn_requested = 1;
+}
+
+void payoff_info_key() {
+  spot_action(SPOT_PAYOFF_INFO);
 }
 
 void show_limits_box() {
@@ -169,6 +220,94 @@ void show_limits_box() {
   std::snprintf(text, sizeof text, "[1][| Minimum: $%d | Maximum: $%d | Current: $%d |][Thanks!]",
                 s.table_min, s.table_max, table.table_total);
   alert_box(1, text);
+}
+
+void value_key() {
+  char text[64];
+  if (positions().chip_rack.contains(pointer_x, pointer_y)) {
+    table.selected_chip = pick_rack_chip();
+    if (table.selected_chip != 0) {
+      std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);
+      alert_box(1, text);
+    }
+    return;
+  }
+  spot_action(SPOT_QUERY);
+  if (table.carried_stake != 0) {
+    std::snprintf(text, sizeof text, "[1][|Bet value is %d|][Thanks]", table.carried_stake);
+    table.carried_stake = 0;
+    alert_box(1, text);
+  }
+}
+
+void repeat_chip_key() {
+  const int16_t k = rack_index_of_value(table.last_chip);
+  if (k < 0) return;  // no chip put down yet
+  hide();
+  capture_rack_chip(k);
+  show();
+  table.selected_chip = table.last_chip;
+  if (spot_action(SPOT_PLACE) != 0) {
+    hide();
+    table.table_total = add16(table.table_total, table.last_chip);
+    beep();
+    show_bet(positions().bx, positions().by);
+    show();
+  }
+}
+
+// --- Select and cancel actions --------------------------------------------------------------
+
+void select_turn_button() {
+  table_loop_state.turn_requested = 1;
+}
+
+void select_chip_rack() {
+  table.selected_chip = pick_rack_chip();
+  if (table.selected_chip == 0) return;
+  // The chip must be covered by the bankroll together with what lies on the table already;
+  // the 16-bit sum is taken with its sign. A chip that would take the table total past
+  // 32,767 is refused the same way.
+  const int16_t with_chip = add16(table.selected_chip, table.table_total);
+  if (static_cast<int32_t>(with_chip) > table.bankroll) return;
+  if (!stake_fits(table.table_total, table.selected_chip)) return;
+  carry_chip();
+  if (!mouse_present) button_state = 0;
+  if (spot_action(SPOT_PLACE) != 0) {
+    table.table_total = add16(table.table_total, table.selected_chip);
+    beep();
+    table.last_chip = table.selected_chip;
+    redraw_bet_line();
+  }
+  // A chip dropped where no spot takes it is simply gone.
+}
+
+void select_table() {
+  if (spot_action(SPOT_PICK_UP) == 0) return;  // no stack here
+  carry_chip();
+  spot_action(SPOT_PLACE);
+  if (table.carried_stake != 0) {
+    // Dropped where no spot takes it: the stack leaves the table.
+    table.table_total = static_cast<int16_t>(table.table_total - table.carried_stake);
+    table.carried_stake = 0;
+    hide();
+    draw_text(PUT_PSET, static_cast<int16_t>(positions().bx + 32),
+              static_cast<int16_t>(positions().by + 17), "    ");
+    show_bet(positions().bx, positions().by);
+    show();
+  } else {
+    beep();
+  }
+}
+
+void cancel_table() {
+  spot_action(SPOT_REMOVE);
+  if (table.carried_stake != 0) {
+    // The stake goes back to the player; the bankroll never held it apart.
+    table.table_total = static_cast<int16_t>(table.table_total - table.carried_stake);
+    table.carried_stake = 0;
+    redraw_bet_line();
+  }
 }
 
 void release_wait() {

@@ -1,9 +1,12 @@
 // The table loop: the whole of play at the table, for both games. It polls the pointer and the
 // keyboard, acts on the command keys through a table of key actions and on the pointer buttons
-// by the region under the pointer, and ends when the player has confirmed leaving.
+// by the region under the pointer, plays a turn when one is asked for, and ends when the player
+// has confirmed leaving. The loop knows no bet spot: everything on the layout goes through
+// spot_action, the current game's spot routine.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace baize {
@@ -15,6 +18,10 @@ inline constexpr uint16_t KEY_CTRL_O = 0x180F;
 inline constexpr uint16_t KEY_CTRL_L = 0x260C;
 inline constexpr uint16_t KEY_CTRL_R = 0x1312;
 inline constexpr uint16_t KEY_CTRL_V = 0x2F16;
+// The repeat-bet key answers to its character alone, whatever the scan code.
+inline constexpr uint16_t KEY_CHAR_B = 0x0042;
+inline constexpr uint16_t KEY_CHAR_b = 0x0062;
+inline constexpr uint16_t KEY_CHAR_MASK = 0x00FF;
 
 // A screen region; the pointer is inside when left < x < right and top < y < bottom.
 struct Region {
@@ -47,39 +54,70 @@ struct TableLoopState {
 extern TableLoopState table_loop_state;
 
 // Key actions: a key matches a binding when (key & mask) == code. The first matching binding
-// acts; an unbound key is dropped. Ctrl+Q (leave) and Ctrl+L (limits) are bound from the start;
-// the games add theirs with bind_table_key.
+// acts; an unbound key is dropped. Every command key of the table is bound from the start;
+// bind_table_key replaces the action of a binding (or adds one) and returns the action it
+// replaced, so that a caller can put it back.
 using LoopAction = void (*)();
 struct KeyBinding {
   uint16_t code;
   uint16_t mask;
   LoopAction action;
 };
-void bind_table_key(uint16_t code, uint16_t mask, LoopAction action);
+LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action);
 const std::vector<KeyBinding>& table_key_bindings();
 // Acts on one key as the loop does; false when no binding matched.
 bool act_on_table_key(uint16_t key);
 
-// Hooks the games and chips fill in; an empty hook does nothing. The loop itself does what is
-// the same for every region: the release wait, and without a mouse it lets go of the select
-// button after any select press on the layout and after any cancel press. Hooks and bindings
-// are set before table_loop is called and stay for the run.
+// Hooks for the programs and tests that watch or stand in for parts of the loop. A region hook
+// that is set is called instead of the loop's own action for a press in that region; the loop
+// still does what is the same for every region: the release wait, and without a mouse it lets
+// go of the select button after any select press on the layout and after any cancel press.
+// loop_start is called once the bankroll is on the screen, before the first pass.
 struct TableLoopHooks {
   LoopAction select_turn_button = nullptr;  // select pressed in the spin or roll button
   LoopAction select_chip_rack = nullptr;    // select pressed over the chip rack
   LoopAction select_table = nullptr;        // select pressed over the layout
   LoopAction cancel_table = nullptr;        // cancel pressed over the layout
-  LoopAction turn_step = nullptr;           // each pass, right after the poll: a requested turn
-  LoopAction tidy_display = nullptr;        // before an event is handled: what a turn left
-  LoopAction loop_start = nullptr;          // at the start of the loop, after the bankroll
+  LoopAction loop_start = nullptr;
 };
 extern TableLoopHooks table_loop_hooks;
 
+// Runs until the player has confirmed leaving.
 void table_loop();
+
+// The current game's spot routine on the spot under the pointer.
+int16_t spot_action(int16_t action);
+// Plays one turn of the current game (spin or roll, then settlement) and returns its result
+// code: roulette 1 "00", 2 "0", n + 2 the number n; craps first die x 256 + second die.
+int16_t play_turn();
 
 // Parts of the loop, for the games and for tests.
 void release_wait();
-void show_limits_box();
 void leave_key();
+void turn_key();
+void payoff_info_key();
+void show_limits_box();
+void results_screen();
+void value_key();
+void repeat_chip_key();
+void select_turn_button();
+void select_chip_rack();
+void select_table();
+void cancel_table();
+// Plays a requested turn when the table total lies within the limits, else shows the box
+// that says why not; clears the request.
+void requested_turn();
+// Takes back what a turn left on the screen: the winning-number marker, then the result line.
+void tidy_display();
+
+// The sum of every StakeGrid cell, with the come and don't-come stakes for craps: what lies
+// on the table after a turn.
+int16_t stakes_on_table();
+// Shifts the results history and stores `result` as the newest entry.
+void store_result(int16_t result);
+// Line i (0-based) of the results screen for result `code`, without its colour word; the
+// colour word (" Black", " Red" or nothing) of the same result.
+std::string result_line(int16_t i, int16_t code);
+const char* result_colour_word(int16_t code);
 
 }  // namespace baize

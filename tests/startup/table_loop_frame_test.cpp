@@ -198,20 +198,48 @@ void count_bound() {
   ++g_bound;
 }
 
-TEST(TableKeys, ABindingMatchesTheKeyUnderItsMask) {
+TEST(TableKeys, EveryCommandKeyIsBoundAndBAnswersToItsCharacterAlone) {
+  struct KeyCase {
+    uint16_t key;
+    LoopAction action;
+  };
+  const KeyCase cases[] = {
+      {0x1011, leave_key},       {0x1F13, turn_key},        {0x180F, payoff_info_key},
+      {0x260C, show_limits_box}, {0x1312, results_screen},  {0x2F16, value_key},
+      {0x3042, repeat_chip_key}, {0x7742, repeat_chip_key}, {0x3062, repeat_chip_key},
+      {0x0062, repeat_chip_key},
+  };
+  auto bound_to = [](uint16_t key) -> LoopAction {
+    for (const KeyBinding& b : table_key_bindings()) {
+      if ((key & b.mask) == b.code) return b.action;
+    }
+    return nullptr;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(bound_to(c.key), c.action);
+  }
+  // Other keys, Ctrl+S with another scan code among them, are dropped.
+  for (uint16_t key : {0x1F13 + 1, 0x1E61, 0x3B00, 0x1F00}) EXPECT_EQ(bound_to(key), nullptr);
+  EXPECT_FALSE(act_on_table_key(0x3B00));
+}
+
+TEST(TableKeys, BindingAKeyAgainReplacesItsActionAndGivesBackTheOldOne) {
   g_bound = 0;
-  bind_table_key(0x0042, 0x00FF, count_bound);  // B, whatever the scan code
-  EXPECT_TRUE(act_on_table_key(0x3042));
-  EXPECT_TRUE(act_on_table_key(0x7742));
-  EXPECT_FALSE(act_on_table_key(0x3062));
-  EXPECT_EQ(g_bound, 2);
-  // Binding the same key again replaces the action.
   const size_t count = table_key_bindings().size();
-  bind_table_key(0x0042, 0x00FF, nullptr);
+  const LoopAction before = bind_table_key(0x0042, 0x00FF, count_bound);
+  EXPECT_EQ(before, repeat_chip_key);
   EXPECT_EQ(table_key_bindings().size(), count);
   EXPECT_TRUE(act_on_table_key(0x3042));
+  EXPECT_TRUE(act_on_table_key(0x7742));
   EXPECT_EQ(g_bound, 2);
-  EXPECT_FALSE(act_on_table_key(0x1F13 + 1));
+  EXPECT_EQ(bind_table_key(0x0042, 0x00FF, before), count_bound);
+  // A new code is added at the end.
+  EXPECT_EQ(bind_table_key(0x0041, 0x00FF, count_bound), nullptr);
+  EXPECT_EQ(table_key_bindings().size(), count + 1);
+  EXPECT_TRUE(act_on_table_key(0x1E41));
+  EXPECT_EQ(g_bound, 3);
+  bind_table_key(0x0041, 0x00FF, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// A turn at the table: the limits checked, the game's spin or roll and its settlement, the
+// result kept in the history, the table total taken again from what lies on the layout, and
+// the turn's net shown in place of the bet line until the player's next move.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "craps/craps_layout.h"
+#include "craps/craps_settle.h"
+#include "craps/dice_roll.h"
+#include "dialogs/alert_box.h"
+#include "presentation/graphics.h"
+#include "presentation/pointer.h"
+#include "presentation/sound.h"
+#include "presentation/text.h"
+#include "roulette/layout.h"
+#include "roulette/settlement.h"
+#include "roulette/wheel_spin.h"
+#include "table/chips.h"
+#include "table/table_loop.h"
+#include "table/table_state.h"
+
+namespace baize {
+
+namespace {
+
+bool is_roulette() {
+  return table.game_kind == GAME_ROULETTE;
+}
+
+void show() {
+  show_pointer(pointer_x, pointer_y);
+}
+void hide() {
+  hide_pointer(pointer_x, pointer_y);
+}
+
+// "Won:%d", "Lost:%d" or "Even!" for the net of the turn just settled.
+void show_turn_net(int16_t bx, int16_t by) {
+  const int16_t line = static_cast<int16_t>(by + 17);
+  char text[24];
+  if (table.turn_net > 0) {
+    std::snprintf(text, sizeof text, "Won:%d", table.turn_net);
+  } else if (table.turn_net < 0) {
+    std::snprintf(text, sizeof text, "Lost:%ld", std::labs(static_cast<long>(table.turn_net)));
+  } else {
+    std::snprintf(text, sizeof text, "Even!");
+  }
+  hide();
+  draw_text(PUT_PSET, static_cast<int16_t>(bx + 32), line, "    ");
+  draw_text(PUT_PSET, bx, line, text);
+  show();
+}
+
+}  // namespace
+
+int16_t spot_action(int16_t action) {
+  return is_roulette() ? roulette_spot_action(action) : craps_spot_action(action);
+}
+
+int16_t play_turn() {
+  hide();
+  int16_t result;
+  if (is_roulette()) {
+    result = spin_result();
+    log_turn_event(result);
+    // The marker shows the number for a second before the chips are settled.
+    draw_winning_marker(result);
+    wait_ms16(1000);
+    draw_winning_marker(result);
+    mark_roulette_winners(result);
+    pay_roulette();
+  } else {
+    result = roll_dice();
+    log_turn_event(result);
+    settle_craps(result);
+  }
+  show();
+  return result;
+}
+
+int16_t stakes_on_table() {
+  // Every stake on the table is at most 32,767 and so is their total (placements that would
+  // pass it are refused), so the 32-bit sum fits 16 bits.
+  int32_t sum = 0;
+  for (const auto& column : table.StakeGrid) {
+    for (int16_t cell : column) sum += cell;
+  }
+  if (!is_roulette()) {
+    // The odds on come bets are number-box cells of StakeGrid and are counted above.
+    for (int s = 0; s < kNumberSlots; ++s) sum += table.come_stake[s] + table.dontcome_stake[s];
+  }
+  return static_cast<int16_t>(sum);
+}
+
+void store_result(int16_t result) {
+  for (int n = kResults - 1; n > 0; --n) table.results[n] = table.results[n - 1];
+  table.results[0] = result;
+}
+
+void requested_turn() {
+  TableLoopState& s = table_loop_state;
+  flush_other_keys();
+  char text[96];
+  if (table.table_total < s.table_min) {
+    std::snprintf(text, sizeof text, "[1][|Minimum bet is %d|Your total bet is %d|][Bet More]",
+                  s.table_min, table.table_total);
+    alert_box(1, text);
+  } else if (table.table_total > s.table_max) {
+    std::snprintf(text, sizeof text, "[1][| Maximum bet is %d|Your total bet is %d|][Bet Less]",
+                  s.table_max, table.table_total);
+    alert_box(1, text);
+  } else {
+    table.turn_net = 0;
+    s.last_result = play_turn();
+    flush_other_keys();
+    store_result(s.last_result);
+    s.turns_played = static_cast<int16_t>(s.turns_played + 1);
+    s.display_state = 2;
+    table.table_total = stakes_on_table();
+    show_turn_net(s.positions.bx, s.positions.by);
+    if (is_roulette()) {
+      hide();
+      draw_winning_marker(s.last_result);
+      s.display_state = 1;
+      show();
+    }
+  }
+  s.turn_requested = 0;
+}
+
+void tidy_display() {
+  TableLoopState& s = table_loop_state;
+  if (s.display_state == 1) {
+    hide();
+    draw_winning_marker(s.last_result);
+    s.display_state = 2;
+    show();
+  }
+  if (s.display_state == 2) {
+    hide();
+    show_bet(s.positions.bx, s.positions.by);
+    s.display_state = 0;
+    show();
+  }
+}
+
+}  // namespace baize
