@@ -1,0 +1,224 @@
+// What the end-to-end play tests share: a run of the table program, headless, from a script of
+// tests/scripts in a fresh directory holding the data set, a player's file and the menu's
+// program; the event log read back; the bankroll in the rewritten SCORES; and the pictures
+// compared with the empty table as its data file gives it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "machine/video.h"
+#include "presentation/graphics.h"
+
+namespace baize::test {
+
+namespace fs = std::filesystem;
+
+inline const std::string kTableProgram = std::string(BAIZE_BINARY_DIR) + "/bin/baize-table";
+inline const fs::path kPlayDataSet = fs::path(BAIZE_BINARY_DIR) / "dataset";
+inline const fs::path kPlayScripts = fs::path(BAIZE_SOURCE_DIR) / "tests" / "scripts";
+
+inline std::vector<uint8_t> file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void put_file(const fs::path& p, const std::vector<uint8_t>& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// A 198-byte player's file: a pattern the table must carry through, then level and bankroll.
+inline std::vector<uint8_t> player_scores(int16_t level, int32_t bankroll) {
+  std::vector<uint8_t> b(198);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + 1);
+  b[180] = static_cast<uint8_t>(level & 0xFF);
+  b[181] = static_cast<uint8_t>((level >> 8) & 0xFF);
+  for (int k = 0; k < 4; ++k) b[182 + k] = static_cast<uint8_t>((uint32_t(bankroll) >> (8 * k)));
+  return b;
+}
+
+inline int32_t scores_bankroll(const std::vector<uint8_t>& b) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | b[182 + k];
+  return static_cast<int32_t>(v);
+}
+
+// One event line, taken apart: its kind and its numeric fields.
+struct Event {
+  std::string kind;
+  long result = 0, amount = 0, bankroll = 0, status = 0;
+};
+
+inline long number_field(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const size_t at = line.find(key);
+  return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+inline std::vector<Event> read_events(const fs::path& p) {
+  std::vector<Event> events;
+  std::ifstream in(p);
+  for (std::string line; std::getline(in, line);) {
+    Event e;
+    const std::string key = "\"event\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    e.kind = line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
+    e.result = number_field(line, "result");
+    e.amount = number_field(line, "amount");
+    e.bankroll = number_field(line, "bankroll");
+    e.status = number_field(line, "status");
+    events.push_back(e);
+  }
+  return events;
+}
+
+struct PlayRun {
+  fs::path dir;
+  int status = -1;
+  std::string output;
+  std::vector<Event> events;
+  std::vector<uint8_t> scores_before, scores_after;
+
+  std::vector<long> turns() const {
+    std::vector<long> r;
+    for (const auto& e : events) {
+      if (e.kind == "turn") r.push_back(e.result);
+    }
+    return r;
+  }
+  std::vector<long> amounts() const {
+    std::vector<long> a;
+    for (const auto& e : events) {
+      if (e.kind == "bankroll_change") a.push_back(e.amount);
+    }
+    return a;
+  }
+};
+
+// Runs the table program for `game` ("r" or "q") with a script, in a directory of its own.
+inline PlayRun play_script(const std::string& name, const std::string& game,
+                           const std::string& script, const std::string& time_of_day,
+                           bool keyboard_only, int16_t level, int32_t bankroll) {
+  PlayRun r;
+  r.dir = fs::temp_directory_path() / ("baize_play_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  for (const char* f : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
+                        "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
+    fs::copy_file(kPlayDataSet / f, r.dir / f);
+  }
+  r.scores_before = player_scores(level, bankroll);
+  put_file(r.dir / "SCORES", r.scores_before);
+  put_file(r.dir / "TITLE.EXE", {'#', '!'});
+  const std::string command = "cd '" + r.dir.string() + "' && '" + kTableProgram + "' " + game +
+                              " x e --headless --script '" + (kPlayScripts / script).string() +
+                              "' --events events.jsonl --time-of-day " + time_of_day +
+                              (keyboard_only ? " --no-mouse" : "") + " > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const auto out = file_bytes(r.dir / "out.txt");
+  r.output.assign(out.begin(), out.end());
+  r.events = read_events(r.dir / "events.jsonl");
+  r.scores_after = file_bytes(r.dir / "SCORES");
+  return r;
+}
+
+// The checks every play run must pass whatever the dice or the wheel gave: a clean exit, a
+// start with the player's bankroll, a running bankroll in every change that follows from the
+// amounts, the same at the exit and in SCORES, and SCORES otherwise as it was.
+inline void expect_consistent_run(const PlayRun& r, int32_t bankroll) {
+  EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_GE(r.events.size(), 2u);
+  EXPECT_EQ(r.events.front().kind, "start");
+  EXPECT_EQ(r.events.front().bankroll, bankroll);
+  long running = bankroll;
+  for (const auto& e : r.events) {
+    if (e.kind != "bankroll_change") continue;
+    running += e.amount;
+    EXPECT_EQ(e.bankroll, running);
+  }
+  EXPECT_EQ(r.events.back().kind, "exit");
+  EXPECT_EQ(r.events.back().bankroll, running);
+  EXPECT_EQ(r.events.back().status, 0);
+  ASSERT_EQ(r.scores_after.size(), 198u);
+  EXPECT_EQ(scores_bankroll(r.scores_after), running);
+  for (size_t i = 0; i < 198; ++i) {
+    if (i >= 182 && i < 186) continue;
+    EXPECT_EQ(r.scores_after[i], r.scores_before[i]) << "byte " << i;
+  }
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
+    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+  }
+};
+
+inline bool read_picture(const fs::path& p, Picture& pic) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  pic.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
+  pic.w = static_cast<int>(image.width);
+  pic.h = static_cast<int>(image.height);
+  return true;
+}
+
+// The empty EGA table of a data file as RGB: the run-length picture after the 64-byte palette,
+// each colour number shown through that palette.
+inline std::vector<uint32_t> empty_ega_table(const std::string& file) {
+  const auto bytes = file_bytes(kPlayDataSet / file);
+  std::vector<uint8_t> pic;
+  for (size_t at = 64; at + 1 < bytes.size() && pic.size() < 32004; at += 2) {
+    const int n = static_cast<int8_t>(bytes[at]);
+    for (int k = 0; k < n && pic.size() < 32004; ++k) pic.push_back(bytes[at + 1]);
+  }
+  pic.resize(32004, 0);
+  uint32_t palette[16] = {};
+  for (int i = 0; i < 16; ++i) {
+    const RGBColor c = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16);
+    palette[i] = Video::ega_register_rgb(static_cast<uint8_t>(rgb_to_palette_register(c)));
+  }
+  std::vector<uint32_t> rgb(320 * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      int colour = 0;
+      for (int p = 0; p < 4; ++p) {
+        if (pic[4 + y * 160 + p * 40 + x / 8] & (0x80 >> (x % 8))) colour |= 1 << p;
+      }
+      rgb[y * 320 + x] = palette[colour];
+    }
+  }
+  return rgb;
+}
+
+// Whether the 11 x 10 chip place centred at (x, y) shows the empty table.
+inline bool chip_place_empty(const Picture& shot, const std::vector<uint32_t>& empty, int x,
+                             int y) {
+  for (int yy = y - 5; yy <= y + 4; ++yy) {
+    for (int xx = x - 5; xx <= x + 5; ++xx) {
+      if (shot.at(xx, yy) != empty[yy * 320 + xx]) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace baize::test
