@@ -554,7 +554,7 @@ TEST(TableLoopTurns, TheMarkerAndTheResultLineStayUntilTheNextClickOrCommandKey)
 
 // The line of the results screen for entry i, stated independently.
 std::string expected_result_text(const char* game, int i, int code) {
-  char head[8];
+  char head[16];
   std::snprintf(head, sizeof head, "%02d  ", i + 1);
   if (game[0] == 'q') return head + std::to_string(code / 256) + "  " + std::to_string(code % 256);
   if (code == 1) return std::string(head) + "00";
