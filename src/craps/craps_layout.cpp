@@ -145,39 +145,6 @@ int16_t open_rule(int16_t row) {
   }
 }
 
-// Steps of an action on an open spot with one stake: put down, pick up or remove, query.
-int16_t act_on_stake(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j) {
-  int16_t& cell = table.StakeGrid[i][j];
-  switch (action) {
-    case SPOT_PLACE:
-      if (!placement_fits(cell)) return 0;
-      draw_spot_chip(x, y, i, j, CHIP_DRAW);
-      if (table.carried_stake != 0) {
-        cell = static_cast<int16_t>(cell + table.carried_stake);
-        table.carried_stake = 0;
-      } else {
-        cell = static_cast<int16_t>(cell + table.selected_chip);
-      }
-      return 1;
-    case SPOT_PICK_UP:
-    case SPOT_REMOVE: {
-      int16_t result = 0;
-      if (cell != 0) {
-        draw_spot_chip(x, y, i, j, action == SPOT_PICK_UP ? CHIP_LIFT : CHIP_ERASE);
-        result = 1;
-      }
-      table.carried_stake = cell;
-      cell = 0;
-      return result;
-    }
-    case SPOT_QUERY:
-      table.carried_stake = cell;
-      return 0;
-    default:
-      return 0;
-  }
-}
-
 void show_summary(const char* text) {
   show_pointer(pointer_x, pointer_y);
   craps_alert(1, text);
@@ -190,7 +157,7 @@ int16_t number_box_action(int16_t action, const CrapsSpot& spot) {
   if (action == SPOT_PAYOFF_INFO) {
     show_number_box_info(slot);
   } else if (craps_spot_open(spot)) {
-    result = act_on_stake(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
+    result = stake_spot_action(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
   }
   table.come_odds[slot] = table.StakeGrid[spot.i][spot.j];
   if (action == SPOT_QUERY && (table.come_stake[slot] != 0 || table.dontcome_stake[slot] != 0 ||
@@ -222,11 +189,11 @@ int16_t pass_line_action(int16_t action, const CrapsSpot& spot) {
     return 0;
   }
   if (table.point == 0) {
-    return act_on_stake(action, pass.line_x, pass.line_y, pass.line_i, pass.line_j);
+    return stake_spot_action(action, pass.line_x, pass.line_y, pass.line_i, pass.line_j);
   }
   if (table.StakeGrid[kPassLines[0].line_i][kPassLines[0].line_j] != 0 ||
       table.StakeGrid[kPassLines[1].line_i][kPassLines[1].line_j] != 0) {
-    return act_on_stake(action, pass.odds_x, pass.odds_y, pass.odds_i, pass.odds_j);
+    return stake_spot_action(action, pass.odds_x, pass.odds_y, pass.odds_i, pass.odds_j);
   }
   return 0;
 }
@@ -279,7 +246,7 @@ int16_t craps_spot_action(int16_t action) {
       if (action == SPOT_PAYOFF_INFO) {
         show_craps_payoff(spot.i, spot.j);
       } else if (craps_spot_open(spot)) {
-        result = act_on_stake(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
+        result = stake_spot_action(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
       }
       break;
     default:

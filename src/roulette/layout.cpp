@@ -76,40 +76,13 @@ int16_t roulette_spot_action(int16_t action) {
   int16_t i = 0;
   int16_t j = 0;
   if (find_roulette_cell(pointer_x, pointer_y, i, j)) {
-    int16_t& stake = table.StakeGrid[i][j];
-    // A chip that would take the cell or the table total past 32,767 is refused here, as on
-    // a spot that takes no bet.
-    const bool takes_bet = action != SPOT_PLACE || placement_fits(stake);
-    if (action == SPOT_PAYOFF_INFO) roulette_payoff_info(i, j);
-    if (takes_bet && (action == SPOT_PLACE ||
-                      ((action == SPOT_PICK_UP || action == SPOT_REMOVE) && stake != 0))) {
+    if (action == SPOT_PAYOFF_INFO) {
+      roulette_payoff_info(i, j);
+    } else {
       int16_t x = 0;
       int16_t y = 0;
       roulette_chip_position(i, j, x, y);
-      draw_spot_chip(x, y, i, j, action);
-      result = 1;
-    }
-    switch (action) {
-      case SPOT_PLACE:
-        if (!takes_bet) break;
-        if (table.carried_stake != 0) {
-          stake = static_cast<int16_t>(stake + table.carried_stake);
-          table.carried_stake = 0;
-        } else {
-          stake = static_cast<int16_t>(stake + table.selected_chip);
-        }
-        result = 1;
-        break;
-      case SPOT_PICK_UP:
-      case SPOT_REMOVE:
-        table.carried_stake = stake;
-        stake = 0;
-        break;
-      case SPOT_QUERY:
-        table.carried_stake = stake;
-        break;
-      default:
-        break;
+      result = stake_spot_action(action, x, y, i, j);
     }
   }
   show_pointer(pointer_x, pointer_y);

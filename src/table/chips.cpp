@@ -314,4 +314,36 @@ bool placement_fits(int16_t cell_stake) {
          stake_fits(table.table_total, table.selected_chip);
 }
 
+int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j) {
+  int16_t& cell = table.StakeGrid[i][j];
+  switch (action) {
+    case SPOT_PLACE:
+      if (!placement_fits(cell)) return 0;
+      draw_spot_chip(x, y, i, j, CHIP_DRAW);
+      if (table.carried_stake != 0) {
+        cell = static_cast<int16_t>(cell + table.carried_stake);
+        table.carried_stake = 0;
+      } else {
+        cell = static_cast<int16_t>(cell + table.selected_chip);
+      }
+      return 1;
+    case SPOT_PICK_UP:
+    case SPOT_REMOVE: {
+      int16_t result = 0;
+      if (cell != 0) {
+        draw_spot_chip(x, y, i, j, action == SPOT_PICK_UP ? CHIP_LIFT : CHIP_ERASE);
+        result = 1;
+      }
+      table.carried_stake = cell;
+      cell = 0;
+      return result;
+    }
+    case SPOT_QUERY:
+      table.carried_stake = cell;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace baize

@@ -88,4 +88,10 @@ void log_turn_event(int16_t result);
 bool stake_fits(int16_t stake, int16_t amount);
 bool placement_fits(int16_t cell_stake);
 
+// The spot actions on a spot whose stake is StakeGrid[i][j] and whose chip sits at (x, y): put
+// down (refused when it does not fit), pick up, remove and query, with their chip pictures.
+// Returns non-zero when a chip was put down or a stack taken off. Payoff information is the
+// game's own.
+int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j);
+
 }  // namespace baize
