@@ -114,6 +114,7 @@ struct CrapsCase {
   bool keyboard_only;
   const char* time_of_day;
   int totals[4];  // what the dice give at that time of day
+  const char* video = "e";
 };
 
 class CrapsPlay : public ::testing::TestWithParam<CrapsCase> {};
@@ -121,7 +122,7 @@ class CrapsPlay : public ::testing::TestWithParam<CrapsCase> {};
 TEST_P(CrapsPlay, APointCycleFollowsTheRules) {
   const CrapsCase& c = GetParam();
   const PlayRun r =
-      play_script(c.name, "q", c.script, c.time_of_day, c.keyboard_only, 1, kBankroll);
+      play_script(c.name, "q", c.video, c.script, c.time_of_day, c.keyboard_only, 1, kBankroll);
   expect_consistent_run(r, kBankroll);
   const auto rolls = r.turns();
   ASSERT_EQ(rolls.size(), 4u) << r.output;
@@ -157,15 +158,20 @@ TEST_P(CrapsPlay, APointCycleFollowsTheRules) {
   if (!HasFailure()) fs::remove_all(r.dir, ec);
 }
 
-// At 10:12:07 the point is 10, the come bet goes to the 6 and wins with its odds on the fourth
-// roll; at 10:03:21 the point is 5, the come bet goes to the 10 and the fourth roll is a seven.
+// At 10:12:07 (EGA) the point is 10, the come bet goes to the 6 and wins with its odds on the
+// fourth roll; at 10:03:21 the point is 5, the come bet goes to the 10 and the fourth roll is a
+// seven. In CGA the tumbling dice draw other picture numbers, so other times give the cycle:
+// at 11:03:42 the point is 8 and the come bet wins on the 6, at 11:02:42 the point is 6 and a
+// seven ends it with the come bet on the 9.
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CrapsPlay,
     ::testing::Values(
         CrapsCase{"mouse_win", "craps_mouse.txt", false, "10:12:07", {10, 6, 5, 6}},
         CrapsCase{"mouse_seven", "craps_mouse.txt", false, "10:03:21", {5, 10, 8, 7}},
         CrapsCase{"keyboard_win", "craps_keyboard.txt", true, "10:12:07", {10, 6, 5, 6}},
-        CrapsCase{"keyboard_seven", "craps_keyboard.txt", true, "10:03:21", {5, 10, 8, 7}}),
+        CrapsCase{"keyboard_seven", "craps_keyboard.txt", true, "10:03:21", {5, 10, 8, 7}},
+        CrapsCase{"mouse_cga_seven", "craps_mouse.txt", false, "11:02:42", {6, 9, 10, 7}, "c"},
+        CrapsCase{"keyboard_cga_win", "craps_keyboard.txt", true, "11:03:42", {8, 6, 11, 6}, "c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrapsRules, TheModelPaysTheWorkedExamples) {

@@ -108,10 +108,12 @@ struct PlayRun {
   }
 };
 
-// Runs the table program for `game` ("r" or "q") with a script, in a directory of its own.
+// Runs the table program for `game` ("r" or "q") in `video` ("e" EGA, "c" CGA) with a script,
+// in a directory of its own.
 inline PlayRun play_script(const std::string& name, const std::string& game,
-                           const std::string& script, const std::string& time_of_day,
-                           bool keyboard_only, int16_t level, int32_t bankroll) {
+                           const std::string& video, const std::string& script,
+                           const std::string& time_of_day, bool keyboard_only, int16_t level,
+                           int32_t bankroll) {
   PlayRun r;
   r.dir = fs::temp_directory_path() / ("baize_play_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(r.dir);
@@ -124,7 +126,8 @@ inline PlayRun play_script(const std::string& name, const std::string& game,
   put_file(r.dir / "SCORES", r.scores_before);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});
   const std::string command = "cd '" + r.dir.string() + "' && '" + kTableProgram + "' " + game +
-                              " x e --headless --script '" + (kPlayScripts / script).string() +
+                              " x " + video + " --headless --script '" +
+                              (kPlayScripts / script).string() +
                               "' --events events.jsonl --time-of-day " + time_of_day +
                               (keyboard_only ? " --no-mouse" : "") + " > out.txt 2>&1";
   const int rc = std::system(command.c_str());

@@ -56,6 +56,7 @@ struct RouletteCase {
   const char* script;
   bool keyboard_only;
   const char* time_of_day;  // chosen for a spread of results: 17, 00, 5, 20
+  const char* video = "e";
 };
 
 class RoulettePlay : public ::testing::TestWithParam<RouletteCase> {};
@@ -63,7 +64,7 @@ class RoulettePlay : public ::testing::TestWithParam<RouletteCase> {};
 TEST_P(RoulettePlay, TheBankrollFollowsTheRulesForTheResultOfTheSpin) {
   const RouletteCase& c = GetParam();
   const PlayRun r =
-      play_script(c.name, "r", c.script, c.time_of_day, c.keyboard_only, 1, kBankroll);
+      play_script(c.name, "r", c.video, c.script, c.time_of_day, c.keyboard_only, 1, kBankroll);
   expect_consistent_run(r, kBankroll);
   ASSERT_EQ(r.turns().size(), 1u) << r.output;
   const long code = r.turns()[0];
@@ -72,6 +73,11 @@ TEST_P(RoulettePlay, TheBankrollFollowsTheRulesForTheResultOfTheSpin) {
   EXPECT_EQ(r.amounts(), expected_changes(kBets, code)) << "result code " << code;
 
   // Before the spin the chips lie where the bets are and nowhere else that was played on.
+  std::error_code ec;
+  if (c.video[0] != 'e') {
+    if (!HasFailure()) fs::remove_all(r.dir, ec);
+    return;
+  }
   Picture shot;
   ASSERT_TRUE(read_picture(r.dir / "before-spin.png", shot));
   const auto empty = empty_ega_table("ROULETTE.EGC");
@@ -91,7 +97,6 @@ TEST_P(RoulettePlay, TheBankrollFollowsTheRulesForTheResultOfTheSpin) {
   for (const Place& p : places) {
     EXPECT_EQ(!chip_place_empty(shot, empty, p.x, p.y), p.chip) << p.x << "," << p.y;
   }
-  std::error_code ec;
   if (!HasFailure()) fs::remove_all(r.dir, ec);
 }
 
@@ -101,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RouletteCase{"mouse_00", "roulette_mouse.txt", false, "10:35:00"},
                       RouletteCase{"mouse_5", "roulette_mouse.txt", false, "09:15:00"},
                       RouletteCase{"keyboard_20", "roulette_keyboard.txt", true, "10:28:00"},
-                      RouletteCase{"keyboard_17", "roulette_keyboard.txt", true, "10:14:00"}),
+                      RouletteCase{"keyboard_17", "roulette_keyboard.txt", true, "10:14:00"},
+                      RouletteCase{"mouse_cga_17", "roulette_mouse.txt", false, "10:14:00", "c"},
+                      RouletteCase{"keyboard_cga_20", "roulette_keyboard.txt", true, "10:28:00",
+                                   "c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RouletteRules, TheWorkedPayoutsOfTheScriptBets) {
