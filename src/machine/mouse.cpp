@@ -29,6 +29,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, b
       ++hide_counter_;
       break;
     case 3:
+      ++state_reads_;
       bx = buttons_;
       cx = static_cast<uint16_t>(even_x ? (x_ & ~1) : x_);
       dx = static_cast<uint16_t>(y_);

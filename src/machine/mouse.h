@@ -35,6 +35,9 @@ class MouseDriver {
   bool cursor_shown() const { return installed_ && hide_counter_ == 0; }
   // Counts the program's set-position calls, so a host can move its own pointer to follow.
   uint64_t position_sets() const { return position_sets_; }
+  // Counts the program's state reads (function 3), so a host can tell whether the program has
+  // seen a button change yet.
+  uint64_t state_reads() const { return state_reads_; }
 
   // The default arrow: screen mask (AND) and cursor mask (XOR), bit 15 the leftmost pixel.
   static const std::array<uint16_t, 16> kArrowScreenMask;
@@ -47,6 +50,7 @@ class MouseDriver {
   int y_ = 100;
   uint16_t buttons_ = 0;
   uint64_t position_sets_ = 0;
+  uint64_t state_reads_ = 0;
 };
 
 }  // namespace baize

@@ -392,5 +392,28 @@ TEST(HeadlessHost, TheWavHoldsTheBeepsOfTheRun) {
   EXPECT_NEAR(static_cast<double>(first_fall - start) / 44.1, 1000.0 / (2 * 61.0), 1.5);
 }
 
+TEST(HeadlessHost, APressIsSeenWhereItWasMade) {
+  // A program that looks at the keyboard before the mouse, as the table does; the press may
+  // land on either of its two polls, so the script is started at several offsets.
+  for (int offset = 0; offset < 4; ++offset) {
+    int pressed_at_x = -1;
+    const std::string script = (offset ? "wait " + std::to_string(offset) + "\n" : "") +
+                               "mouse 10 10\ndown left\nmouse 100 100\nwait 10\nup left\n";
+    const Outcome r = run(script, [&](Machine& m) {
+      while (!m.quit_requested()) {
+        m.sync(PumpReason::kInputPoll);
+        uint16_t code = 0;
+        m.keyboard.peek(code);
+        m.sync(PumpReason::kInputPoll);
+        uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+        m.mouse.call(ax, bx, cx, dx, true);
+        if ((bx & 1) && pressed_at_x < 0) pressed_at_x = cx;
+      }
+    });
+    ASSERT_TRUE(r.finished) << r.error;
+    EXPECT_EQ(pressed_at_x, 20) << "offset " << offset;
+  }
+}
+
 }  // namespace
 }  // namespace baize

@@ -96,6 +96,13 @@ class SdlHostTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&ev), 1);
   }
 
+  // The program's read of the driver's buttons (function 3).
+  uint16_t read_mouse() {
+    uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+    m.mouse.call(ax, bx, cx, dx, true);
+    return bx;
+  }
+
   // The window's own pixels (the dummy driver's software framebuffer).
   uint32_t window_pixel(int x, int y) {
     SDL_Surface* s = SDL_GetWindowSurface(host->window());
@@ -251,6 +258,7 @@ TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
   push_button(SDL_BUTTON_RIGHT, true, 201, 121);
   m.sync(PumpReason::kInputPoll);
   EXPECT_EQ(m.mouse.buttons(), 3);
+  read_mouse();
   push_button(SDL_BUTTON_LEFT, false, 201, 121);
   push_button(SDL_BUTTON_MIDDLE, true, 201, 121);
   m.sync(PumpReason::kInputPoll);
@@ -259,6 +267,16 @@ TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
   m.sync(PumpReason::kInputPoll);
   EXPECT_EQ(m.mouse.x(), 638);
   EXPECT_EQ(m.mouse.y(), 0);
+}
+
+TEST_F(SdlHostTest, AQuickClickIsHeldUntilTheProgramHasReadIt) {
+  open();
+  push_button(SDL_BUTTON_LEFT, true, 10, 10);
+  push_button(SDL_BUTTON_LEFT, false, 10, 10);  // both between two reads of the program
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(read_mouse(), 1);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(read_mouse(), 0);
 }
 
 TEST_F(SdlHostTest, DesktopPointerFollowsTheProgramsSetPosition) {

@@ -22,6 +22,7 @@ constexpr uint64_t kIdleTimeoutUs = 120'000'000;
 // much time has passed.
 constexpr int kClickPolls = 2;
 constexpr uint64_t kClickHoldUs = 20'000;
+constexpr uint64_t kPollsWithoutMouse = 100;
 // No run lasts longer than this much machine time: the host then closes the "window".
 constexpr uint64_t kRunLimitUs = 30ull * 60 * 1'000'000;
 // A program that still runs this long after the limit is unwound by force.
@@ -104,10 +105,21 @@ class HeadlessHost : public RunHost {
 
   // Polls for input since the current command's last action.
   uint64_t polls_since_mark() const { return polls_ - mark_polls_; }
+  // Times the program has looked at the mouse since the current command's last action (without
+  // a mouse driver: polls for any input).
+  // A program that polls for input a hundred times without reading the mouse is taken not to
+  // be looking at it at all, and counts as having seen it.
+  uint64_t mouse_reads_since_mark() const {
+    if (!m_.mouse.installed()) return polls_since_mark();
+    const uint64_t reads = m_.mouse.state_reads() - mark_reads_;
+    return polls_since_mark() >= kPollsWithoutMouse ? std::max<uint64_t>(reads, kClickPolls)
+                                                    : reads;
+  }
   void mark() {
     // The pump that applies a change counts as a poll that sees it when it is one: the
     // program reads the keyboard or mouse right after its pump returns.
     mark_polls_ = polls_ - (input_ ? 1 : 0);
+    mark_reads_ = m_.mouse.state_reads();
     mark_us_ = now_;
   }
 
@@ -154,7 +166,8 @@ class HeadlessHost : public RunHost {
           m_.mouse.host_buttons(c.op == ScriptOp::kDown ? (b | c.button) : (b & ~c.button));
           mark();
         }
-        return polls_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
+        // The next line (a move, say) waits until the program has read the buttons here.
+        return mouse_reads_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
       case ScriptOp::kClick:
         if (first) {
           m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
@@ -162,14 +175,14 @@ class HeadlessHost : public RunHost {
           releasing_ = false;
         }
         if (!releasing_) {
-          if (polls_since_mark() < kClickPolls || now_ - mark_us_ < kClickHoldUs) {
+          if (mouse_reads_since_mark() < kClickPolls || now_ - mark_us_ < kClickHoldUs) {
             return Step::kBusy;
           }
           m_.mouse.host_buttons(m_.mouse.buttons() & ~c.button);
           mark();
           releasing_ = true;
         }
-        return polls_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
+        return mouse_reads_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
       case ScriptOp::kShot: {
         std::string e;
         if (!write_screen(c.file, e)) {
@@ -218,6 +231,7 @@ class HeadlessHost : public RunHost {
   uint64_t until_ = 0;
   uint64_t mark_us_ = 0;
   uint64_t mark_polls_ = 0;
+  uint64_t mark_reads_ = 0;
 
   uint64_t polls_ = 0;  // input polls seen
   bool input_ = false;  // the pump being handled is an input poll

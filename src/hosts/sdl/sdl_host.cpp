@@ -444,6 +444,10 @@ void SdlHost::handle(const SDL_Event& ev) {
       move_pointer(ev.button.x, ev.button.y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         buttons_ |= bit;
+        deferred_release_ &= static_cast<uint16_t>(~bit);
+        press_reads_ = m_.mouse.state_reads();
+      } else if ((buttons_ & bit) && m_.mouse.state_reads() == press_reads_) {
+        deferred_release_ |= bit;
       } else {
         buttons_ &= static_cast<uint16_t>(~bit);
       }
@@ -520,6 +524,11 @@ void SdlHost::pump(PumpReason) {
   if (!window_) return;
   const uint64_t now = now_us();
   follow_program_pointer();
+  if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
+    buttons_ &= static_cast<uint16_t>(~deferred_release_);
+    deferred_release_ = 0;
+    m_.mouse.host_buttons(buttons_);
+  }
   bool news = false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {

@@ -103,6 +103,10 @@ class SdlHost : public RunHost {
   uint64_t sleeps_ = 0;
 
   uint16_t buttons_ = 0;
+  // A button released before the program read the mouse since it was pressed stays down until
+  // that read, so a quick click is never lost between two polls.
+  uint16_t deferred_release_ = 0;
+  uint64_t press_reads_ = 0;  // the driver's read count when a button last went down
   uint64_t seen_position_sets_ = 0;
   bool pointer_inside_ = false;   // the desktop's pointer is over the window
   std::set<int> swallowed_keys_;  // host keys whose release must not reach the machine
