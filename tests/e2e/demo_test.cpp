@@ -12,38 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_files.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace baize::test;
 
-const std::string kBinary = std::string(BAIZE_BINARY_DIR) + "/bin/baize-table";
-const std::string kScript = std::string(BAIZE_SOURCE_DIR) + "/tests/scripts/demo.txt";
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
-};
-
-bool read_png(const fs::path& p, Picture& pic) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
-  pic.w = static_cast<int>(image.width);
-  pic.h = static_cast<int>(image.height);
-  return true;
-}
+const std::string kBinary = kTableProgram;
+const std::string kScript = (kScripts / "demo.txt").string();
 
 // Runs the demonstration in a fresh directory; returns the directory.
 fs::path run_demo(const std::string& name, int& status) {
@@ -70,7 +46,7 @@ class DemoScreen : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kBinary)) << kBinary << " is not built";
-    const std::vector<uint8_t> out = read_bytes(dir_ / "out.txt");
+    const std::vector<uint8_t> out = file_bytes(dir_ / "out.txt");
     ASSERT_EQ(status_, 0) << "the run failed:\n" << std::string(out.begin(), out.end());
   }
   static fs::path dir_;
@@ -82,7 +58,7 @@ int DemoScreen::status_ = -1;
 
 TEST_F(DemoScreen, DrawsTheTable) {
   Picture pic;
-  ASSERT_TRUE(read_png(dir_ / "table.png", pic));
+  ASSERT_TRUE(read_picture(dir_ / "table.png", pic));
   ASSERT_EQ(pic.w, 320);
   ASSERT_EQ(pic.h, 200);
   EXPECT_EQ(pic.at(305, 100), 0x00AA00u);  // green felt
@@ -93,14 +69,14 @@ TEST_F(DemoScreen, DrawsTheTable) {
 
 TEST_F(DemoScreen, LeavesOnCtrlQInTextMode) {
   Picture pic;
-  ASSERT_TRUE(read_png(dir_ / "end.png", pic));
+  ASSERT_TRUE(read_picture(dir_ / "end.png", pic));
   EXPECT_EQ(pic.w, 640);  // the text screen
   EXPECT_EQ(pic.h, 200);
   EXPECT_TRUE(std::all_of(pic.rgb.begin(), pic.rgb.end(), [](uint8_t v) { return v == 0; }));
 }
 
 TEST_F(DemoScreen, EachKeyClicksAt61Hz) {
-  const std::vector<uint8_t> b = read_bytes(dir_ / "demo.wav");
+  const std::vector<uint8_t> b = file_bytes(dir_ / "demo.wav");
   ASSERT_GT(b.size(), 44u);
   ASSERT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
   ASSERT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
@@ -139,9 +115,9 @@ TEST_F(DemoScreen, TheSameScriptGivesTheSameBytes) {
   const fs::path again = run_demo("b", status);
   ASSERT_EQ(status, 0);
   for (const char* f : {"table.png", "end.png", "demo.wav"}) {
-    const auto first = read_bytes(dir_ / f);
+    const auto first = file_bytes(dir_ / f);
     EXPECT_FALSE(first.empty()) << f;
-    EXPECT_EQ(first, read_bytes(again / f)) << f;
+    EXPECT_EQ(first, file_bytes(again / f)) << f;
   }
   fs::remove_all(again);
 }

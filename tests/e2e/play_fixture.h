@@ -18,26 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_files.h"
 #include "machine/video.h"
 #include "presentation/graphics.h"
 
 namespace baize::test {
 
 namespace fs = std::filesystem;
-
-inline const std::string kTableProgram = std::string(BAIZE_BINARY_DIR) + "/bin/baize-table";
-inline const fs::path kPlayDataSet = fs::path(BAIZE_BINARY_DIR) / "dataset";
-inline const fs::path kPlayScripts = fs::path(BAIZE_SOURCE_DIR) / "tests" / "scripts";
-
-inline std::vector<uint8_t> file_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void put_file(const fs::path& p, const std::vector<uint8_t>& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
 
 // A 198-byte player's file: a pattern the table must carry through, then level and bankroll.
 inline std::vector<uint8_t> player_scores(int16_t level, int32_t bankroll) {
@@ -120,14 +107,14 @@ inline PlayRun play_script(const std::string& name, const std::string& game,
   fs::create_directories(r.dir);
   for (const char* f : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
                         "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
-    fs::copy_file(kPlayDataSet / f, r.dir / f);
+    fs::copy_file(kDataSet / f, r.dir / f);
   }
   r.scores_before = player_scores(level, bankroll);
   put_file(r.dir / "SCORES", r.scores_before);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});
   const std::string command = "cd '" + r.dir.string() + "' && '" + kTableProgram + "' " + game +
                               " x " + video + " --headless --script '" +
-                              (kPlayScripts / script).string() +
+                              (kScripts / script).string() +
                               "' --events events.jsonl --time-of-day " + time_of_day +
                               (keyboard_only ? " --no-mouse" : "") + " > out.txt 2>&1";
   const int rc = std::system(command.c_str());
@@ -164,31 +151,10 @@ inline void expect_consistent_run(const PlayRun& r, int32_t bankroll) {
   }
 }
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
-};
-
-inline bool read_picture(const fs::path& p, Picture& pic) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
-  pic.w = static_cast<int>(image.width);
-  pic.h = static_cast<int>(image.height);
-  return true;
-}
-
 // The empty EGA table of a data file as RGB: the run-length picture after the 64-byte palette,
 // each colour number shown through that palette.
 inline std::vector<uint32_t> empty_ega_table(const std::string& file) {
-  const auto bytes = file_bytes(kPlayDataSet / file);
+  const auto bytes = file_bytes(kDataSet / file);
   std::vector<uint8_t> pic;
   for (size_t at = 64; at + 1 < bytes.size() && pic.size() < 32004; at += 2) {
     const int n = static_cast<int8_t>(bytes[at]);

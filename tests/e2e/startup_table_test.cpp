@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_files.h"
 #include "machine/dos.h"
 #include "machine/video.h"
 #include "presentation/graphics.h"
@@ -24,59 +25,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace baize::test;
 using baize::Video;
-
-const std::string kTable = std::string(BAIZE_BINARY_DIR) + "/bin/baize-table";
-const std::string kMenu = std::string(BAIZE_BINARY_DIR) + "/bin/baize";
-const fs::path kDataSet = fs::path(BAIZE_BINARY_DIR) / "dataset";
-const fs::path kScripts = fs::path(BAIZE_SOURCE_DIR) / "tests" / "scripts";
-const char* const kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
-                                  "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"};
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& p, const std::vector<uint8_t>& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-std::vector<std::string> read_lines(const fs::path& p) {
-  std::ifstream in(p);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
-};
-
-bool read_png(const fs::path& p, Picture& pic) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
-  pic.w = static_cast<int>(image.width);
-  pic.h = static_cast<int>(image.height);
-  return true;
-}
 
 // How colour number `colour` shows at the table: through the table file's palette (EGA) or the
 // CGA palette.
 uint32_t shown_colour(const std::string& file, bool ega, int colour) {
   if (!ega) return Video::cga_colour_rgb(std::min(colour, 3));
-  const auto bytes = read_bytes(kDataSet / file);
+  const auto bytes = file_bytes(kDataSet / file);
   const int i = colour * 4;
   const baize::RGBColor c = bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16);
   return Video::ega_register_rgb(static_cast<uint8_t>(baize::rgb_to_palette_register(c)));
@@ -85,7 +41,7 @@ uint32_t shown_colour(const std::string& file, bool ega, int colour) {
 // The table as its data file gives it, as RGB: the run-length picture decoded and each colour
 // number shown through the file's palette (EGA) or the CGA palette.
 std::vector<uint32_t> expected_table(const std::string& file, bool ega) {
-  const auto bytes = read_bytes(kDataSet / file);
+  const auto bytes = file_bytes(kDataSet / file);
   size_t at = ega ? 64 : 0;
   const size_t budget = ega ? 32004 : 16004;
   std::vector<uint8_t> pic;
@@ -138,13 +94,13 @@ ProgramRun run_in_fresh_disk(const std::string& name, const std::string& program
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
   for (const char* f : kDataFiles) fs::copy_file(kDataSet / f, r.dir / f);
-  if (scores) write_bytes(r.dir / "SCORES", *scores);
-  write_bytes(r.dir / "TITLE.EXE", {'#', '!'});  // the menu's disk is in
+  if (scores) put_file(r.dir / "SCORES", *scores);
+  put_file(r.dir / "TITLE.EXE", {'#', '!'});  // the menu's disk is in
   const std::string command =
       "cd '" + r.dir.string() + "' && '" + program + "' " + args + " > out.txt 2>&1";
   const int rc = std::system(command.c_str());
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const auto out = read_bytes(r.dir / "out.txt");
+  const auto out = file_bytes(r.dir / "out.txt");
   r.output.assign(out.begin(), out.end());
   return r;
 }
@@ -162,7 +118,7 @@ struct Kind {
 class TableRun : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kTable)) << kTable << " is not built";
+    ASSERT_TRUE(fs::exists(kTableProgram)) << kTableProgram << " is not built";
     ASSERT_TRUE(fs::exists(kDataSet / "TEXTPART")) << "the data set is not built";
   }
   void TearDown() override {
@@ -186,17 +142,17 @@ TEST_P(TableRun, StartsShowsTheLimitsAndLeavesWithYes) {
   std::string args = std::string(k.game_arg) + " x " + k.video_arg + " --headless --script '" +
                      script + "' --shot end.png --events events.jsonl --time-of-day 10:20:30";
   if (!k.mouse) args += " --no-mouse";
-  run_ = run_in_fresh_disk(k.name, kTable, args, &scores);
+  run_ = run_in_fresh_disk(k.name, kTableProgram, args, &scores);
   ASSERT_EQ(run_.status, 0) << run_.output;
 
   // The table, then the same table under the limits box, then the table again.
   const bool ega = std::string(k.video) == "ega";
   const auto want = expected_table(k.table_file, ega);
   Picture table, limits, closed, leave;
-  ASSERT_TRUE(read_png(run_.dir / "table.png", table));
-  ASSERT_TRUE(read_png(run_.dir / "limits.png", limits));
-  ASSERT_TRUE(read_png(run_.dir / "closed.png", closed));
-  ASSERT_TRUE(read_png(run_.dir / "leave.png", leave));
+  ASSERT_TRUE(read_picture(run_.dir / "table.png", table));
+  ASSERT_TRUE(read_picture(run_.dir / "limits.png", limits));
+  ASSERT_TRUE(read_picture(run_.dir / "closed.png", closed));
+  ASSERT_TRUE(read_picture(run_.dir / "leave.png", leave));
   ASSERT_EQ(table.w, 320);
   ASSERT_EQ(table.h, 200);
   int differ = 0;
@@ -224,15 +180,15 @@ TEST_P(TableRun, StartsShowsTheLimitsAndLeavesWithYes) {
   EXPECT_FALSE(fs::exists(run_.dir / "still-there.png"));
   // The run ends in text mode.
   Picture end;
-  ASSERT_TRUE(read_png(run_.dir / "end.png", end));
+  ASSERT_TRUE(read_picture(run_.dir / "end.png", end));
   EXPECT_EQ(end.w, 640);
 
   // SCORES: 198 bytes, the menu's bytes as they were, the two fields as read.
   auto want_scores = scores;
   want_scores.resize(198);
-  EXPECT_EQ(read_bytes(run_.dir / "SCORES"), want_scores);
+  EXPECT_EQ(file_bytes(run_.dir / "SCORES"), want_scores);
 
-  const auto lines = read_lines(run_.dir / "events.jsonl");
+  const auto lines = file_lines(run_.dir / "events.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   const uint16_t seed = baize::seed_from_time_of_day(
       baize::Dos::ticks_to_time(baize::Dos::time_to_ticks({10, 20, 30, 0})));
@@ -254,13 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 TEST(TableProgram, WithoutScoresItSaysSoAndWritesNothing) {
-  ASSERT_TRUE(fs::exists(kTable));
-  ProgramRun r =
-      run_in_fresh_disk("no_scores", kTable, "r x e --headless --events events.jsonl", nullptr);
+  ASSERT_TRUE(fs::exists(kTableProgram));
+  ProgramRun r = run_in_fresh_disk("no_scores", kTableProgram,
+                                   "r x e --headless --events events.jsonl", nullptr);
   EXPECT_EQ(r.status, baize::kExitScoresUnusable);
   EXPECT_NE(r.output.find("SCORES"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(r.dir / "SCORES"));
-  const auto lines = read_lines(r.dir / "events.jsonl");
+  const auto lines = file_lines(r.dir / "events.jsonl");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("{\"event\":\"exit\",\"bankroll\":0,\"status\":3,\"error\":", 0), 0u)
       << lines[0];
@@ -269,7 +225,7 @@ TEST(TableProgram, WithoutScoresItSaysSoAndWritesNothing) {
 
 // Two floppy drives from the host options: disk one in B: (the start drive), disk two in A:.
 TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
-  ASSERT_TRUE(fs::exists(kTable));
+  ASSERT_TRUE(fs::exists(kTableProgram));
   for (bool disk_two_in : {true, false}) {
     SCOPED_TRACE(disk_two_in ? "disk two in A:" : "A: empty");
     const fs::path root =
@@ -288,13 +244,13 @@ TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
       }
     }
     const auto scores = player_file(3, 640);
-    write_bytes(root / "b" / "SCORES", scores);
-    write_bytes(root / "b" / "TITLE.EXE", {'#'});
+    put_file(root / "b" / "SCORES", scores);
+    put_file(root / "b" / "TITLE.EXE", {'#'});
     {
       std::ofstream s(root / "s.txt");
       s << "idle\nshot " << (root / "shot.png").string() << "\n";
     }
-    const std::string command = "cd '" + root.string() + "' && '" + kTable +
+    const std::string command = "cd '" + root.string() + "' && '" + kTableProgram +
                                 "' r x e --headless --script s.txt --drive A=a --drive B=b"
                                 " --start-drive B > out.txt 2>&1";
     const int rc = std::system(command.c_str());
@@ -302,10 +258,10 @@ TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
     EXPECT_EQ(WEXITSTATUS(rc), 0);
     auto want = scores;
     want.resize(198);
-    EXPECT_EQ(read_bytes(root / "b" / "SCORES"), want);
+    EXPECT_EQ(file_bytes(root / "b" / "SCORES"), want);
     EXPECT_FALSE(fs::exists(root / "a" / "SCORES"));
     Picture shot;
-    ASSERT_TRUE(read_png(root / "shot.png", shot));
+    ASSERT_TRUE(read_picture(root / "shot.png", shot));
     // At the table, or at the prompt: text on text row 12 only, on a cleared screen.
     int lit_on_row_12 = 0, lit_elsewhere = 0;
     for (int y = 0; y < 200; ++y) {
@@ -325,7 +281,7 @@ TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
 }
 
 TEST(TitleMenu, ANewPlayerGoesToTheTableAndComesBackWithTheBankrollInScores) {
-  ASSERT_TRUE(fs::exists(kMenu)) << kMenu << " is not built";
+  ASSERT_TRUE(fs::exists(kMenuProgram)) << kMenuProgram << " is not built";
   const fs::path script =
       fs::temp_directory_path() / ("baize_startup_menu_" + std::to_string(::getpid()) + ".txt");
   {
@@ -342,14 +298,14 @@ TEST(TitleMenu, ANewPlayerGoesToTheTableAndComesBackWithTheBankrollInScores) {
          "key q\n";
   }
   ProgramRun r =
-      run_in_fresh_disk("menu", kMenu,
+      run_in_fresh_disk("menu", kMenuProgram,
                         "--headless --script '" + script.string() +
                             "' table=--events table=table.jsonl table=--time-of-day table=08:00:00",
                         nullptr);
   fs::remove(script);
   ASSERT_EQ(r.status, 0) << r.output;
 
-  const auto bytes = read_bytes(r.dir / "SCORES");
+  const auto bytes = file_bytes(r.dir / "SCORES");
   ASSERT_EQ(bytes.size(), 198u);
   const auto record = baize::parse_player_record(bytes);
   ASSERT_TRUE(record);
@@ -362,7 +318,7 @@ TEST(TitleMenu, ANewPlayerGoesToTheTableAndComesBackWithTheBankrollInScores) {
   EXPECT_EQ(record->last_video, 0);
 
   // The table program ran with the menu's command line and the level the menu stored.
-  const auto lines = read_lines(r.dir / "table.jsonl");
+  const auto lines = file_lines(r.dir / "table.jsonl");
   ASSERT_EQ(lines.size(), 2u) << r.output;
   EXPECT_EQ(lines[0].rfind("{\"event\":\"start\",\"game\":\"craps\",\"video\":\"cga\","
                            "\"bankroll\":1000,\"table_level\":2,",
@@ -373,8 +329,8 @@ TEST(TitleMenu, ANewPlayerGoesToTheTableAndComesBackWithTheBankrollInScores) {
   // The menu put its launcher on the disk, so the table never asks for disk one.
   EXPECT_TRUE(fs::exists(r.dir / "TITLE.EXE"));
   Picture before, after;
-  ASSERT_TRUE(read_png(r.dir / "before.png", before));
-  ASSERT_TRUE(read_png(r.dir / "after.png", after));
+  ASSERT_TRUE(read_picture(r.dir / "before.png", before));
+  ASSERT_TRUE(read_picture(r.dir / "after.png", after));
   EXPECT_NE(before.rgb, after.rgb);  // the line that tells what the table left
   if (!HasFailure()) fs::remove_all(r.dir);
 }
