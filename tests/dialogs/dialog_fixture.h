@@ -12,7 +12,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
-#include "scripted_host.h"
+#include "support/scripted_host.h"
 #include "table/table_state.h"
 
 namespace baize::test {

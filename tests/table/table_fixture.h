@@ -19,57 +19,16 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
+#include "support/scripted_host.h"
 #include "table/chips.h"
 #include "table/table_state.h"
 
 namespace baize::test {
 
-// Machine time moves one millisecond per pump; the next script step runs when its delay (in
-// pumps) has passed. With the script used up and the program still polling, the host asks the
-// machine to quit, so nothing waits for ever.
-class TableHost : public Host {
+// The table tests' host: script steps three pumps apart, and a long wait before it gives up.
+class TableHost : public ScriptedHost {
  public:
-  explicit TableHost(Machine& m) : m_(m) {}
-  void pump(PumpReason) override {
-    now_ += 1000;
-    if (steps_.empty()) {
-      if (limit_ && ++idle_ > limit_) m_.request_quit();
-      return;
-    }
-    if (--steps_.front().delay > 0) return;
-    auto action = std::move(steps_.front().action);
-    steps_.pop_front();
-    action(m_);
-  }
-  uint64_t now_us() const override { return now_; }
-
-  TableHost& then(std::function<void(Machine&)> a, int delay = 3) {
-    steps_.push_back({delay, std::move(a)});
-    return *this;
-  }
-  TableHost& move(int x, int y, int delay = 3) {
-    return then([x, y](Machine& m) { m.mouse.host_move(2 * x, y); }, delay);
-  }
-  TableHost& buttons(uint16_t bits, int delay = 3) {
-    return then([bits](Machine& m) { m.mouse.host_buttons(bits); }, delay);
-  }
-  TableHost& key(uint16_t code, int delay = 3) {
-    return then([code](Machine& m) { m.keyboard.push(code); }, delay);
-  }
-  size_t pending() const { return steps_.size(); }
-  // Pumps without a script step before a quit is asked for; 0 never asks.
-  void set_idle_limit(int n) { limit_ = n; }
-
- private:
-  struct Step {
-    int delay;
-    std::function<void(Machine&)> action;
-  };
-  Machine& m_;
-  std::deque<Step> steps_;
-  uint64_t now_ = 0;
-  int idle_ = 0;
-  int limit_ = 50000;
+  explicit TableHost(Machine& m) : ScriptedHost(m, 3, 50000) {}
 };
 
 using Screen = std::vector<int16_t>;

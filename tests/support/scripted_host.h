@@ -1,12 +1,12 @@
-// A host for driving the modal boxes in tests: at every pump the machine time moves on by one
+// A host for driving the program in tests: at every pump the machine time moves on by one
 // millisecond, and the next step of a script runs once its delay (in pumps) has passed. When
 // the script has run out and the program still waits, the host asks the machine to quit, so a
-// box that never closes ends the test with a QuitRequest instead of hanging.
+// loop that never ends ends the test with a QuitRequest instead of hanging.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <vector>
 
 #include "machine/machine.h"
 
@@ -14,14 +14,17 @@ namespace baize::test {
 
 class ScriptedHost : public Host {
  public:
-  explicit ScriptedHost(Machine& m) : m_(m) {}
+  // `step_delay`: the pumps a step waits when it names no delay of its own; `idle_limit`:
+  // pumps without a step before a quit is asked for (0 never asks).
+  explicit ScriptedHost(Machine& m, int step_delay = 8, int idle_limit = 20000)
+      : m_(m), step_delay_(step_delay), idle_limit_(idle_limit) {}
 
   void pump(PumpReason reason) override {
     now_ += 1000;
     ++pumps_;
     if (on_pump) on_pump(reason);
     if (steps_.empty()) {
-      if (++idle_pumps_ > kIdleLimit) m_.request_quit();
+      if (idle_limit_ && ++idle_pumps_ > idle_limit_) m_.request_quit();
       return;
     }
     if (--steps_.front().delay > 0) return;
@@ -31,18 +34,18 @@ class ScriptedHost : public Host {
   }
   uint64_t now_us() const override { return now_; }
 
-  // The script. Delays count pumps; positions are screen pixels.
-  ScriptedHost& then(std::function<void(Machine&)> action, int delay = 8) {
-    steps_.push_back({delay, std::move(action)});
+  // The script. Delays count pumps (-1: the host's step delay); positions are screen pixels.
+  ScriptedHost& then(std::function<void(Machine&)> action, int delay = -1) {
+    steps_.push_back({delay < 0 ? step_delay_ : delay, std::move(action)});
     return *this;
   }
-  ScriptedHost& key(uint16_t code, int delay = 8) {
+  ScriptedHost& key(uint16_t code, int delay = -1) {
     return then([code](Machine& m) { m.keyboard.push(code); }, delay);
   }
-  ScriptedHost& move(int x, int y, int delay = 8) {
+  ScriptedHost& move(int x, int y, int delay = -1) {
     return then([x, y](Machine& m) { m.mouse.host_move(x * 2, y); }, delay);
   }
-  ScriptedHost& buttons(uint16_t bits, int delay = 8) {
+  ScriptedHost& buttons(uint16_t bits, int delay = -1) {
     return then([bits](Machine& m) { m.mouse.host_buttons(bits); }, delay);
   }
   // Moves there, presses the select button, and lets it go after a while.
@@ -59,16 +62,18 @@ class ScriptedHost : public Host {
 
   size_t pending() const { return steps_.size(); }
   uint64_t pumps() const { return pumps_; }
+  void set_idle_limit(int n) { idle_limit_ = n; }
 
   std::function<void(PumpReason)> on_pump;
 
  private:
-  static constexpr int kIdleLimit = 20000;
   struct Step {
     int delay;
     std::function<void(Machine&)> action;
   };
   Machine& m_;
+  int step_delay_;
+  int idle_limit_;
   std::deque<Step> steps_;
   uint64_t now_ = 0;
   uint64_t pumps_ = 0;
