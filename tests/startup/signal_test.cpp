@@ -20,9 +20,7 @@ TEST(Signals, AtTheTableTheBankrollIsSavedAndTheRunEnds) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     // The script would keep the table open for ten minutes and then take a picture; a run that
     // ends at the signal never gets there.
     {

@@ -238,6 +238,15 @@ class StartupHost : public Host {
   int key_waits_ = 0;
 };
 
+// A player's disk in `dir`: the data set, a SCORES with the level and bankroll, the menu's
+// program.
+inline void write_player_disk(const fs::path& dir, int16_t level, int32_t bankroll,
+                              size_t scores_length = 198) {
+  write_data_set(dir);
+  write_bytes(dir / "SCORES", scores_bytes(level, bankroll, scores_length));
+  write_bytes(dir / "TITLE.EXE", {1});
+}
+
 // Set once the table loop has drawn the bankroll and waits for the player.
 inline bool g_at_table = false;
 inline void note_at_table() {

@@ -72,9 +72,7 @@ TEST(StartUp, DrawsTheTableCapturesItAndThenSetsThePalette) {
   for (const auto& k : kKinds) {
     SCOPED_TRACE(std::string(k.game) + " " + k.video);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     bool checked = false;
@@ -106,9 +104,7 @@ TEST(StartUp, DrawsTheTableCapturesItAndThenSetsThePalette) {
 
 TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
   TempDir dir;
-  write_data_set(dir.path());
-  write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-  write_bytes(dir / "TITLE.EXE", {1});
+  write_player_disk(dir.path(), 1, 1000);
   {
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
@@ -164,9 +160,7 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
 TEST(StartUp, SeedsTheGeneratorFromTheTimeOfDay) {
   for (const DosTime t : {DosTime{9, 15, 0, 0}, DosTime{17, 3, 41, 20}}) {
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     r.machine.dos.set_start_time(t);
@@ -205,9 +199,7 @@ TEST(StartUp, ReadsLevelAndBankrollAndWritesThemBack) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(c.level, c.bankroll, c.length));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), c.level, c.bankroll, c.length);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     run_and_quit_at_table(r, {"r", "x", "e"}, [&](Machine&) {
@@ -224,9 +216,7 @@ TEST(StartUp, ReadsLevelAndBankrollAndWritesThemBack) {
 
 TEST(StartUp, CarriesTheBytesAsTheyAreOnDiskWhenThePlayerLeaves) {
   TempDir dir;
-  write_data_set(dir.path());
-  write_bytes(dir / "SCORES", scores_bytes(1, 1000, 220));
-  write_bytes(dir / "TITLE.EXE", {1});
+  write_player_disk(dir.path(), 1, 1000, 220);
   TableRun r;
   r.machine.dos.map_drive(3, dir.path());
   std::vector<uint8_t> changed(220, 0xA5);
@@ -255,9 +245,7 @@ TEST(StartUp, LevelsOutsideOneToThreeUseTheNearestLimitsAndAreWrittenBackAsRead)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(c.level, 500));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), c.level, 500);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     run_and_quit_at_table(r, {"q", "x", "e"}, [&](Machine&) {
@@ -724,9 +712,7 @@ TEST(Leaving, AQuitAtTheTableInABoxOrInTheMiddleOfAPassSavesTheBankroll) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     ASSERT_TRUE(r.machine.events.open((dir / "events.jsonl").string()));

@@ -25,9 +25,7 @@ TEST(TableLoop, CtrlLShowsTheLimitsOfTheLevelAndTheBoxLeavesTheTableAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(c.level, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), c.level, 1000);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     r.machine.mouse.set_installed(false);
@@ -58,9 +56,7 @@ TEST(TableLoop, CtrlQAsksAndNoKeepsThePlayerAtTheTable) {
   for (const char* game : {"r", "q"}) {
     SCOPED_TRACE(game);
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     bool asked = false;
@@ -98,9 +94,7 @@ TEST(TableLoop, CtrlQAsksAndNoKeepsThePlayerAtTheTable) {
 
 TEST(TableLoop, BothButtonsAfterAClickAskAboutLeaving) {
   TempDir dir;
-  write_data_set(dir.path());
-  write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-  write_bytes(dir / "TITLE.EXE", {1});
+  write_player_disk(dir.path(), 1, 1000);
   TableRun r;
   r.machine.dos.map_drive(3, dir.path());
   r.host.when(at_table, [](Machine& m) {
@@ -152,9 +146,7 @@ TEST(TableLoop, SelectAndCancelGoToTheRegionUnderThePointer) {
     SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.x) + "," + std::to_string(c.y) +
                  " buttons " + std::to_string(c.buttons));
     TempDir dir;
-    write_data_set(dir.path());
-    write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-    write_bytes(dir / "TITLE.EXE", {1});
+    write_player_disk(dir.path(), 1, 1000);
     TableRun r;
     table_loop_hooks.select_turn_button = count_turn_button;
     table_loop_hooks.select_chip_rack = count_rack;
@@ -177,9 +169,7 @@ TEST(TableLoop, SelectAndCancelGoToTheRegionUnderThePointer) {
 TEST(TableLoop, WithTheKeyboardOnlyAPressOnTheLayoutIsLetGoAtOnce) {
   // The pointer starts at (160, 100), on the layout: each Enter is one select press.
   TempDir dir;
-  write_data_set(dir.path());
-  write_bytes(dir / "SCORES", scores_bytes(1, 1000));
-  write_bytes(dir / "TITLE.EXE", {1});
+  write_player_disk(dir.path(), 1, 1000);
   TableRun r;
   table_loop_hooks.select_table = count_layout;
   g_layout = 0;
