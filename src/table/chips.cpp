@@ -1,5 +1,7 @@
 #include "table/chips.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
+#include "roulette/layout.h"
 #include "table/table_state.h"
 
 namespace baize {
@@ -66,6 +69,30 @@ void repair_edge(int16_t x, int16_t y, int16_t j, int16_t dx) {
     const int16_t points[4] = {ex, static_cast<int16_t>(y - 1), ex, y};
     draw_polyline(2, points);
   }
+}
+
+// Whether the roulette cell beside (i, j) in direction di (-1 left, 1 right) holds a stake
+// whose chip place lies 10 pixels away on the same row: only such chips share an edge column
+// with the chip of (i, j). Elsewhere on the layout (the zeros, the columns, the dozens, the
+// bottom row) neighbouring cells' chips lie apart and nothing is repaired.
+bool chips_touch(int16_t i, int16_t j, int16_t di) {
+  const auto ni = static_cast<int16_t>(i + di);
+  if (ni < 0 || ni >= kGridI || table.StakeGrid[ni][j] == 0) return false;
+  int16_t x = 0, y = 0, nx = 0, ny = 0;
+  roulette_chip_position(i, j, x, y);
+  roulette_chip_position(ni, j, nx, ny);
+  return ny == y && nx == x + 10 * di;
+}
+
+// The bankroll after a change of `amount`, held at the ceiling and never wrapped.
+int32_t bankroll_after(int32_t bankroll, int16_t amount) {
+  const int64_t sum = int64_t{bankroll} + amount;
+  if (amount > 0) {
+    // A win adds only up to the ceiling; a bankroll already above it gains nothing.
+    if (bankroll >= BANKROLL_CEILING) return bankroll;
+    return static_cast<int32_t>(std::min<int64_t>(sum, BANKROLL_CEILING));
+  }
+  return static_cast<int32_t>(std::max<int64_t>(sum, INT32_MIN));
 }
 
 }  // namespace
@@ -134,6 +161,9 @@ void carry_chip() {
   int16_t oy = pointer_y;
   poll_pointer();
   while (button_state & 1) {
+    // A waiting key that is not a pointer key would keep the poll from reading the mouse, and
+    // the release would never be seen: such keys mean nothing while a chip is carried.
+    flush_other_keys();
     poll_pointer();
     if (pointer_x < 5) pointer_x = 5;
     if (pointer_x > 314) pointer_x = 314;
@@ -227,8 +257,8 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
     put_image(left, top, table.chip_picture, PUT_PSET);
     if (mode == CHIP_LIFT) capture_rack_chip(k);
     if (is_roulette() && i >= 0 && i < kGridI && j >= 0 && j < kGridJ) {
-      if (i > 1 && table.StakeGrid[i - 1][j] != 0) repair_edge(x, y, j, -5);
-      if (i < 25 && table.StakeGrid[i + 1][j] != 0) repair_edge(x, y, j, 5);
+      if (chips_touch(i, j, -1)) repair_edge(x, y, j, -5);
+      if (chips_touch(i, j, 1)) repair_edge(x, y, j, 5);
     }
   }
 }
@@ -275,8 +305,11 @@ void draw_polyline(int16_t count, const int16_t* points) {
 }
 
 void bankroll_change(int16_t amount) {
-  table.turn_net = static_cast<int16_t>(table.turn_net + amount);
-  table.bankroll += static_cast<int32_t>(amount);
+  const int32_t before = table.bankroll;
+  table.bankroll = bankroll_after(before, amount);
+  // What the bankroll really moved by: less than a win's payout at the ceiling.
+  const auto applied = static_cast<int16_t>(int64_t{table.bankroll} - before);
+  table.turn_net = static_cast<int16_t>(table.turn_net + applied);
   int16_t x, y;
   bankroll_position(x, y);
   char text[24];
@@ -284,17 +317,23 @@ void bankroll_change(int16_t amount) {
   draw_text(PUT_PSET, x, y, text);
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(amount) +
+    events.write("{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(applied) +
                  ",\"bankroll\":" + std::to_string(table.bankroll) + "}");
   }
 }
 
+void show_bet_line(int16_t x, int16_t y, const char* text) {
+  // The whole field is written, blanks after the text, so that nothing of a longer text
+  // written before stays visible.
+  char field[32];
+  std::snprintf(field, sizeof field, "%-9s", text);
+  draw_text(PUT_PSET, x, static_cast<int16_t>(y + 17), field);
+}
+
 void show_bet(int16_t x, int16_t y) {
-  const int16_t line = static_cast<int16_t>(y + 17);
-  draw_text(PUT_PSET, static_cast<int16_t>(x + 32), line, "    ");
   char text[16];
   std::snprintf(text, sizeof text, "Bet:%d", table.table_total);
-  draw_text(PUT_PSET, x, line, text);
+  show_bet_line(x, y, text);
 }
 
 void log_turn_event(int16_t result) {

@@ -73,9 +73,13 @@ void cut_table_piece(int16_t x1, int16_t y1, int16_t y2, std::span<uint8_t> dest
 void draw_polyline(int16_t count, const int16_t* points);
 
 // The only way the bankroll changes: adds the amount to bankroll and turn_net, redraws the
-// bankroll, and logs a bankroll_change event.
+// bankroll, and logs a bankroll_change event. The bankroll is held at BANKROLL_CEILING: a win
+// adds only up to it (turn_net and the event get what was really added), and nothing wraps.
 void bankroll_change(int16_t amount);
-// Redraws the bet line "Bet:%d" 17 pixels below (x, y).
+// The bet and result line, 17 pixels below (x, y): `text` written over the line's whole field
+// of nine characters.
+void show_bet_line(int16_t x, int16_t y, const char* text);
+// Redraws the bet line "Bet:%d".
 void show_bet(int16_t x, int16_t y);
 // Logs the turn event of a settled turn with its result code.
 void log_turn_event(int16_t result);

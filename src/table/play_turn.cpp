@@ -9,6 +9,7 @@
 #include "craps/craps_settle.h"
 #include "craps/dice_roll.h"
 #include "dialogs/alert_box.h"
+#include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
@@ -37,7 +38,6 @@ void hide() {
 
 // "Won:%d", "Lost:%d" or "Even!" for the net of the turn just settled.
 void show_turn_net(int16_t bx, int16_t by) {
-  const int16_t line = static_cast<int16_t>(by + 17);
   char text[24];
   if (table.turn_net > 0) {
     std::snprintf(text, sizeof text, "Won:%d", table.turn_net);
@@ -47,10 +47,21 @@ void show_turn_net(int16_t bx, int16_t by) {
     std::snprintf(text, sizeof text, "Even!");
   }
   hide();
-  draw_text(PUT_PSET, static_cast<int16_t>(bx + 32), line, "    ");
-  draw_text(PUT_PSET, bx, line, text);
+  show_bet_line(bx, by, text);
   show();
 }
+
+// Holds back the unwinding of quit requests while it lives, and puts it back as it was.
+class ResultStands {
+ public:
+  ResultStands() : unwinds_(machine().quit_unwinds()) { machine().set_quit_unwinds(false); }
+  ~ResultStands() { machine().set_quit_unwinds(unwinds_); }
+  ResultStands(const ResultStands&) = delete;
+  ResultStands& operator=(const ResultStands&) = delete;
+
+ private:
+  bool unwinds_;
+};
 
 }  // namespace
 
@@ -60,20 +71,24 @@ int16_t spot_action(int16_t action) {
 
 int16_t play_turn() {
   hide();
-  int16_t result;
-  if (is_roulette()) {
-    result = spin_result();
+  // A quit during the spin or the roll leaves before any result is drawn: nothing is settled.
+  const int16_t result = is_roulette() ? spin_result() : roll_dice();
+  {
+    // Once the result is drawn it stands: a quit asked for from here on no longer unwinds
+    // until the turn is settled. The waits end at once when a quit is pending, so what is left
+    // of the marker's second is skipped; the quit unwinds at the next machine call after.
+    ResultStands stands;
     log_turn_event(result);
-    // The marker shows the number for a second before the chips are settled.
-    draw_winning_marker(result);
-    wait_ms16(1000);
-    draw_winning_marker(result);
-    mark_roulette_winners(result);
-    pay_roulette();
-  } else {
-    result = roll_dice();
-    log_turn_event(result);
-    settle_craps(result);
+    if (is_roulette()) {
+      // The marker shows the number for a second before the chips are settled.
+      draw_winning_marker(result);
+      wait_ms16(1000);
+      draw_winning_marker(result);
+      mark_roulette_winners(result);
+      pay_roulette();
+    } else {
+      settle_craps(result);
+    }
   }
   show();
   return result;
@@ -105,11 +120,11 @@ void requested_turn() {
   if (table.table_total < s.table_min) {
     std::snprintf(text, sizeof text, "[1][|Minimum bet is %d|Your total bet is %d|][Bet More]",
                   s.table_min, table.table_total);
-    alert_box(1, text);
+    table_box(text);
   } else if (table.table_total > s.table_max) {
     std::snprintf(text, sizeof text, "[1][| Maximum bet is %d|Your total bet is %d|][Bet Less]",
                   s.table_max, table.table_total);
-    alert_box(1, text);
+    table_box(text);
   } else {
     table.turn_net = 0;
     s.last_result = play_turn();

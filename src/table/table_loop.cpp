@@ -212,6 +212,7 @@ void turn_key() {
 
 void payoff_info_key() {
   spot_action(SPOT_PAYOFF_INFO);
+  release_after_box();
 }
 
 void show_limits_box() {
@@ -219,7 +220,7 @@ void show_limits_box() {
   char text[96];
   std::snprintf(text, sizeof text, "[1][| Minimum: $%d | Maximum: $%d | Current: $%d |][Thanks!]",
                 s.table_min, s.table_max, table.table_total);
-  alert_box(1, text);
+  table_box(text);
 }
 
 void value_key() {
@@ -228,7 +229,7 @@ void value_key() {
     table.selected_chip = pick_rack_chip();
     if (table.selected_chip != 0) {
       std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);
-      alert_box(1, text);
+      table_box(text);
     }
     return;
   }
@@ -236,13 +237,15 @@ void value_key() {
   if (table.carried_stake != 0) {
     std::snprintf(text, sizeof text, "[1][|Bet value is %d|][Thanks]", table.carried_stake);
     table.carried_stake = 0;
-    alert_box(1, text);
+    table_box(text);
   }
 }
 
 void repeat_chip_key() {
   const int16_t k = rack_index_of_value(table.last_chip);
   if (k < 0) return;  // no chip put down yet
+  // As with a chip from the rack, the bankroll must cover it together with the table.
+  if (int32_t{table.table_total} + table.last_chip > table.bankroll) return;
   hide();
   capture_rack_chip(k);
   show();
@@ -290,11 +293,7 @@ void select_table() {
     // Dropped where no spot takes it: the stack leaves the table.
     table.table_total = static_cast<int16_t>(table.table_total - table.carried_stake);
     table.carried_stake = 0;
-    hide();
-    draw_text(PUT_PSET, static_cast<int16_t>(positions().bx + 32),
-              static_cast<int16_t>(positions().by + 17), "    ");
-    show_bet(positions().bx, positions().by);
-    show();
+    redraw_bet_line();
   } else {
     beep();
   }
@@ -308,6 +307,19 @@ void cancel_table() {
     table.carried_stake = 0;
     redraw_bet_line();
   }
+}
+
+void release_after_box() {
+  if (!mouse_present) return;
+  int16_t buttons = 0, x = 0, y = 0;
+  do {
+    mouse_get_state(buttons, x, y);
+  } while (buttons != 0);
+}
+
+void table_box(const char* alert) {
+  alert_box(1, alert);
+  release_after_box();
 }
 
 void release_wait() {

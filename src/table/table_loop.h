@@ -93,6 +93,12 @@ int16_t play_turn();
 
 // Parts of the loop, for the games and for tests.
 void release_wait();
+// A box answered with the mouse returns while its button is still held: this waits until every
+// mouse button is up, so that the press is not taken for one on the table. Reads the mouse
+// alone, whatever keys wait; does nothing without a mouse.
+void release_after_box();
+// An alert box of the table (default button 1), then release_after_box.
+void table_box(const char* alert);
 void leave_key();
 void turn_key();
 void payoff_info_key();

@@ -14,6 +14,10 @@ inline constexpr int kGridI = 27;
 inline constexpr int kGridJ = 13;
 using Grid = std::array<std::array<int16_t, kGridJ>, kGridI>;  // [i][j], i outer
 
+// The largest bankroll the table holds: the most its nine-digit field shows. A win never takes
+// the bankroll past it, and a larger value read from the player's file plays as this one.
+inline constexpr int32_t BANKROLL_CEILING = 999'999'999;
+
 inline constexpr int kResults = 20;
 inline constexpr int kNumberSlots = 12;
 inline constexpr int16_t kChipValues[5] = {1, 5, 25, 100, 500};

@@ -176,7 +176,11 @@ TEST_F(ChipsTest, NoEdgeRepairTowardTheZerosNorOutsideTheNumbersGrid) {
   struct Case {
     int16_t i, j, ni;  // erased cell and its staked neighbour's i
   };
-  const Case cases[] = {{1, 1, 0}, {1, 7, 2}, {2, 8, 1}};
+  // Only a neighbour whose chip lies 10 pixels away on the same row shares an edge: none of
+  // these does, on either side (the zeros beside the first street, the columns beside the
+  // last street, the dozens, the bottom row).
+  const Case cases[] = {{1, 1, 0},   {0, 1, 1},   {0, 2, 1}, {24, 0, 25}, {24, 2, 25},
+                        {25, 0, 24}, {25, 2, 24}, {1, 7, 2}, {2, 8, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.i << "," << c.j);
     start(GAME_ROULETTE, VIDEO_EGA);
@@ -307,6 +311,48 @@ TEST_F(ChipsTest, BankrollWidensWithTheSignOfTheAmount) {
   EXPECT_EQ(table.bankroll, 99999);
 }
 
+// The bankroll is held at 999,999,999: a win adds only up to it, and the turn's net and the
+// event say what was really added; a loss from there counts in full; nothing wraps.
+TEST_F(ChipsTest, BankrollIsHeldAtItsCeiling) {
+  struct Case {
+    int32_t before;
+    int16_t amount;
+    int32_t after;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {999'999'000, 999, 999'999'999, "999999999"},    // up to the ceiling exactly
+      {999'999'000, 17500, 999'999'999, "999999999"},  // beyond it: 999 added
+      {999'999'999, 35, 999'999'999, "999999999"},     // at it: nothing added
+      {999'999'999, -25, 999'999'974, "999999974"},    // a loss counts in full
+      {2'147'480'000, 17500, 2'147'480'000, nullptr},  // above it: no win, no wrap
+      {-2'147'480'000, -32768, INT32_MIN, nullptr},    // never wraps the other way
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.before << " + " << c.amount);
+    start(GAME_ROULETTE, VIDEO_EGA);
+    log_events();
+    table.bankroll = c.before;
+    table.turn_net = 0;
+    bankroll_change(c.amount);
+    m_.events.close();
+    EXPECT_EQ(table.bankroll, c.after);
+    const int64_t added = int64_t{c.after} - c.before;
+    EXPECT_EQ(table.turn_net, added);
+    const std::vector<std::string> lines = events();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(added) +
+                            ",\"bankroll\":" + std::to_string(c.after) + "}");
+    if (c.shown) {
+      const Screen s = screen();
+      put_image(0, 0, clean_, PUT_PSET);
+      draw_text(PUT_PSET, 244, 11, c.shown);
+      EXPECT_EQ(differences(s, screen()), 0);
+    }
+    std::filesystem::remove(events_path_);
+  }
+}
+
 TEST_F(ChipsTest, ShowBetRedrawsTheBetLineBelowTheBankroll) {
   start(GAME_ROULETTE, VIDEO_EGA);
   table.table_total = 12345;
@@ -315,10 +361,9 @@ TEST_F(ChipsTest, ShowBetRedrawsTheBetLineBelowTheBankroll) {
   table.table_total = 65;
   show_bet(244, 11);
   const Screen shown = screen();
+  // The whole nine-character field is written: no digit of the longer total stays.
   put_image(0, 0, clean_, PUT_PSET);
-  draw_text(PUT_PSET, 244, 28, "Bet:12345");
-  draw_text(PUT_PSET, 276, 28, "    ");
-  draw_text(PUT_PSET, 244, 28, "Bet:65");
+  draw_text(PUT_PSET, 244, 28, "Bet:65   ");
   EXPECT_EQ(differences(shown, screen()), 0);
   EXPECT_GT(differences(first, shown), 0);
 }

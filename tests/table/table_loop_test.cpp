@@ -16,6 +16,7 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
+#include "roulette/layout.h"
 #include "roulette/payoff_info.h"
 #include "roulette/wheel_spin.h"
 #include "startup/startup_fixture.h"
@@ -229,6 +230,13 @@ bool bitmap_text_shown(int x, int y, const std::string& text) {
 bool roulette_line_shows(const std::string& text) {
   std::string padded = text;
   if (padded.size() < 8) padded.resize(8, ' ');
+  return bitmap_text_shown(244, 28, padded);
+}
+
+// The whole nine-character field of the roulette bet line: the text, then blanks.
+bool roulette_field_shows(const std::string& text) {
+  std::string padded = text;
+  padded.resize(9, ' ');
   return bitmap_text_shown(244, 28, padded);
 }
 
@@ -482,6 +490,62 @@ TEST(TableLoopStacks, ACancelClickTakesAStackBackAndAnEmptySpotChangesNothing) {
   EXPECT_EQ(table.bankroll, 1000);
 }
 
+// A stake taken off the table is redrawn in the bet line over the line's whole field, so no
+// digit of a longer total stays: "Bet:10000" and then "Bet:0" reads "Bet:0", not "Bet:0   0".
+TEST(TableLoopStacks, TheBetLineIsRedrawnOverItsWholeField) {
+  struct Case {
+    const char* what;
+    bool cancel;  // take the stack back with the cancel button, else drag it off the layout
+  };
+  for (const Case& c : {Case{"taken back", true}, Case{"dragged off the layout", false}}) {
+    SCOPED_TRACE(c.what);
+    Game g("r", 3, 100000);
+    for (int n = 0; n < 20; ++n) g.chip(500, kFirstDozen);
+    g.chip(5, kLow);
+    bool long_line = false, short_line = false;
+    g.then([&](Machine&) { long_line = roulette_field_shows("Bet:10005"); });
+    if (c.cancel) {
+      g.cancel(kFirstDozen);
+    } else {
+      g.drag(kFirstDozen, {100, 195});
+    }
+    g.then([&](Machine&) { short_line = roulette_field_shows("Bet:5"); });
+    g.leave();
+    g.play();
+    EXPECT_TRUE(long_line);
+    EXPECT_TRUE(short_line);
+  }
+}
+
+// Taking a chip back leaves the table under it as it was, also beside a staked cell whose chip
+// does not touch it (the zeros beside the first street, the columns beside the last one).
+TEST(TableLoopStacks, TakingAChipBackBesideAChipItDoesNotTouchLeavesTheEmptyTable) {
+  struct Case {
+    Point taken;      // the chip taken back
+    Point neighbour;  // the staked cell beside it, in the next i
+  };
+  const Case cases[] = {
+      {{26, 74}, {36, 49}},    // (0, 0) beside (1, 0)
+      {{266, 49}, {286, 67}},  // (24, 0) beside (25, 0)
+      {{286, 67}, {266, 49}},  // (25, 0) beside (24, 0)
+      {{26, 99}, {36, 66}},    // (0, 1) beside (1, 1)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.taken.x << "," << c.taken.y);
+    Game g("r", 1, 1000);
+    std::vector<int> empty, with_neighbour, after;
+    g.then([&](Machine& m) { empty = screen_colours(m); });
+    g.chip(5, c.neighbour).then([&](Machine& m) { with_neighbour = screen_colours(m); });
+    g.chip(25, c.taken).cancel(c.taken).then([&](Machine& m) { after = screen_colours(m); });
+    g.leave();
+    g.play();
+    const int x = c.taken.x, y = c.taken.y;
+    EXPECT_TRUE(same_area(empty, after, x - 5, y - 5, x + 5, y + 4));
+    EXPECT_EQ(differences_outside(with_neighbour, after, 240, 22, 319, 29), 0)
+        << "but for the bet line, the table is as before the chip was put down";
+  }
+}
+
 // --- After a turn -----------------------------------------------------------------------------
 
 TEST(TableLoopTurns, TheMarkerAndTheResultLineStayUntilTheNextClickOrCommandKey) {
@@ -723,18 +787,27 @@ TEST(TableLoopKeys, CtrlVTellsTheChipOrTheStakeUnderThePointer) {
   }
 }
 
-TEST(TableLoopKeys, BRepeatsTheLastChipPutDownWithoutLookingAtTheBankroll) {
+TEST(TableLoopKeys, BRepeatsTheLastChipPutDownWhileTheBankrollCoversTheTable) {
   Game g("r", 1, 10);
-  int16_t before_any = -1, after_b = -1, after_second_b = -1, after_empty_place = -1;
+  int16_t before_any = -1, after_b = -1, after_refused = -1, after_empty_place = -1;
   int16_t third = -1, low = -1;
+  size_t refused_sound = 1;
+  std::vector<int> before_refused, after_refused_screen;
   bool line = false;
   g.move(kThirdDozen).key(kKeyB).then([&](Machine&) { before_any = table.table_total; });
   g.chip(5, kFirstDozen);
   g.move(kThirdDozen).key(kKeyB).then([&](Machine&) { after_b = table.table_total; });
-  g.move(kLow).key(kKeyb).then([&](Machine&) {
-    after_second_b = table.table_total;  // 15, though the bankroll is 10
-    line = roulette_line_shows("Bet:15");
+  g.move(kLow).then([&](Machine& m) {
+    before_refused = screen_colours(m);
+    m.speaker.take_changes();
   });
+  g.key(kKeyb).then([&](Machine& m) {
+    after_refused = table.table_total;  // 15 would pass the bankroll of 10
+    refused_sound = m.speaker.take_changes().size();
+    after_refused_screen = screen_colours(m);
+    line = roulette_line_shows("Bet:10");
+  });
+  g.cancel(kFirstDozen);  // 5 left: another 5 is covered again, but not where no spot is
   g.move({20, 45}).key(kKeyB).then([&](Machine&) {
     after_empty_place = table.table_total;
     third = table.StakeGrid[2][7];
@@ -743,12 +816,62 @@ TEST(TableLoopKeys, BRepeatsTheLastChipPutDownWithoutLookingAtTheBankroll) {
   g.leave();
   g.play();
   EXPECT_EQ(before_any, 0) << "no chip put down yet: nothing to repeat";
-  EXPECT_EQ(after_b, 10);
-  EXPECT_EQ(after_second_b, 15);
+  EXPECT_EQ(after_b, 10) << "the bankroll covers the table exactly";
+  EXPECT_EQ(after_refused, 10);
+  EXPECT_EQ(refused_sound, 0u) << "a refused repeat makes no click";
+  EXPECT_EQ(after_refused_screen, before_refused) << "and draws nothing";
   EXPECT_TRUE(line);
-  EXPECT_EQ(after_empty_place, 15) << "where no spot is, nothing is put down";
+  EXPECT_EQ(after_empty_place, 5) << "where no spot is, nothing is put down";
   EXPECT_EQ(third, 5);
-  EXPECT_EQ(low, 5);
+  EXPECT_EQ(low, 0);
+}
+
+// A box answered with the mouse: the button is still held when the box closes, and the
+// pointer is then dragged off the table. The table waits for the release, so the stack that
+// lies under the box's button stays where it is.
+TEST(TableLoopKeys, HoldingTheButtonThatClosedABoxMovesNoBet) {
+  struct Case {
+    const char* what;
+    uint16_t key;
+    Point pointer;  // where the pointer is when the key is pressed
+    int chip;       // the stake put under the box's button
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"payoff information", KEY_CTRL_O, kRed, 25, roulette_payoff_message(2, 8, 0)},
+      {"the limits", KEY_CTRL_L, kRed, 25,
+       "[1][| Minimum: $5 | Maximum: $100 | Current: $25 |][Thanks!]"},
+      {"a chip's value", KEY_CTRL_V, rack_chip("r", 25), 25, "[1][|Chip value is 25|][Thanks]"},
+      {"the minimum bet", KEY_CTRL_S, kRed, 1,
+       "[1][|Minimum bet is 5|Your total bet is 1|][Bet More]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g("r", 1, 1000);
+    const Alert box = parse_alert(c.alert);
+    const Point button = alert_button(box.lines, box.buttons.at(0));
+    int16_t i = -1, j = -1;
+    ASSERT_TRUE(
+        find_roulette_cell(static_cast<int16_t>(button.x), static_cast<int16_t>(button.y), i, j));
+    g.chip(c.chip, button);
+    int16_t cell_before = -1, cell_after = -1, total_after = -1;
+    bool shown = false;
+    g.then([&](Machine&) { cell_before = table.StakeGrid[i][j]; });
+    g.move(c.pointer).key(c.key, 40).then([&](Machine& m) { shown = alert_shows(m, box.lines); });
+    // The press is held on the button while the box flashes it and closes, then dragged away.
+    g.move(button).buttons(1, 20).wait(300).move({button.x + 40, button.y + 30}).move(kOutside, 20);
+    g.buttons(0, 20).settle().then([&](Machine&) {
+      cell_after = table.StakeGrid[i][j];
+      total_after = table.table_total;
+    });
+    g.leave();
+    g.play();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(cell_before, c.chip);
+    EXPECT_EQ(cell_after, c.chip) << "the stack under the button stays";
+    EXPECT_EQ(total_after, c.chip);
+    EXPECT_EQ(table_loop_state.leave, 1);
+  }
 }
 
 TEST(TableLoopKeys, CtrlOShowsThePayoffOfTheSpotUnderThePointer) {
