@@ -112,8 +112,9 @@ inline PlayRun play_script(const std::string& name, const std::string& game,
   r.scores_before = player_scores(level, bankroll);
   put_file(r.dir / "SCORES", r.scores_before);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});
-  const std::string command = "cd '" + r.dir.string() + "' && '" + kTableProgram + "' " + game +
-                              " x " + video + " --headless --script '" +
+  // A run that never ends fails the test instead of holding it up.
+  const std::string command = "cd '" + r.dir.string() + "' && timeout 300 '" + kTableProgram +
+                              "' " + game + " x " + video + " --headless --script '" +
                               (kScripts / script).string() +
                               "' --events events.jsonl --time-of-day " + time_of_day +
                               (keyboard_only ? " --no-mouse" : "") + " > out.txt 2>&1";
