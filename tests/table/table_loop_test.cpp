@@ -616,6 +616,22 @@ TEST(TableLoopTurns, TheMarkerAndTheResultLineStayUntilTheNextClickOrCommandKey)
   }
 }
 
+// The result line and the bet line after it are written over the line's whole field: after
+// "Won:17500" the next click shows "Bet:500", not "Bet:500 0". At 10:14:00 the spin gives 17.
+TEST(TableLoopTurns, TheResultLineAndTheBetLineAfterItFillTheirWholeField) {
+  Game g("r", 3, 100000);
+  g.machine().dos.set_start_time(DosTime{10, 14, 0, 0});
+  bool won = false, bet = false;
+  g.chip(500, kNumber17).turn().then([&](Machine&) { won = roulette_field_shows("Won:17500"); });
+  g.click(kOutside).then([&](Machine&) { bet = roulette_field_shows("Bet:500"); });
+  g.leave();
+  g.play();
+  ASSERT_EQ(g.results(), std::vector<int>{19})
+      << "the wheel at this time of day is not as expected";
+  EXPECT_TRUE(won);
+  EXPECT_TRUE(bet);
+}
+
 // The line of the results screen for entry i, stated independently.
 std::string expected_result_text(const char* game, int i, int code) {
   char head[16];
