@@ -234,6 +234,7 @@ void value_key() {
     return;
   }
   spot_action(SPOT_QUERY);
+  release_after_box();  // a craps number box shows its bets in a box of its own
   if (table.carried_stake != 0) {
     std::snprintf(text, sizeof text, "[1][|Bet value is %d|][Thanks]", table.carried_stake);
     table.carried_stake = 0;
