@@ -84,6 +84,15 @@ bool chips_touch(int16_t i, int16_t j, int16_t di) {
   return ny == y && nx == x + 10 * di;
 }
 
+// A waiting key that is not a pointer key keeps the poll from reading the mouse, so while a chip
+// is carried the release would never be seen: such keys mean nothing then and are dropped, up
+// to the first pointer key. The buffer is looked at as the last poll left it.
+void drop_other_keys() {
+  Keyboard& keyboard = machine().keyboard;
+  uint16_t code = 0;
+  while (keyboard.peek(code) && !is_pointer_key(code)) keyboard.pop(code);
+}
+
 // The bankroll after a change of `amount`, held at the ceiling and never wrapped.
 int32_t bankroll_after(int32_t bankroll, int16_t amount) {
   const int64_t sum = int64_t{bankroll} + amount;
@@ -161,10 +170,8 @@ void carry_chip() {
   int16_t oy = pointer_y;
   poll_pointer();
   while (button_state & 1) {
-    // A waiting key that is not a pointer key would keep the poll from reading the mouse, and
-    // the release would never be seen: such keys mean nothing while a chip is carried.
-    flush_other_keys();
     poll_pointer();
+    drop_other_keys();
     if (pointer_x < 5) pointer_x = 5;
     if (pointer_x > 314) pointer_x = 314;
     if (pointer_y < 5) pointer_y = 5;
