@@ -890,6 +890,33 @@ TEST(TableLoopKeys, HoldingTheButtonThatClosedABoxMovesNoBet) {
   }
 }
 
+// The same for the box in which a craps number box shows its bets (Ctrl+V over the box of a
+// come bet). At 10:12:07 the dice come 4 and 6 (the point is 10), then 4 and 2 (the come bet
+// goes to the 6).
+TEST(TableLoopKeys, HoldingTheButtonThatClosedACrapsNumberBoxSummaryMovesNoBet) {
+  Game g("q", 1, 1000);
+  g.machine().dos.set_start_time(DosTime{10, 12, 7, 0});
+  const Alert box = parse_alert("[2][|Come bet:005|Dont Come bet:000|Odds bet:000|][Thanks]");
+  const Point button = alert_button(box.lines, box.buttons.at(0));
+  const Point six_box{76, 44};
+  g.chip(5, kCrapsPassLine).turn();
+  g.chip(5, kCrapsCome).turn();
+  int16_t before_chip = -1, before = -1, after = -1;
+  bool shown = false;
+  g.then([&](Machine&) { before_chip = table.table_total; });
+  g.chip(5, button).then([&](Machine&) { before = table.table_total; });
+  g.move(six_box).key(KEY_CTRL_V, 40).then([&](Machine& m) { shown = alert_shows(m, box.lines); });
+  g.move(button).buttons(1, 20).wait(300).move({button.x + 40, button.y + 30}).move({150, 190}, 20);
+  g.buttons(0, 20).settle().then([&](Machine&) { after = table.table_total; });
+  g.leave();
+  g.play();
+  const std::vector<int> expected_rolls = {4 * 256 + 6, 4 * 256 + 2};
+  ASSERT_EQ(g.results(), expected_rolls) << "the dice at this time of day are not as expected";
+  EXPECT_EQ(before, before_chip + 5) << "a spot under the box's button holds a bet";
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(after, before) << "the bet under the button stays on the table";
+}
+
 TEST(TableLoopKeys, CtrlOShowsThePayoffOfTheSpotUnderThePointer) {
   struct Case {
     const char* game;
