@@ -18,6 +18,8 @@ bool g_ega = true;
 constexpr int kEgaRoulette[kRoleCount] = {0, 15, 1, 6, 9, 3, 4, 7, 4, 8, 10, 5, 8};
 constexpr int kEgaCraps[kRoleCount] = {0, 15, 2, 6, 9, 3, 4, 7, 4, 1, 10, 5, 1};
 constexpr int kCga[kRoleCount] = {1, 3, 2, 0, 3, 2, 0, 3, 0, 0, 1, 2, 0};
+// CGA craps: white lines on black cloth, cyan headings, magenta for red and the rails.
+constexpr int kCgaCraps[kRoleCount] = {0, 3, 2, 0, 1, 2, 3, 3, 0, 0, 1, 2, 0};
 
 void set_ink(Ink c) {
   set_color(static_cast<int16_t>(c.number));
@@ -208,7 +210,7 @@ bool ega_mapping() {
 }
 
 int colour_of(Role r) {
-  if (!g_ega) return kCga[r];
+  if (!g_ega) return g_game == Game::kCraps ? kCgaCraps[r] : kCga[r];
   return g_game == Game::kRoulette ? kEgaRoulette[r] : kEgaCraps[r];
 }
 
