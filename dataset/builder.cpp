@@ -271,6 +271,31 @@ bool build_dice(const fs::path& out, std::string& error) {
   return true;
 }
 
+// The five chips of each kind, large: on the rack's lining, on the cloth and on a line of
+// each table, to see that every chip reads against what it is put on.
+void build_chip_sheet(const fs::path& out) {
+  Sheet sheet(6 + 17 * 5 * 2, 6 + 14 * 6);
+  int band = 0;
+  for (bool ega : {true, false}) {
+    for (Game game : {Game::kCraps, Game::kRoulette}) {
+      begin_picture(ega);
+      set_palette_mapping(game, ega);
+      const int grounds[3] = {0, colour_of(kFelt), colour_of(kLine)};
+      for (int g = 0; g < 3; ++g) {
+        fill_rect(0, 14 * g, 319, 14 * g + 13, raw(grounds[g]));
+        for (int k = 0; k < 5; ++k) draw_chip(3 + 17 * k, 14 * g + 2, k);
+      }
+      const uint8_t* regs = ega_palette(game).data();
+      const Sheet s = capture_screen(ega, ega ? regs : cga_registers());
+      for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 85; ++x)
+          sheet.set(3 + x + 85 * (band % 2), 3 + y + 42 * (band / 2), s.get(x, y));
+      ++band;
+    }
+  }
+  write_sheet(out / "review" / "CHIPS-craps-roulette-ega-cga.png", sheet, 6);
+}
+
 // TEXTPART: chip mask, ball, font and pointer of both kinds at their offsets.
 bool build_textpart(const fs::path& out, std::string& error) {
   std::vector<uint8_t> file(6423, 0);
@@ -352,6 +377,7 @@ bool build_data_set(const fs::path& out, std::string& error) {
   if (!build_wheel(out, error)) return false;
   if (!build_dice(out, error)) return false;
   if (!build_textpart(out, error)) return false;
+  build_chip_sheet(out);
   return true;
 }
 
