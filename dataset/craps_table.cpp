@@ -70,14 +70,15 @@ std::vector<Box> layout_boxes() {
       {30, 66, 41, 116},     // don't pass bar, left
       {50, 132, 117, 136},   //
       {275, 66, 284, 116},   // don't pass bar, right
-      {197, 132, 271, 136},  //
+      {197, 132, 264, 136},  //   (ending short of the right Big 6)
       {49, 69, 116, 86},     // come
       {200, 69, 264, 86},    //
       {51, 95, 117, 128},    // field
       {199, 95, 261, 128},   //
       {33, 118, 41, 126},    // Big 6, left
       {43, 125, 47, 134},    // Big 8, left
-      {266, 125, 274, 130},  // Big 6, right
+      {266, 125, 274, 131},  // Big 6, right
+      {272, 132, 274, 134},  //   and its foot beside the don't pass bar
       {276, 118, 284, 126},  // Big 8, right
       {126, 110, 190, 123},  // any craps
   };
