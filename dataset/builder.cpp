@@ -234,7 +234,8 @@ std::vector<uint8_t> dice_set(bool ega, Sheet& sheet, int sheet_y) {
     append(pictures, capture(x, y, x + w - 1, y + h - 1));
     // The review shows each pose laid on the cloth the way the roll draws it.
     Sheet pose = capture_screen(ega, ega ? regs : cga_registers());
-    const uint32_t cloth = ega ? Video::ega_register_rgb(regs[0]) : Video::cga_colour_rgb(1);
+    const uint32_t cloth = ega ? Video::ega_register_rgb(regs[0])
+                               : Video::cga_colour_rgb(static_cast<uint8_t>(colour_of(kFelt)));
     for (int r = -2; r < h + 2; ++r) {
       for (int c = -2; c < w + 2; ++c) {
         const bool in = r >= 0 && c >= 0 && r < h && c < w && covered[r][c];
