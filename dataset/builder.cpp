@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "craps/craps_layout.h"
 #include "dataset/canvas.h"
 #include "dataset/dice.h"
 #include "dataset/pictures.h"
@@ -72,6 +73,25 @@ Sheet overlay(const Sheet& table, const std::vector<Spot>& spots) {
   return s;
 }
 
+// The craps table tinted by the spot the game's own hit test finds at each pixel (spots in
+// turn take one of six tints; pixels that take no bet are left as they are), for review.
+Sheet craps_hits(const Sheet& table) {
+  Sheet s = table;
+  const uint32_t tints[6] = {0xFF4040, 0x40A0FF, 0xFFFF40, 0xFF40FF, 0x40FFFF, 0xFF9020};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const CrapsSpot spot = find_craps_spot(static_cast<int16_t>(x), static_cast<int16_t>(y));
+      if (spot.kind == CRAPS_NO_SPOT) continue;
+      const uint32_t t = tints[(spot.row * 5 + spot.i * 7 + spot.j * 11) % 6];
+      const uint32_t c = table.get(x, y);
+      uint32_t mixed = 0;
+      for (int b = 0; b < 24; b += 8) mixed |= ((((c >> b) & 0xFF) + ((t >> b) & 0xFF)) / 2) << b;
+      s.set(x, y, mixed);
+    }
+  }
+  return s;
+}
+
 // One table picture in both kinds: the EGA file carries the palette header in front.
 bool build_table(Game game, const fs::path& out, std::string& error) {
   const bool roulette = game == Game::kRoulette;
@@ -98,6 +118,10 @@ bool build_table(Game game, const fs::path& out, std::string& error) {
     write_sheet(out / "review" / (stem + (ega ? "-ega.png" : "-cga.png")), sheet, 3);
     write_sheet(out / "review" / (stem + (ega ? "-ega-spots.png" : "-cga-spots.png")),
                 overlay(sheet, roulette ? roulette_spots() : craps_spots()), 3);
+    if (!roulette) {
+      write_sheet(out / "review" / (stem + (ega ? "-ega-hits.png" : "-cga-hits.png")),
+                  craps_hits(sheet), 3);
+    }
   }
   return true;
 }
