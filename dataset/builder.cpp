@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "craps/craps_layout.h"
 #include "dataset/canvas.h"
 #include "dataset/dice.h"
 #include "dataset/pictures.h"
@@ -72,6 +73,25 @@ Sheet overlay(const Sheet& table, const std::vector<Spot>& spots) {
   return s;
 }
 
+// The craps table tinted by the spot the game's own hit test finds at each pixel (spots in
+// turn take one of six tints; pixels that take no bet are left as they are), for review.
+Sheet craps_hits(const Sheet& table) {
+  Sheet s = table;
+  const uint32_t tints[6] = {0xFF4040, 0x40A0FF, 0xFFFF40, 0xFF40FF, 0x40FFFF, 0xFF9020};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const CrapsSpot spot = find_craps_spot(static_cast<int16_t>(x), static_cast<int16_t>(y));
+      if (spot.kind == CRAPS_NO_SPOT) continue;
+      const uint32_t t = tints[(spot.row * 5 + spot.i * 7 + spot.j * 11) % 6];
+      const uint32_t c = table.get(x, y);
+      uint32_t mixed = 0;
+      for (int b = 0; b < 24; b += 8) mixed |= ((((c >> b) & 0xFF) + ((t >> b) & 0xFF)) / 2) << b;
+      s.set(x, y, mixed);
+    }
+  }
+  return s;
+}
+
 // One table picture in both kinds: the EGA file carries the palette header in front.
 bool build_table(Game game, const fs::path& out, std::string& error) {
   const bool roulette = game == Game::kRoulette;
@@ -98,6 +118,10 @@ bool build_table(Game game, const fs::path& out, std::string& error) {
     write_sheet(out / "review" / (stem + (ega ? "-ega.png" : "-cga.png")), sheet, 3);
     write_sheet(out / "review" / (stem + (ega ? "-ega-spots.png" : "-cga-spots.png")),
                 overlay(sheet, roulette ? roulette_spots() : craps_spots()), 3);
+    if (!roulette) {
+      write_sheet(out / "review" / (stem + (ega ? "-ega-hits.png" : "-cga-hits.png")),
+                  craps_hits(sheet), 3);
+    }
   }
   return true;
 }
@@ -234,7 +258,8 @@ std::vector<uint8_t> dice_set(bool ega, Sheet& sheet, int sheet_y) {
     append(pictures, capture(x, y, x + w - 1, y + h - 1));
     // The review shows each pose laid on the cloth the way the roll draws it.
     Sheet pose = capture_screen(ega, ega ? regs : cga_registers());
-    const uint32_t cloth = ega ? Video::ega_register_rgb(regs[0]) : Video::cga_colour_rgb(1);
+    const uint32_t cloth = ega ? Video::ega_register_rgb(regs[0])
+                               : Video::cga_colour_rgb(static_cast<uint8_t>(colour_of(kFelt)));
     for (int r = -2; r < h + 2; ++r) {
       for (int c = -2; c < w + 2; ++c) {
         const bool in = r >= 0 && c >= 0 && r < h && c < w && covered[r][c];
@@ -269,6 +294,31 @@ bool build_dice(const fs::path& out, std::string& error) {
   if (!write_file(out / "DICEPART", file, error)) return false;
   write_sheet(out / "review" / "DICEPART.png", sheet, 3);
   return true;
+}
+
+// The five chips of each kind, large: on the rack's lining, on the cloth and on a line of
+// each table, to see that every chip reads against what it is put on.
+void build_chip_sheet(const fs::path& out) {
+  Sheet sheet(6 + 17 * 5 * 2, 6 + 14 * 6);
+  int band = 0;
+  for (bool ega : {true, false}) {
+    for (Game game : {Game::kCraps, Game::kRoulette}) {
+      begin_picture(ega);
+      set_palette_mapping(game, ega);
+      const int grounds[3] = {0, colour_of(kFelt), colour_of(kLine)};
+      for (int g = 0; g < 3; ++g) {
+        fill_rect(0, 14 * g, 319, 14 * g + 13, raw(grounds[g]));
+        for (int k = 0; k < 5; ++k) draw_chip(3 + 17 * k, 14 * g + 2, k);
+      }
+      const uint8_t* regs = ega_palette(game).data();
+      const Sheet s = capture_screen(ega, ega ? regs : cga_registers());
+      for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 85; ++x)
+          sheet.set(3 + x + 85 * (band % 2), 3 + y + 42 * (band / 2), s.get(x, y));
+      ++band;
+    }
+  }
+  write_sheet(out / "review" / "CHIPS-craps-roulette-ega-cga.png", sheet, 6);
 }
 
 // TEXTPART: chip mask, ball, font and pointer of both kinds at their offsets.
@@ -352,6 +402,7 @@ bool build_data_set(const fs::path& out, std::string& error) {
   if (!build_wheel(out, error)) return false;
   if (!build_dice(out, error)) return false;
   if (!build_textpart(out, error)) return false;
+  build_chip_sheet(out);
   return true;
 }
 

@@ -14,6 +14,15 @@ namespace {
 
 const int kNumbers[6] = {4, 5, 6, 8, 9, 10};
 
+// What fills the layout between the boxes: EGA dark grey, CGA cyan (on black cloth), and the
+// lettering on it.
+int border_colour() {
+  return ega_mapping() ? 4 : 1;
+}
+Ink border_text() {
+  return ega_mapping() ? ink(kLine) : raw(0);
+}
+
 // A die face of `size` pixels (5 or 7) with its pips.
 void small_die(int x, int y, int size, int value) {
   fill_rect(x, y, x + size - 1, y + size - 1, ink(kLine));
@@ -40,113 +49,137 @@ void big_pip(int x, int y) {
   bitmap(x, y, dot, ink(kBlack));
 }
 
-// One end of the layout. `mirror` is false for the left end; the right end has its own
-// coordinates (the two ends are not exact mirror images).
-struct End {
-  bool right;
-  int box_left;  // the first number-box line
-  int come_x1, come_x2, field_x1, field_x2;
-  int corner_x1, corner_x2;  // the Big 6 / Big 8 square
-  int bar_x1, bar_x2;        // the don't come bar box
+// Where each bet is taken, the layout is cloth; everything between the boxes is border. Each
+// box below is the cloth of one spot, drawn inside the rectangle where that spot takes its
+// bets (and where no spot before it in the hit order takes them), so whatever looks like a box
+// takes the bet it shows. Boxes of different spots keep one pixel apart for their line.
+// The number columns: six boxes a row, the last one narrower (its band ends early).
+const int kLeftColumns[6][2] = {{45, 56}, {58, 69}, {71, 82}, {84, 95}, {97, 108}, {110, 119}};
+const int kRightColumns[6][2] = {{195, 206}, {208, 219}, {221, 232},
+                                 {234, 245}, {247, 258}, {260, 270}};
+
+std::vector<Box> layout_boxes() {
+  std::vector<Box> b = {
+      {16, 17, 40, 61},      // don't come bar, left
+      {276, 17, 299, 61},    // don't come bar, right
+      {125, 17, 191, 49},    // any seven
+      {16, 66, 24, 145},     // pass line, left: along the edge
+      {21, 142, 118, 149},   //   and along the bottom
+      {286, 66, 300, 145},   // pass line, right: along the edge
+      {197, 142, 279, 149},  //   and along the bottom
+      {30, 66, 41, 116},     // don't pass bar, left
+      {50, 132, 117, 136},   //
+      {275, 66, 284, 116},   // don't pass bar, right
+      {197, 132, 264, 136},  //   (ending short of the right Big 6)
+      {49, 69, 116, 86},     // come
+      {200, 69, 264, 86},    //
+      {51, 95, 117, 128},    // field
+      {199, 95, 261, 128},   //
+      {33, 118, 41, 126},    // Big 6, left
+      {43, 125, 47, 134},    // Big 8, left
+      {266, 125, 274, 131},  // Big 6, right
+      {272, 132, 274, 134},  //   and its foot beside the don't pass bar
+      {276, 118, 284, 126},  // Big 8, right
+      {126, 110, 190, 123},  // any craps
+  };
+  for (int k = 0; k < 6; ++k) {
+    b.push_back({kLeftColumns[k][0], 1, kLeftColumns[k][1], 11});   // place boxes
+    b.push_back({kLeftColumns[k][0], 27, kLeftColumns[k][1], 63});  // number boxes
+    b.push_back({kRightColumns[k][0], 1, kRightColumns[k][1], 11});
+    b.push_back({kRightColumns[k][0], 27, kRightColumns[k][1], 63});
+  }
+  const int rows[4][2] = {{51, 63}, {65, 77}, {79, 91}, {93, 105}};
+  for (const auto& r : rows) {
+    b.push_back({125, r[0], 142, r[1]});  // propositions
+    b.push_back({173, r[0], 191, r[1]});
+  }
+  return b;
+}
+
+// The parts of the layout that are border wherever no box lies.
+const Box kBorderAreas[] = {
+    {15, 26, 120, 150},   // the left end below the puck row
+    {44, 0, 120, 12},     // the left place boxes
+    {194, 26, 301, 150},  // the right end
+    {194, 0, 271, 12},    // the right place boxes
+    {124, 16, 193, 124},  // the centre
 };
 
-void number_columns(const End& e) {
-  const Ink white = ink(kLine);
-  const int x0 = e.box_left;
-  const int x6 = x0 + 13 * 6;
-  // Place boxes along the top edge.
-  hline(x0, x6, 12, white);
-  hline(x0, x6, 0, white);
-  // Number boxes.
-  hline(x0, x6, 26, white);
-  hline(x0, x6, 64, white);
-  for (int k = 0; k <= 6; ++k) {
-    vline(x0 + 13 * k, 0, 12, white);
-    vline(x0 + 13 * k, 26, 64, white);
-  }
+// Lines and border, then the cloth of every box: a pixel next to a box (diagonals included)
+// is its line; the rest of a border area is border.
+void draw_boxes() {
+  const std::vector<Box> boxes = layout_boxes();
+  auto in_box = [&](int x, int y) {
+    for (const Box& b : boxes)
+      if (x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2) return true;
+    return false;
+  };
+  auto in_area = [](int x, int y) {
+    for (const Box& a : kBorderAreas)
+      if (x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2) return true;
+    return false;
+  };
+  const int felt = colour_of(kFelt), white = colour_of(kLine), border = border_colour();
+  paint(0, 0, 319, 199, [&](int x, int y) {
+    if (in_box(x, y)) return felt;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (in_box(x + dx, y + dy)) return white;
+    return in_area(x, y) ? border : -1;
+  });
+}
+
+void number_columns(bool right) {
+  const auto& cols = right ? kRightColumns : kLeftColumns;
   for (int k = 0; k < 6; ++k) {
-    const int cx = x0 + 13 * k + 7;
+    const int cx = (cols[k][0] + cols[k][1] + 1) / 2;
     const std::string n = std::to_string(kNumbers[k]);
     text_centred(Face::kSmall, cx, 4, n, ink(kGold));
-    text_centred(Face::kMedium, cx, 41, n, white);
+    text_centred(Face::kMedium, cx, 42, n, ink(kLine));
   }
 }
 
-void dont_come_bar(const End& e) {
+void dont_come_bar(int x1, int x2) {
   const Ink white = ink(kLine);
-  frame_rect(e.bar_x1, 15, e.bar_x2, 63, white);
-  const int inner = e.bar_x1 + 2;
-  text(Face::kSmall, inner, 19, "DON'T COME", white, true);
-  text(Face::kSmall, e.bar_x2 - 6, 19, "BAR", white, true);
-  small_die(e.bar_x2 - 7, 52, 5, 6);
-  small_die(e.bar_x2 - 7, 46, 5, 6);
+  text(Face::kSmall, x1 + 2, 19, "DON'T COME", white, true);
+  text(Face::kSmall, x2 - 6, 19, "BAR", white, true);
+  small_die(x2 - 7, 52, 5, 6);
+  small_die(x2 - 7, 46, 5, 6);
 }
 
-void pass_and_dont_pass(const End& e) {
+void pass_and_dont_pass(bool right) {
   const Ink white = ink(kLine);
   const Ink gold = ink(kGold);
-  if (!e.right) {
-    // Pass line: an L along the left edge and the bottom.
-    vline(15, 65, 150, white);
-    hline(15, 122, 150, white);
-    vline(25, 65, 141, white);
-    hline(25, 122, 141, white);
-    hline(15, 25, 65, white);
-    vline(122, 141, 150, white);
+  if (!right) {
     text(Face::kSmall, 18, 84, "PASS LINE", gold, true);
     text(Face::kSmall, 30, 144, "PASS LINE", gold);
-    // Don't pass bar: the inner L.
-    vline(28, 65, 138, white);
-    hline(28, 42, 65, white);
-    vline(42, 65, 118, white);
-    hline(47, 122, 131, white);
-    hline(28, 122, 138, white);
-    vline(122, 131, 138, white);
-    text(Face::kSmall, 33, 72, "DON'T PASS", white, true);
-    text(Face::kSmall, 52, 133, "DON'T PASS BAR", white);
+    text(Face::kSmall, 34, 72, "DON'T PASS", white, true);
+    text(Face::kSmall, 52, 132, "DON'T PASS BAR", gold);
   } else {
-    vline(301, 65, 150, white);
-    hline(194, 301, 150, white);
-    vline(284, 65, 141, white);
-    hline(194, 284, 141, white);
-    hline(284, 301, 65, white);
-    vline(194, 141, 150, white);
-    text(Face::kSmall, 290, 84, "PASS LINE", gold, true);
+    text(Face::kSmall, 291, 84, "PASS LINE", gold, true);
     text(Face::kSmall, 200, 144, "PASS LINE", gold);
-    vline(274, 65, 118, white);
-    hline(274, 284, 65, white);
-    hline(194, 264, 131, white);
-    hline(194, 284, 138, white);
-    vline(194, 131, 138, white);
-    text(Face::kSmall, 277, 72, "DON'T PASS", white, true);
-    text(Face::kSmall, 206, 133, "DON'T PASS BAR", white);
+    text(Face::kSmall, 278, 72, "DON'T PASS", white, true);
+    text(Face::kSmall, 206, 132, "DON'T PASS BAR", gold);
   }
 }
 
-// The Big 6 and Big 8 corner: a square split on its diagonal.
-void big_six_eight(const End& e) {
-  const Ink white = ink(kLine);
-  const int x1 = e.corner_x1, x2 = e.corner_x2, y1 = 118, y2 = 138;
-  frame_rect(x1, y1, x2, y2, white);
-  if (!e.right) {
-    line(x2, y1, x1, y2, white);  // Big 6 above the diagonal, Big 8 below it
-    text(Face::kMedium, x1 + 3, y1 + 2, "6", white);
-    text(Face::kMedium, x2 - 7, y2 - 8, "8", white);
+// Big 6 and Big 8: each its own small box, its numeral in the middle.
+void big_six_eight(bool right) {
+  const Ink gold = ink(kGold);
+  if (!right) {
+    text(Face::kSmall, 36, 120, "6", gold);
+    text(Face::kSmall, 44, 128, "8", gold);
   } else {
-    line(x1, y1, x2, y2, white);  // Big 8 above the diagonal, Big 6 below it
-    text(Face::kMedium, x2 - 7, y1 + 2, "8", white);
-    text(Face::kMedium, x1 + 3, y2 - 8, "6", white);
+    text(Face::kSmall, 269, 126, "6", gold);
+    text(Face::kSmall, 279, 120, "8", gold);
   }
 }
 
-void come_and_field(const End& e) {
+void come_and_field(int come_cx, int field_x1, int field_x2) {
   const Ink white = ink(kLine);
   const Ink gold = ink(kGold);
-  frame_rect(e.come_x1, 66, e.come_x2, 88, white);
-  const int come_cx = e.right ? 233 : 83;
-  text_centred(Face::kLarge, come_cx + 1, 72, "COME", gold);
-  frame_rect(e.field_x1, 92, e.field_x2, 131, white);
-  const int fx = (e.field_x1 + e.field_x2 + 1) / 2;
+  text_centred(Face::kLarge, come_cx + 1, 74, "COME", gold);
+  const int fx = (field_x1 + field_x2 + 1) / 2;
   // The field numbers in two rows; 2 and 12 pay double and are ringed.
   const std::vector<std::vector<std::string>> rows = {{"2", "3", "4", "9"}, {"10", "11", "12"}};
   for (size_t row = 0; row < rows.size(); ++row) {
@@ -154,7 +187,7 @@ void come_and_field(const End& e) {
     int total = gap * static_cast<int>(rows[row].size() - 1);
     for (const auto& n : rows[row]) total += text_width(Face::kMedium, n);
     int x = fx - total / 2;
-    const int y = 95 + 10 * static_cast<int>(row);
+    const int y = 97 + 9 * static_cast<int>(row);
     for (const auto& n : rows[row]) {
       const int w = text_width(Face::kMedium, n);
       const bool doubled = n == "2" || n == "12";
@@ -164,47 +197,49 @@ void come_and_field(const End& e) {
     }
   }
   text_centred(Face::kLarge, fx, 115, "FIELD", gold);
-  text_centred(Face::kSmall, fx, 124, "PAYS DOUBLE", white);
+  text_centred(Face::kSmall, fx, 123, "PAYS DOUBLE", white);
 }
 
-void draw_end(const End& e) {
-  number_columns(e);
-  dont_come_bar(e);
-  pass_and_dont_pass(e);
-  big_six_eight(e);
-  come_and_field(e);
+void draw_ends() {
+  for (bool right : {false, true}) {
+    number_columns(right);
+    if (right) {
+      dont_come_bar(276, 299);
+    } else {
+      dont_come_bar(16, 40);
+    }
+    pass_and_dont_pass(right);
+    big_six_eight(right);
+    if (right) {
+      come_and_field(232, 199, 261);
+    } else {
+      come_and_field(82, 51, 117);
+    }
+  }
 }
 
 void draw_centre() {
   const Ink white = ink(kLine);
   const Ink red = ink(kRed);
   // Any seven.
-  frame_rect(124, 15, 192, 50, white);
-  text_centred(Face::kLarge, 158, 18, "SEVEN", red);
-  text_centred(Face::kSmall, 158, 28, "4 TO 1", white);
-  // Hardways and the bets on 2, 3, 11, 12.
-  const int rows[5] = {50, 64, 78, 92, 106};
-  frame_rect(124, 50, 143, 106, white);
-  frame_rect(172, 50, 192, 106, white);
-  for (int g = 1; g < 4; ++g) {
-    hline(124, 143, rows[g], white);
-    hline(172, 192, rows[g], white);
-  }
+  text_centred(Face::kLarge, 158, 20, "SEVEN", red);
+  text_centred(Face::kSmall, 158, 31, "4 TO 1", white);
+  // Hardways and the bets on 2, 3, 11, 12; what each row pays between the two columns.
+  const int rows[4] = {51, 65, 79, 93};
   const int left_dice[4][2] = {{2, 2}, {3, 3}, {1, 1}, {1, 2}};
   const int right_dice[4][2] = {{5, 5}, {4, 4}, {6, 6}, {5, 6}};
   const char* pays[4] = {"7 TO 1", "9 TO 1", "30 TO 1", "15 TO 1"};
   for (int g = 0; g < 4; ++g) {
-    const int y = rows[g] + 4;
+    const int y = rows[g] + 3;
     small_die(126, y, 7, left_dice[g][0]);
     small_die(134, y, 7, left_dice[g][1]);
     small_die(175, y, 7, right_dice[g][0]);
     small_die(183, y, 7, right_dice[g][1]);
-    text_centred(Face::kSmall, 158, rows[g] + 5, pays[g], white);
+    text_centred(Face::kSmall, 158, rows[g] + 4, pays[g], border_text());
   }
   // Any craps.
-  frame_rect(124, 108, 192, 126, white);
-  text_centred(Face::kSmall, 158, 110, "ANY CRAPS", white);
-  text_centred(Face::kSmall, 158, 119, "7 TO 1", ink(kGold));
+  text_centred(Face::kSmall, 158, 112, "ANY CRAPS", white);
+  text_centred(Face::kSmall, 158, 118, "7 TO 1", ink(kGold));
 }
 
 void draw_roll_button() {
@@ -250,7 +285,7 @@ void draw_display_and_rack() {
 }
 
 void draw_rail() {
-  const Ink wood = ega_mapping() ? ink(kWood) : raw(0);
+  const Ink wood = ink(kWood);
   fill_rect(0, 14, 11, 199, wood);
   fill_rect(304, 14, 319, 199, wood);
   vline(11, 14, 199, ink(kWoodDark));
@@ -262,10 +297,8 @@ void draw_rail() {
 void draw_craps_table() {
   fill_rect(0, 0, 319, 199, ink(kFelt));
   draw_rail();
-  const End left{false, 44, 42, 121, 47, 121, 28, 47, 15, 42};
-  const End right{true, 194, 194, 273, 194, 264, 265, 284, 274, 301};
-  draw_end(left);
-  draw_end(right);
+  draw_boxes();
+  draw_ends();
   draw_centre();
   draw_roll_button();
   draw_puck();

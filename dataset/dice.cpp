@@ -100,7 +100,8 @@ void draw_die_pose(int i, int x, int y, bool silhouette) {
     const int shade = silhouette ? light : lit > 0.55 ? light : lit > 0.2 ? mid : dark;
     fill_polygon(poly, raw(shade));
     if (!ega && !silhouette) {
-      // Four colours leave no grey: the faces are parted by black edges instead.
+      // Four colours leave no grey: the faces are parted by cyan edges instead (the craps cloth
+      // is black, so the edges also outline the die on it).
       for (int k = 0; k < 4; ++k) {
         const auto& p0 = poly[k];
         const auto& p1 = poly[(k + 1) % 4];
@@ -110,7 +111,7 @@ void draw_die_pose(int i, int x, int y, bool silhouette) {
         const int x1 = std::clamp(static_cast<int>(std::floor(p1.first)), x, x + kDiceWidth[i] - 1);
         const int y1 =
             std::clamp(static_cast<int>(std::floor(p1.second)), y, y + kDiceHeight[i] - 1);
-        line(x0, y0, x1, y1, raw(pip));
+        line(x0, y0, x1, y1, raw(1));
       }
     }
     if (silhouette || n.z < 0.3) continue;

@@ -31,7 +31,7 @@ const char* const kChipShape[10] = {
 };
 
 struct ChipInks {
-  int body, insert, ring, edge, around_centre;
+  int body, insert, ring, edge, around_centre, rim;
 };
 
 ChipInks chip_inks(int k) {
@@ -40,16 +40,29 @@ ChipInks chip_inks(int k) {
     const int body[5] = {15, roulette ? 1 : 2, 10, roulette ? 6 : 14, 5};
     const int insert[5] = {12, 15, 15, 15, 9};
     const int ring[5] = {7, 15, 15, 7, 9};
-    return {body[k], insert[k], ring[k], body[k], body[k]};
+    return {body[k], insert[k], ring[k], body[k], body[k], body[k]};
   }
-  // CGA: 1 white, 5 magenta, 25 cyan, 100 black, 500 magenta with cyan round the centre.
-  // The edge pixels are what the table redraws when a neighbour chip is taken away.
+  // CGA: 1 white, 5 magenta, 25 cyan, 100 black, 500 magenta with cyan round the centre. The
+  // 25, 100 and 500 have a solid white rim, so that each reads on black and on cyan cloth. The
+  // centre, the pixels above and below it and the edge pixels of the middle rows are what the
+  // table reads to know the chip and redraws when a neighbour chip is taken away.
   const int body[5] = {3, 2, 1, 0, 2};
-  const int insert[5] = {2, 3, 3, 3, 3};
-  const int ring[5] = {1, 3, 3, 3, 1};
+  const int insert[5] = {2, 3, 3, 3, 1};
+  const int ring[5] = {1, 3, 3, 2, 1};
   const int edge[5] = {3, 3, 1, 3, 2};
   const int around[5] = {3, 2, 1, 0, 1};
-  return {body[k], insert[k], ring[k], edge[k], around[k]};
+  const int rim[5] = {3, 2, 3, 3, 3};
+  return {body[k], insert[k], ring[k], edge[k], around[k], rim[k]};
+}
+
+// Whether chip pixel (c, r) lies on the chip's outline (next to a pixel outside the chip).
+bool on_rim(int c, int r) {
+  const int dc[4] = {-1, 1, 0, 0}, dr[4] = {0, 0, -1, 1};
+  for (int k = 0; k < 4; ++k) {
+    const int nc = c + dc[k], nr = r + dr[k];
+    if (nc < 0 || nr < 0 || nc > 10 || nr > 9 || kChipShape[nr][nc] == '.') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,6 +93,8 @@ ChipPixels chip_pixels(int k) {
     for (int c = 0; c < 11; ++c) {
       switch (kChipShape[r][c]) {
         case 'B':
+          p[r][c] = on_rim(c, r) ? inks.rim : inks.body;
+          break;
         case 'C':
           p[r][c] = inks.body;
           break;

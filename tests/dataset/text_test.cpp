@@ -69,6 +69,23 @@ TEST_F(FontTest, GlyphsAreWhiteOnColourZeroAndAllDiffer) {
   }
 }
 
+TEST_F(FontTest, LettersAndDigitsHaveOneStrokeWeight) {
+  // Every stroke is one pixel wide: no letter, digit or "!" holds a 2 x 2 block of lit pixels.
+  for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
+    use_font(kind);
+    const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!";
+    for (char ch : chars) {
+      for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 7; ++c) {
+          const bool block = glyph_pixel(ch, c, r) && glyph_pixel(ch, c + 1, r) &&
+                             glyph_pixel(ch, c, r + 1) && glyph_pixel(ch, c + 1, r + 1);
+          EXPECT_FALSE(block) << "'" << ch << "' at " << c << "," << r;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FontTest, TextIsDrawnSixRowsAboveItsBaselineEightPixelsAGlyph) {
   use_font(VIDEO_EGA);
   set_color(1);
