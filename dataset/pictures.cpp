@@ -113,17 +113,18 @@ void draw_chip(int x, int y, int k) {
 }
 
 bool ball_covers(int col, int row) {
-  // A small ball in the top rows of the picture: as the winning-number marker (drawn with XOR
-  // five pixels up and left of the number's chip place) it sits just above the number and
-  // leaves the digits untouched; on the wheel it is ORed white onto the track and pockets.
+  // A small ball whose middle is the picture's (5, 4): on the wheel it is ORed white onto the
+  // track and the pockets at every place of the spin; as the winning-number marker (XOR, five
+  // pixels up and left of the number's chip place) it sits above the number's left digit and
+  // leaves the digits and the pixels round them untouched.
   static const char* const kBall[10] = {
-      "......###..",  //
-      ".....#####.",  //
-      ".....#####.",  //
-      ".....#####.",  //
-      "......###..",  //
       "...........",  //
       "...........",  //
+      "....###....",  //
+      "...#####...",  //
+      "...#####...",  //
+      "...#####...",  //
+      "....###....",  //
       "...........",  //
       "...........",  //
       "...........",  //

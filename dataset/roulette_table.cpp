@@ -82,9 +82,9 @@ void diamond(int cx, int cy, int half_w, int half_h, Ink c) {
                c);
 }
 
-// The winning-number marker (the ball, XOR) covers the top five rows from the marker corner;
-// the number is drawn below them, one row clear, so it stays readable under the marker.
-constexpr int kBallRows = 5;
+// The winning-number marker (the ball, XOR) covers rows 2..6 below the marker's corner; the
+// number is drawn from row 8, one row clear of it, so it stays readable under the marker.
+constexpr int kLabelBelowMarker = 8;
 
 int cell_left(int s) {
   return street_line(s) + 1;
@@ -105,7 +105,7 @@ void draw_numbers() {
       // Centred on the straight-up region (x 20s + 44..53), below the marker's ball.
       const int marker_y = 129 - 34 * r;
       const int lx = 20 * s + 49 - (number_width(label) + 1) / 2;
-      number_text(lx, marker_y + kBallRows + 1, label, ink(kLine));
+      number_text(lx, marker_y + kLabelBelowMarker, label, ink(kLine));
     }
   }
 }
@@ -122,8 +122,8 @@ void draw_zeros() {
   vline(kGridLeft, top, bottom, white);
   hline(left, kGridLeft, kZeroSplit, white);
   // Labels centred on the regions (x 16..33; 00 above y 90, 0 below y 110), below the marker.
-  number_text(20, 64 + kBallRows + 1, "00", white);
-  number_text(23, 126, "0", white);
+  number_text(20, 64 + kLabelBelowMarker, "00", white);
+  number_text(23, 119 + kLabelBelowMarker, "0", white);
 }
 
 void draw_grid_lines() {
