@@ -121,8 +121,9 @@ void draw_pocket_numbers(const Inks& k) {
     std::vector<std::string> rows(kDigitRows);
     for (size_t n = 0; n < label.size(); ++n) {
       for (int row = 0; row < kDigitRows; ++row) {
-        rows[static_cast<size_t>(row)] +=
-            (n ? "." : "") + std::string(kWheelDigits[label[n] - '0'][row]);
+        std::string& line = rows[static_cast<size_t>(row)];
+        if (n > 0) line.push_back('.');
+        line.append(kWheelDigits[label[n] - '0'][row]);
       }
     }
     const double r = (kPocketInner + kPocketOuter) / 2;
