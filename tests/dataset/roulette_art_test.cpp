@@ -1,8 +1,8 @@
 // The roulette table's drawn spots against the places that take the bets, measured on the
 // table pictures of the data set in both video kinds: every drawn box (the numbers, the zeros,
 // the dozens, the even-money bets, the columns) is centred on its spot's region, its label and
-// the middle of the box select that spot, and the winning-number marker leaves the number
-// readable.
+// the middle of the box select that spot, the lines of the numbers take the splits, corners and
+// streets they stand for, and the winning-number marker leaves the number readable.
 #include <array>
 #include <map>
 
@@ -196,6 +196,51 @@ TEST_F(RouletteArtTest, EveryDrawnBoxIsCentredOnItsRegionAndItsLabelAndMiddleTak
     }
     RecordProperty(kind == VIDEO_EGA ? "worst_centre_offset_ega" : "worst_centre_offset_cga",
                    std::to_string(worst));
+  }
+}
+
+TEST_F(RouletteArtTest, TheNumbersLinesTakeTheBetsTheyMean) {
+  // A line is a column (or row) of the numbers that is white over nearly all of the numbers'
+  // height (or width); a chip dropped on a line between two streets takes a split, corner or
+  // line bet (odd i), on a line between two rows a split or corner (j 2 or 4), on the top or
+  // bottom edge a street (j 0 or 6).
+  for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
+    SCOPED_TRACE(kind == VIDEO_EGA ? "EGA" : "CGA");
+    show_table(Table::kRoulette, kind);
+    const int line = line_colour();
+    std::vector<int> columns, rows;
+    for (int x = 30; x <= 280; ++x) {
+      int lit = 0;
+      for (int y = 55; y <= 150; ++y) lit += px(x, y) == line;
+      if (lit >= 90) columns.push_back(x);
+    }
+    for (int y = 45; y <= 160; ++y) {
+      int lit = 0;
+      for (int x = 40; x <= 270; ++x) lit += px(x, y) == line;
+      if (lit >= 220) rows.push_back(y);
+    }
+    // The zeros' edge and the eleven lines between streets, and the right edge.
+    ASSERT_GE(columns.size(), 13u);
+    ASSERT_GE(rows.size(), 4u);
+    for (int x : columns) {
+      SCOPED_TRACE("column " + std::to_string(x));
+      if (x >= 274) continue;  // the right edge: the dead strip and no region take no bet
+      for (int y = 62; y <= 146; ++y) {
+        int16_t i = 0, j = 0;
+        ASSERT_TRUE(find_roulette_cell(static_cast<int16_t>(x), static_cast<int16_t>(y), i, j));
+        ASSERT_EQ(i % 2, 1) << "at y " << y;
+      }
+    }
+    for (int y : rows) {
+      SCOPED_TRACE("row " + std::to_string(y));
+      for (int x = 44; x <= 273; ++x) {
+        int16_t i = 0, j = 0;
+        ASSERT_TRUE(find_roulette_cell(static_cast<int16_t>(x), static_cast<int16_t>(y), i, j));
+        ASSERT_EQ(j % 2, 0) << "at x " << x;
+      }
+    }
+    EXPECT_LE(rows.front(), 61) << "the top edge lies in the street band";
+    EXPECT_GE(rows.back(), 147) << "the bottom edge lies in the street band";
   }
 }
 
