@@ -74,6 +74,10 @@ struct DropCase {
   const char* time_of_day;
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RouletteDrops : public ::testing::TestWithParam<DropCase> {};
 
 TEST_P(RouletteDrops, AChipOnTheLabelOrTheMiddleOfADrawnSpotIsPlacedOnThatSpot) {
