@@ -17,9 +17,13 @@ bool g_ega = true;
 //                                  Felt Line Red Blk Gold Wood WdDk Grey DkGr Blue LtGr Purp Panel
 constexpr int kEgaRoulette[kRoleCount] = {0, 15, 1, 6, 9, 3, 4, 7, 4, 8, 10, 5, 8};
 constexpr int kEgaCraps[kRoleCount] = {0, 15, 2, 6, 9, 3, 4, 7, 4, 1, 10, 5, 1};
-constexpr int kCga[kRoleCount] = {1, 3, 2, 0, 3, 2, 0, 3, 0, 0, 1, 2, 0};
 // CGA craps: white lines on black cloth, cyan headings, magenta for red and the rails.
 constexpr int kCgaCraps[kRoleCount] = {0, 3, 2, 0, 1, 2, 3, 3, 0, 0, 1, 2, 0};
+// CGA roulette: black cloth with white lines and lettering, magenta and black numbers, cyan
+// trim. White on cyan reads poorly, and the cyan 25 chip would vanish on a cyan cloth.
+//                                        Felt Line Red Blk Gold Wood WdDk Grey DkGr Blue LtGr Purp
+//                                        Panel
+constexpr int kCgaRoulette[kRoleCount] = {0, 3, 2, 0, 1, 2, 0, 3, 0, 0, 1, 2, 0};
 
 void set_ink(Ink c) {
   set_color(static_cast<int16_t>(c.number));
@@ -210,7 +214,7 @@ bool ega_mapping() {
 }
 
 int colour_of(Role r) {
-  if (!g_ega) return g_game == Game::kCraps ? kCgaCraps[r] : kCga[r];
+  if (!g_ega) return g_game == Game::kCraps ? kCgaCraps[r] : kCgaRoulette[r];
   return g_game == Game::kRoulette ? kEgaRoulette[r] : kEgaCraps[r];
 }
 

@@ -128,15 +128,19 @@ void draw_chip(int x, int y, int k) {
 }
 
 bool ball_covers(int col, int row) {
+  // A small ball whose middle is the picture's (5, 4): on the wheel it is ORed white onto the
+  // track and the pockets at every place of the spin; as the winning-number marker (XOR, five
+  // pixels up and left of the number's chip place) it sits above the number's left digit and
+  // leaves the digits and the pixels round them untouched.
   static const char* const kBall[10] = {
+      "...........",  //
       "...........",  //
       "....###....",  //
       "...#####...",  //
-      "..#######..",  //
-      "..#######..",  //
-      "..#######..",  //
+      "...#####...",  //
       "...#####...",  //
       "....###....",  //
+      "...........",  //
       "...........",  //
       "...........",  //
   };

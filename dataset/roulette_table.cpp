@@ -11,17 +11,28 @@ namespace baize::art {
 
 namespace {
 
-constexpr int kGridLeft = 36;    // the line between the zeros and the first street
-constexpr int kGridRight = 276;  // the line between the last street and the column bets
-constexpr int kGridTop = 49;
-constexpr int kGridBottom = 151;
-constexpr int kRowHeight = 34;
+// The layout is drawn on the hit regions of the table program: every number cell is centred on
+// its straight-up region, the lines between cells run through the split and corner bands, the
+// outer edges of the rows through the street bands. Placed chips keep the program's chip places,
+// which lie a little up and left of the cells' centres.
+constexpr int kGridLeft = 37;    // the line between the zeros and the first street
+constexpr int kGridRight = 277;  // the right edge of the last street, the dozens and even money
 constexpr int kStreetWidth = 20;
-constexpr int kZeroLeft = 16;
-constexpr int kZeroSplit = 99;  // the line between 00 and 0
-constexpr int kColumnRight = 296;
+
+// The vertical line k (0..12) of the numbers: the lines at x 20k + 38 in the bands between
+// the streets, and the right edge. The left edge is doubled (x 37 and 38): the zeros' box and
+// the dozens end at x 37, each centred on its region, the first street starts after x 38.
+int street_line(int k) {
+  return k == 12 ? kGridRight : 38 + kStreetWidth * k;
+}
+constexpr int kOuterTop = 49;                     // the outer rule of the top edge (street band)
+constexpr int kRowLines[4] = {52, 87, 122, 153};  // top edge, between the rows, bottom edge
+constexpr int kZeroLeft = 11;
+constexpr int kZeroSplit = 90;  // the line between 00 and 0 (top of the 0/00 split band)
 constexpr int kDozenBottom = 169;
 constexpr int kEvenBottom = 187;
+constexpr int kColumnLeft = 279, kColumnRight = 295;
+constexpr int kColumnLines[4] = {49, 84, 118, 151};
 
 bool is_black(int n) {
   static const int kBlack[18] = {2,  4,  6,  8,  10, 11, 13, 15, 17,
@@ -32,6 +43,37 @@ bool is_black(int n) {
   return false;
 }
 
+// The numbers of the layout: narrow digits, so that a two-digit number lies within the middle
+// of its cell (the part that takes the straight bet).
+const std::vector<std::string>& number_glyph(char c) {
+  static const std::vector<std::vector<std::string>> digits = {
+      {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."},
+      {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
+      {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"},
+      {"###.", "...#", "...#", ".##.", "...#", "...#", "###."},
+      {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."},
+      {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
+      {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."},
+      {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
+      {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."},
+      {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},
+  };
+  return digits[static_cast<size_t>(c - '0')];
+}
+
+constexpr int kNumberGlyphWidth = 4, kNumberHeight = 7;
+
+int number_width(const std::string& s) {
+  return static_cast<int>(s.size()) * (kNumberGlyphWidth + 1) - 1;
+}
+
+// Draws a number with its top-left corner at (x, y).
+void number_text(int x, int y, const std::string& s, Ink c) {
+  for (size_t k = 0; k < s.size(); ++k) {
+    bitmap(x + static_cast<int>(k) * (kNumberGlyphWidth + 1), y, number_glyph(s[k]), c);
+  }
+}
+
 void diamond(int cx, int cy, int half_w, int half_h, Ink c) {
   fill_polygon({{cx - half_w + 0.5, cy + 0.5},
                 {cx + 0.5, cy - half_h + 0.5},
@@ -40,57 +82,78 @@ void diamond(int cx, int cy, int half_w, int half_h, Ink c) {
                c);
 }
 
+// The winning-number marker (the ball, XOR) covers rows 2..6 below the marker's corner; the
+// number is drawn from row 8, one row clear of it, so it stays readable under the marker.
+constexpr int kLabelBelowMarker = 8;
+
+int cell_left(int s) {
+  return street_line(s) + 1;
+}
+int cell_right(int s) {
+  return street_line(s + 1) - 1;
+}
+
 void draw_numbers() {
   for (int s = 0; s < 12; ++s) {
     for (int r = 0; r < 3; ++r) {
       const int n = 3 * s + r + 1;
-      const int x1 = kGridLeft + kStreetWidth * s + 1;
-      const int x2 = x1 + kStreetWidth - 2;
-      const int y1 = kGridTop + kRowHeight * (2 - r) + 1;
-      const int y2 = y1 + kRowHeight - 2;
+      const int row = 2 - r;  // 0 the top row
+      const int x1 = cell_left(s), x2 = cell_right(s);
+      const int y1 = kRowLines[row] + 1, y2 = kRowLines[row + 1] - 1;
       fill_rect(x1, y1, x2, y2, ink(is_black(n) ? kBlack : kRed));
       const std::string label = std::to_string(n);
-      const int cx = (x1 + x2 + 1) / 2;
-      const int cy = (y1 + y2) / 2;
-      text_centred(Face::kLarge, cx, cy - 3, label, ink(kLine));
+      // Centred on the straight-up region (x 20s + 44..53), below the marker's ball.
+      const int marker_y = 129 - 34 * r;
+      const int lx = 20 * s + 49 - (number_width(label) + 1) / 2;
+      number_text(lx, marker_y + kLabelBelowMarker, label, ink(kLine));
     }
   }
 }
 
+void draw_zeros() {
+  const Ink white = ink(kLine);
+  const int top = kOuterTop, bottom = kDozenBottom, left = kZeroLeft;
+  // A pointed end on the left.
+  hline(left + 3, kGridLeft, top, white);
+  hline(left + 3, kGridLeft, bottom, white);
+  line(left + 3, top, left, top + 3, white);
+  line(left, bottom - 3, left + 3, bottom, white);
+  vline(left, top + 3, bottom - 3, white);
+  vline(kGridLeft, top, bottom, white);
+  hline(left, kGridLeft, kZeroSplit, white);
+  // Labels centred on the regions (x 16..33; 00 above y 90, 0 below y 110), below the marker.
+  number_text(20, 64 + kLabelBelowMarker, "00", white);
+  number_text(23, 119 + kLabelBelowMarker, "0", white);
+}
+
 void draw_grid_lines() {
   const Ink white = ink(kLine);
-  // Numbers and columns.
-  for (int k = 0; k <= 12; ++k) vline(kGridLeft + kStreetWidth * k, kGridTop, kGridBottom, white);
-  hline(kZeroLeft + 3, kColumnRight, kGridTop, white);
-  for (int m = 1; m <= 3; ++m) hline(kGridLeft, kColumnRight, kGridTop + kRowHeight * m, white);
-  vline(kColumnRight, kGridTop, kGridBottom, white);
-  // The zeros: a pointed end on the left.
-  hline(kZeroLeft + 3, kGridLeft, kGridBottom, white);
-  line(kZeroLeft + 3, kGridTop, kZeroLeft, kGridTop + 3, white);
-  line(kZeroLeft, kGridBottom - 3, kZeroLeft + 3, kGridBottom, white);
-  vline(kZeroLeft, kGridTop + 3, kGridBottom - 3, white);
-  hline(kZeroLeft, kGridLeft, kZeroSplit, white);
+  for (int k = 0; k <= 12; ++k) vline(street_line(k), kOuterTop, kRowLines[3], white);
+  vline(kGridLeft, kOuterTop, kRowLines[3], white);
+  hline(kGridLeft, kGridRight, kOuterTop, white);
+  for (int y : kRowLines) hline(kGridLeft, kGridRight, y, white);
   // Dozens and even-money bets.
-  vline(kGridLeft, kGridBottom, kEvenBottom, white);
-  vline(kGridRight, kGridBottom, kEvenBottom, white);
+  vline(kGridLeft, kRowLines[3], kEvenBottom, white);
+  vline(kGridRight, kRowLines[3], kEvenBottom, white);
   hline(kGridLeft, kGridRight, kDozenBottom, white);
   hline(kGridLeft, kGridRight, kEvenBottom, white);
-  for (int d = 1; d < 3; ++d) vline(kGridLeft + 80 * d, kGridBottom, kDozenBottom, white);
-  for (int e = 1; e < 6; ++e) vline(kGridLeft + 40 * e, kDozenBottom, kEvenBottom, white);
+  for (int x : {116, 196}) vline(x, kRowLines[3], kDozenBottom, white);
+  for (int e = 1; e < 6; ++e) vline(36 + 40 * e, kDozenBottom, kEvenBottom, white);
+  // The column bets: a box of their own, its lines through the column regions' borders.
+  vline(kColumnLeft, kColumnLines[0], kColumnLines[3], white);
+  vline(kColumnRight, kColumnLines[0], kColumnLines[3], white);
+  for (int y : kColumnLines) hline(kColumnLeft, kColumnRight, y, white);
 }
 
 void draw_outside_labels() {
   const Ink white = ink(kLine);
-  // The zeros.
-  fill_rect(kZeroLeft + 1, kGridTop + 4, kGridLeft - 1, kZeroSplit - 1, ink(kFelt));
-  text_centred(Face::kLarge, 26, 71, "00", white);
-  text_centred(Face::kLarge, 26, 122, "0", white);
-  // Dozens.
+  // Dozens: regions x 37..116, 117..196, 197..275, y 154..168.
   const char* dozens[3] = {"1st 12", "2nd 12", "3rd 12"};
-  for (int d = 0; d < 3; ++d) text_centred(Face::kLarge, 76 + 80 * d, 157, dozens[d], white);
-  // Even money, in the order of the cells.
+  const int dozen_cx[3] = {77, 156, 236};
+  for (int d = 0; d < 3; ++d) text_centred(Face::kLarge, dozen_cx[d], 158, dozens[d], white);
+  // Even money, in the order of the cells: regions 40 wide from x 36, y 170..186.
   const int cy = 178;
-  text_centred(Face::kLarge, 56, cy - 3, "1-18", white);
+  text_centred(Face::kLarge, 57, cy - 3, "1-18", white);
   text_centred(Face::kLarge, 96, cy - 3, "ODD", white);
   diamond(136, cy, 12, 6, ink(kRed));
   diamond(176, cy, 12, 6, ink(kBlack));
@@ -101,12 +164,12 @@ void draw_outside_labels() {
   line(176, cy + 6, 164, cy, white);
   text_centred(Face::kLarge, 216, cy - 3, "EVEN", white);
   text_centred(Face::kLarge, 256, cy - 3, "19-36", white);
-  // The column bets.
+  // The column bets: "2 to 1" stacked in the middle of each box.
   for (int c = 0; c < 3; ++c) {
-    const int top = kGridTop + kRowHeight * c;
-    text_centred(Face::kLarge, 286, top + 5, "2", white);
-    text_centred(Face::kLarge, 286, top + 14, "to", white);
-    text_centred(Face::kLarge, 286, top + 23, "1", white);
+    const int mid = (kColumnLines[c] + kColumnLines[c + 1]) / 2;
+    text_centred(Face::kLarge, 287, mid - 12, "2", white);
+    text_centred(Face::kLarge, 287, mid - 3, "to", white);
+    text_centred(Face::kLarge, 287, mid + 6, "1", white);
   }
 }
 
@@ -119,8 +182,10 @@ void draw_spin_button() {
   frame_rect(3, 3, 76, 42, ink(kGold));
   text_centred(Face::kLarge, 40, 7, "SPIN", white);
   // Number box.
-  fill_rect(34, 19, 49, 28, ink(kBlack));
-  frame_rect(33, 18, 50, 29, white);
+  // Its inside is exactly the rectangle the spin clears (34..49, 19..27), so no row of an old
+  // result's colour stays behind; the white frame's bottom row holds the point (40, 28).
+  fill_rect(34, 19, 49, 27, ink(kBlack));
+  frame_rect(33, 18, 50, 28, white);
   // Lamps.
   hline(4, 75, 31, white);
   const int lamp_x[5] = {4, 21, 41, 59, 75};
@@ -158,13 +223,13 @@ void draw_title() {
 
 void draw_rail() {
   const Ink wood = ega_mapping() ? ink(kWood) : raw(0);
-  fill_rect(0, 44, 8, 199, wood);
+  fill_rect(0, 44, 5, 199, wood);
   fill_rect(304, 44, 319, 199, wood);
   fill_rect(0, 192, 319, 199, wood);
-  vline(8, 44, 192, ink(kWoodDark));
+  vline(5, 44, 192, ink(kWoodDark));
   vline(304, 44, 192, ink(kWoodDark));
-  hline(8, 304, 192, ink(kWoodDark));
-  frame_rect(12, 45, 300, 189, ink(kGold));
+  hline(5, 304, 192, ink(kWoodDark));
+  frame_rect(8, 45, 300, 189, ink(kGold));
 }
 
 }  // namespace
@@ -181,6 +246,7 @@ void draw_roulette_table() {
   fill_rect(0, 0, 319, 199, ink(kFelt));
   draw_rail();
   draw_numbers();
+  draw_zeros();
   draw_outside_labels();
   draw_grid_lines();
   draw_spin_button();

@@ -1,6 +1,8 @@
 #include "dataset/wheel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "dataset/canvas.h"
 
@@ -29,10 +31,50 @@ Inks inks(bool swapped) {
   if (ega_mapping()) {
     k = {0, 4, 3, 4, 9, 4, 7, 4, 3, 3, 9, 7, 15, 14, 2, 0};
   } else {
-    k = {1, 0, 2, 0, 3, 0, 1, 0, 2, 2, 3, 3, 3, 2, 0, 1};
+    // The cloth round the wheel is black, as on the CGA table.
+    k = {0, 0, 2, 0, 3, 0, 1, 0, 2, 2, 3, 3, 3, 2, 0, 1};
   }
   if (swapped) std::swap(k.red, k.black);
   return k;
+}
+
+// The pockets' numbers in wheel order, starting at the front (the same order as the colours).
+const char* const kPocketNumbers[kPockets] = {
+    "0",  "28", "9",  "26", "30", "11", "7",  "20", "32", "17", "5",  "22", "34",
+    "15", "3",  "24", "36", "13", "1",  "00", "27", "10", "25", "29", "12", "8",
+    "19", "31", "18", "6",  "21", "33", "16", "4",  "23", "35", "14", "2"};
+
+constexpr double kPocketWidth = 2 * kPi / kPockets;
+
+// The pockets' digits, 3 x 5.
+constexpr int kDigitRows = 5;
+const char* const kWheelDigits[10][kDigitRows] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+    {"##.", "..#", ".#.", "#..", "###"}, {"##.", "..#", ".#.", "..#", "##."},
+    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
+    {".##", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
+    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "##."}};
+
+// Where (x, y) lies on the wheel's top surface: its radius and angle (0 to the right, the front
+// at a quarter turn).
+void polar(double x, double y, double& r, double& theta) {
+  const double dx = x - kWheelCx;
+  const double dy = (y - kWheelCy) / kWheelTilt;
+  r = std::sqrt(dx * dx + dy * dy);
+  theta = std::atan2(dy, dx);
+}
+
+// The pocket under the pixel centre (x, y): its index in wheel order, or -1 on a fret or off
+// the pockets.
+int pocket_at(double x, double y) {
+  double r, theta;
+  polar(x, y, r, theta);
+  if (r > kPocketOuter || r <= kPocketInner) return -1;
+  const double a = std::fmod(theta - kPi / 2 + kPocketWidth / 2 + 4 * kPi, 2 * kPi);
+  const int index = static_cast<int>(a / kPocketWidth) % kPockets;
+  const double into = a - index * kPocketWidth;
+  if (std::min(into, kPocketWidth - into) * r < 0.6) return -1;
+  return index;
 }
 
 // The colour of the wheel's top surface at (x, y), or -1 off the wheel.
@@ -57,18 +99,49 @@ int top_surface(double x, double y, const Inks& k) {
   if (r > kPocketOuter) return k.gold;
   if (r > kPocketInner) {
     // The pockets, with metal frets between them. Pocket 0 lies at the front.
-    const double w = 2 * kPi / kPockets;
-    double a = std::fmod(theta - kPi / 2 + w / 2 + 4 * kPi, 2 * kPi);
-    const int index = static_cast<int>(a / w) % kPockets;
-    const double into = a - index * w;
-    if (std::min(into, w - into) * r < 0.9) return k.metal;
-    if (r > 64 && r < 66) return k.metal;  // the ring between numbers and pockets
+    const int index = pocket_at(x, y);
+    if (index < 0) return k.metal;
     const char c = pocket_colours()[index];
     return c == 'G' ? k.green : c == 'R' ? k.red : k.black;
   }
   if (r > kPocketInner - 2) return k.gold;
   // The cone, with a lighter dome round the spindle.
   return r < 22 ? k.cone_light : k.cone;
+}
+
+// The pockets' numbers, upright, on every pocket where the whole number fits: each lit pixel
+// in its own pocket or on that pocket's frets, none in a neighbour. That leaves the few
+// pockets at the front and the back; the flattened sides have no room.
+void draw_pocket_numbers(const Inks& k) {
+  for (int index = 0; index < kPockets; ++index) {
+    const double theta = kPi / 2 + index * kPocketWidth;
+    const double depth = kWheelTilt * std::sin(theta);  // screen rows per unit of radius
+    const std::string label = kPocketNumbers[index];
+    const int w = static_cast<int>(label.size()) * 4 - 1, h = kDigitRows;
+    std::vector<std::string> rows(kDigitRows);
+    for (size_t n = 0; n < label.size(); ++n) {
+      for (int row = 0; row < kDigitRows; ++row) {
+        std::string& line = rows[static_cast<size_t>(row)];
+        if (n > 0) line.push_back('.');
+        line.append(kWheelDigits[label[n] - '0'][row]);
+      }
+    }
+    const double r = (kPocketInner + kPocketOuter) / 2;
+    const int x = static_cast<int>(std::lround(kWheelCx + r * std::cos(theta) - w / 2.0));
+    const int y = static_cast<int>(std::lround(kWheelCy + r * depth - h / 2.0));
+    bool fits = true;
+    for (int row = 0; row < h && fits; ++row) {
+      for (int c = 0; c < w && fits; ++c) {
+        if (rows[static_cast<size_t>(row)][static_cast<size_t>(c)] != '#') continue;
+        const double px = x + c + 0.5, py = y + row + 0.5;
+        double pr, pa;
+        polar(px, py, pr, pa);
+        const int at = pocket_at(px, py);
+        fits = pr > kPocketInner && pr <= kPocketOuter && (at == index || at < 0);
+      }
+    }
+    if (fits) bitmap(x, y, rows, raw(k.white));
+  }
 }
 
 void draw_turret(double turn, const Inks& k) {
@@ -124,6 +197,7 @@ void draw_wheel(double turn, bool swapped) {
     if (dx * dx + sy * sy < 155.0 * 155.0) return k.shadow;
     return k.felt;
   });
+  draw_pocket_numbers(k);
   draw_turret(turn, k);
 }
 

@@ -199,6 +199,7 @@ TEST_F(DataSetTest, WheelFramesFitTheWheelAndTheBallRunsOnItsTrack) {
       int previous = -1;
       for (int x = 130; x <= 190; ++x) {
         const int c = px(x, 118);
+        if (c == 15) continue;  // a pocket's number, inside the pocket
         const bool pocket = c == 2 || c == 14 || c == 0;
         if (pocket && c != previous) runs.push_back(c);
         previous = pocket ? c : -1;
@@ -207,13 +208,26 @@ TEST_F(DataSetTest, WheelFramesFitTheWheelAndTheBallRunsOnItsTrack) {
       for (size_t k = 1; k < runs.size(); ++k) EXPECT_NE(runs[k], runs[k - 1]) << k;
     }
     // Each visible ball lies on the wheel's rolling surfaces (the track, the bowl, the
-    // pockets), the first lap on the track itself.
+    // pockets), the first lap on the track itself: the wheel under the middle of the ball
+    // picture's lit pixels.
+    const std::vector<uint8_t> textpart = read_data_file("TEXTPART");
+    const std::span<const uint8_t> ball_picture(textpart.data() + (ega ? 2187 : 2153),
+                                                ega ? 84 : 34);
+    int bx1 = 10, bx2 = 0, by1 = 9, by2 = 0;
+    for (int r = 0; r < 10; ++r) {
+      for (int c = 0; c < 11; ++c) {
+        if (picture_pixel(ball_picture, ega, c, r) == 0) continue;
+        bx1 = std::min(bx1, c), bx2 = std::max(bx2, c), by1 = std::min(by1, r),
+        by2 = std::max(by2, r);
+      }
+    }
+    ASSERT_LE(bx1, bx2) << "the ball picture is empty";
     const int track = ega ? 4 : 0;
     for (size_t k = 0; k < ball.size(); ++k) {
       auto [x, y] = ball[k];
       if (!ega && k == 0) x = 284;
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      const int c = px(x + 5, y + 4);
+      const int c = px(x + (bx1 + bx2) / 2, y + (by1 + by2) / 2);
       if (k < 6) {
         EXPECT_EQ(c, track);
       } else {

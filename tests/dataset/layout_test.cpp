@@ -234,6 +234,10 @@ TEST_F(DataSetTest, EgaPalettesKeepTheSpinsColoursAndPartTheChips) {
 }
 
 TEST_F(DataSetTest, ResultPanelRegionsAreClosedInsideTheSpinButton) {
+  // The settlement fills from these points, in this order. (40, 28) lies just below the
+  // rectangle the spin clears, so it cannot have a region apart from the number box (a fill
+  // joins its four neighbours): it is a pixel of the box's white frame, and the fill from it
+  // draws nothing.
   const int points[6][2] = {{10, 36}, {72, 36}, {28, 41}, {54, 41}, {40, 24}, {40, 28}};
   for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
     SCOPED_TRACE(kind == VIDEO_EGA ? "EGA" : "CGA");
@@ -241,6 +245,10 @@ TEST_F(DataSetTest, ResultPanelRegionsAreClosedInsideTheSpinButton) {
     const int white = kind == VIDEO_EGA ? 15 : 3;
     for (const auto& p : points) {
       SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+      if (p[1] == 28) {
+        EXPECT_EQ(px(p[0], p[1]), white);
+        continue;
+      }
       const auto area = closed_area(p[0], p[1], white, 76, 42);
       ASSERT_TRUE(area.has_value());
       EXPECT_GE(area->x1, 2);
@@ -248,13 +256,14 @@ TEST_F(DataSetTest, ResultPanelRegionsAreClosedInsideTheSpinButton) {
       EXPECT_GE(area->y1, 2);
       EXPECT_LE(area->y2, 44);
     }
-    // The number box that the spin clears is wholly inside the region the settlement fills.
+    // The number box is exactly the rectangle that the spin clears, so no row of an old
+    // result's colour is left round the cleared number.
     const auto box = closed_area(40, 24, white, 76, 42);
     ASSERT_TRUE(box.has_value());
-    EXPECT_LE(box->x1, 34);
-    EXPECT_GE(box->x2, 49);
-    EXPECT_LE(box->y1, 19);
-    EXPECT_GE(box->y2, 27);
+    EXPECT_EQ(box->x1, 34);
+    EXPECT_EQ(box->x2, 49);
+    EXPECT_EQ(box->y1, 19);
+    EXPECT_EQ(box->y2, 27);
     // And the flood fill of the graphics layer stays inside the button.
     set_color(kind == VIDEO_EGA ? 1 : 2);
     for (const auto& p : points)

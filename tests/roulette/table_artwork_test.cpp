@@ -1,7 +1,8 @@
 // The chip and settlement code on the real roulette table pictures of the data set (when it
 // has been built): the rack's chips read as their values, a chip of every value put on every
-// spot lifts off again as itself and leaves the table exactly as it was, and the result panel's
-// fills stay inside the panel.
+// spot lifts off again as itself and leaves the table exactly as it was, the result panel's
+// fills stay inside the panel, and the spin's clearing of the number box leaves nothing of the
+// last result.
 #include <filesystem>
 
 #include "roulette/layout.h"
@@ -104,6 +105,26 @@ TEST_P(TableArtworkTest, ResultPanelFillsStayInThePanel) {
     put_image(0, 0, clean_, PUT_PSET);
     (void)inside;
   }
+}
+
+TEST_P(TableArtworkTest, TheSpinClearsTheWholeNumberBoxOfTheLastResult) {
+  const bool ega = GetParam() == VIDEO_EGA;
+  const int16_t cleared = ega ? 2 : 0;
+  // A red result shown, then the spin's clearing of the number box.
+  mark_roulette_winners(21);
+  set_color(cleared);
+  draw_rectangle(FILL, 34, 19, 49, 27);
+  // Between the spin and the settlement the whole number box shows the cleared colour: no
+  // pixel of the inside of its white frame keeps the red of the last result.
+  const int16_t white = ega ? 15 : 3;
+  int stale = 0;
+  for (int16_t y = 19; y <= 28; ++y) {
+    for (int16_t x = 34; x <= 49; ++x) {
+      const int16_t c = get_pixel(x, y);
+      stale += c != white && c != cleared;
+    }
+  }
+  EXPECT_EQ(stale, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAdapters, TableArtworkTest, ::testing::Values(VIDEO_EGA, VIDEO_CGA));
