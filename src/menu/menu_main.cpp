@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,12 +141,14 @@ std::string money(int32_t amount) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-constexpr int16_t kWhite = 15, kGrey = 7, kYellow = 14, kGreen = 10, kRed = 12, kCyan = 11;
+constexpr int16_t kWhite = 15, kGrey = 7, kDarkGrey = 8, kYellow = 14, kGreen = 10, kRed = 12,
+                  kCyan = 11, kBlue = 1;
 
 struct Button {
   const char* label;
   int16_t row, col;  // text cell of the label's first character, 1-based
   uint16_t key;      // the character that presses it (lower case), 0 for none
+  int16_t hot;       // index in the label of the character shown as its key
   int id;
 };
 
@@ -161,18 +165,20 @@ enum ButtonId {
   kQuit
 };
 
+// In focus order (Tab): the game, the level, the video kind, then the three actions.
 const Button kButtons[] = {
-    {"Roulette", 13, 12, 'r', kRoulette},
-    {"Craps", 13, 23, 'c', kCraps},
-    {"1", 15, 12, '1', kLevel1},
-    {"2", 15, 16, '2', kLevel2},
-    {"3", 15, 20, '3', kLevel3},
-    {"EGA", 17, 12, 'e', kEga},
-    {"CGA", 17, 18, 'g', kCga},
-    {"Go to the table", 19, 13, 13, kPlay},
-    {"New player", 22, 4, 'n', kNewPlayer},
-    {"Quit", 22, 34, 'q', kQuit},
+    {"Roulette", 10, 10, 'r', 0, kRoulette},
+    {"Craps", 10, 21, 'c', 0, kCraps},
+    {"1 $5-100", 12, 10, '1', 0, kLevel1},
+    {"2 $15-250", 12, 20, '2', 0, kLevel2},
+    {"3 $25-500", 12, 31, '3', 0, kLevel3},
+    {"EGA", 16, 10, 'e', 0, kEga},
+    {"CGA", 18, 10, 'g', 1, kCga},
+    {"Go to the table", 20, 4, 't', 6, kPlay},
+    {"New player", 20, 22, 'n', 0, kNewPlayer},
+    {"Quit", 20, 35, 'q', 0, kQuit},
 };
+constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
 void button_rect(const Button& b, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
   const int16_t len = static_cast<int16_t>(std::strlen(b.label));
@@ -197,19 +203,58 @@ struct Choices {
   int16_t video = 1;  // 1 EGA, 0 CGA
 };
 
-void draw_button(const Button& b, bool chosen, bool enabled) {
-  int16_t x1, y1, x2, y2;
-  button_rect(b, x1, y1, x2, y2);
-  const int16_t colour = !enabled ? 8 : chosen ? kYellow : kGrey;
-  set_color(0);
-  draw_rectangle(FILL, x1, y1, x2, y2);
-  set_color(colour);
-  draw_rectangle(BORDER, x1, y1, x2, y2);
-  if (chosen) draw_rectangle(BORDER, x1 - 1, y1 - 1, x2 + 1, y2 + 1);
-  text_at(b.row, b.col, chosen ? kYellow : enabled ? kWhite : 8, b.label);
+// The level buttons and the table need a player; everything else is always there.
+bool button_enabled(const Button& b, bool player_present) {
+  switch (b.id) {
+    case kLevel1:
+    case kLevel2:
+    case kLevel3:
+    case kPlay:
+      return player_present;
+    default:
+      return true;
+  }
 }
 
-void draw_menu(const Player& p, const Choices& c, const std::string& status,
+// A button: its border and label in yellow when it is the current choice, filled blue with a
+// white border when it has the keyboard focus (Enter presses it), dark grey when it cannot be
+// pressed yet. The character that presses it from the keyboard is cyan and underlined.
+void draw_button(const Button& b, bool chosen, bool enabled, bool focused) {
+  int16_t x1, y1, x2, y2;
+  button_rect(b, x1, y1, x2, y2);
+  set_color(focused ? kBlue : 0);
+  draw_rectangle(FILL, x1, y1, x2, y2);
+  set_color(!enabled ? kDarkGrey : chosen ? kYellow : focused ? kWhite : kGrey);
+  draw_rectangle(BORDER, x1, y1, x2, y2);
+  if (chosen || focused) {
+    set_color(focused ? kWhite : kYellow);
+    draw_rectangle(BORDER, x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+  }
+  text_at(b.row, b.col, chosen ? kYellow : enabled ? kWhite : kDarkGrey, b.label);
+  if (!enabled) return;
+  const int16_t hot_col = static_cast<int16_t>(b.col + b.hot);
+  text_at(b.row, hot_col, kCyan, std::string(1, b.label[b.hot]));
+  const int16_t ux = static_cast<int16_t>((hot_col - 1) * 8);
+  const int16_t uy = static_cast<int16_t>(b.row * 8);
+  set_color(kCyan);
+  draw_rectangle(FILL, ux, uy, static_cast<int16_t>(ux + 6), uy);
+}
+
+// A row of colour samples after a video button, so a player can see what each kind shows.
+void colour_samples(int16_t row, const std::vector<int16_t>& colours) {
+  const int16_t pitch = static_cast<int16_t>(112 / static_cast<int>(colours.size()));
+  int16_t x = 192;
+  const int16_t y1 = static_cast<int16_t>((row - 1) * 8), y2 = static_cast<int16_t>(y1 + 6);
+  for (int16_t c : colours) {
+    set_color(c);
+    draw_rectangle(FILL, x, y1, static_cast<int16_t>(x + pitch - 2), y2);
+    set_color(kDarkGrey);
+    draw_rectangle(BORDER, x, y1, static_cast<int16_t>(x + pitch - 2), y2);
+    x = static_cast<int16_t>(x + pitch);
+  }
+}
+
+void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,
                int16_t status_colour) {
   mouse_hide_cursor();
   clear_screen();
@@ -220,36 +265,36 @@ void draw_menu(const Player& p, const Choices& c, const std::string& status,
   centred(3, kGrey, "roulette and craps tables");
 
   set_color(kGrey);
-  draw_rectangle(BORDER, 20, 36, 299, 84);
+  draw_rectangle(BORDER, 20, 27, 299, 60);
   if (p.present) {
     const std::string name = p.record.name.empty() ? "(no name)" : p.record.name;
-    const TableLimits lim = table_limits(p.record.fields.table_level);
-    text_at(6, 4, kGrey, "Player:");
-    text_at(6, 14, kWhite, name);
-    text_at(7, 4, kGrey, "Bankroll:");
-    text_at(7, 14, p.record.fields.bankroll < 0 ? kRed : kGreen, money(p.record.fields.bankroll));
-    text_at(8, 4, kGrey, "Level:");
-    text_at(8, 14, kWhite,
-            std::to_string(p.record.fields.table_level) + "  bets $" + std::to_string(lim.minimum) +
-                " to $" + std::to_string(lim.maximum));
+    text_at(5, 4, kGrey, "Player:");
+    text_at(5, 14, kWhite, name);
+    text_at(6, 4, kGrey, "Bankroll:");
+    text_at(6, 14, p.record.fields.bankroll < 0 ? kRed : kGreen, money(p.record.fields.bankroll));
     if (p.record.marked && p.record.sessions > 0) {
-      text_at(9, 4, kGrey, "Best:");
-      text_at(9, 14, kWhite,
+      text_at(7, 4, kGrey, "Best:");
+      text_at(7, 14, kWhite,
               money(p.record.best_bankroll) + "  in " + std::to_string(p.record.sessions) +
                   (p.record.sessions == 1 ? " visit" : " visits"));
     }
   } else {
-    text_at(7, 4, kWhite, "No player on this disk yet.");
-    text_at(8, 4, kGrey, "Press N to start a new player.");
+    text_at(5, 4, kWhite, "No player on this disk yet.");
+    text_at(6, 4, kGrey, "Press N to start a new player.");
   }
 
-  text_at(13, 4, kGrey, "Game");
-  text_at(15, 4, kGrey, "Level");
-  text_at(17, 4, kGrey, "Video");
+  text_at(10, 3, kGrey, "Game");
+  text_at(12, 3, kGrey, "Level");
+  text_at(14, 10, kDarkGrey, "smallest-largest bet a turn");
+  text_at(16, 3, kGrey, "Video");
+  text_at(16, 15, kGrey, "16 colours");
+  colour_samples(16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  text_at(18, 15, kGrey, "4 colours");
+  colour_samples(18, {0, kCyan, 13, kWhite});  // the CGA table's palette
   const int16_t level = p.present ? p.record.fields.table_level : 1;
-  for (const Button& b : kButtons) {
+  for (int i = 0; i < kButtonCount; ++i) {
+    const Button& b = kButtons[i];
     bool chosen = false;
-    bool enabled = true;
     switch (b.id) {
       case kRoulette:
         chosen = c.game == GAME_ROULETTE;
@@ -260,8 +305,8 @@ void draw_menu(const Player& p, const Choices& c, const std::string& status,
       case kLevel1:
       case kLevel2:
       case kLevel3:
-        chosen = p.present && level == b.id - kLevel1 + 1;
-        enabled = p.present;
+        chosen = p.present && table_limits(level).maximum ==
+                                  table_limits(static_cast<int16_t>(b.id - kLevel1 + 1)).maximum;
         break;
       case kEga:
         chosen = c.video == 1;
@@ -269,14 +314,13 @@ void draw_menu(const Player& p, const Choices& c, const std::string& status,
       case kCga:
         chosen = c.video == 0;
         break;
-      case kPlay:
-        enabled = p.present;
-        break;
       default:
         break;
     }
-    draw_button(b, chosen, enabled);
+    draw_button(b, chosen, button_enabled(b, p.present), i == focus);
   }
+  text_at(22, 2, kGrey, "Press a cyan letter or digit to choose");
+  text_at(23, 2, kGrey, "Tab/arrows move  Enter press  Esc quit");
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
   mouse_show_cursor();
 }
@@ -306,21 +350,80 @@ Event next_event() {
   }
 }
 
-int button_for(const Event& e) {
+// BIOS codes of the keys that move the focus (the grey and the keypad arrows give the same).
+constexpr uint8_t kScanTab = 0x0F, kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B,
+                  kScanRight = 0x4D;
+
+// The next button from `focus` that can be pressed, stepping `step` places round the order.
+int step_focus(int focus, int step, bool player_present) {
+  int f = focus;
+  for (int n = 0; n < kButtonCount; ++n) {
+    f = (f + step + kButtonCount) % kButtonCount;
+    if (button_enabled(kButtons[f], player_present)) return f;
+  }
+  return focus;
+}
+
+// Up and down go to the nearest button, by column, of the nearest row above or below.
+int vertical_focus(int focus, int direction, bool player_present) {
+  const Button& from = kButtons[focus];
+  int best = -1, best_rows = 0, best_cols = 0;
+  for (int i = 0; i < kButtonCount; ++i) {
+    const Button& b = kButtons[i];
+    const int rows = (b.row - from.row) * direction;
+    if (rows <= 0 || !button_enabled(b, player_present)) continue;
+    const int cols = std::abs(b.col - from.col);
+    if (best < 0 || rows < best_rows || (rows == best_rows && cols < best_cols)) {
+      best = i;
+      best_rows = rows;
+      best_cols = cols;
+    }
+  }
+  return best < 0 ? focus : best;
+}
+
+// What an input asks of the menu: a button pressed (its id), the focus moved (-1, with `focus`
+// changed), or nothing (-1). A click presses the button under it and gives it the focus; a key
+// presses the button it is shown on, Enter or Space the focused one, Esc means Quit.
+int button_for(const Event& e, int& focus, bool player_present) {
+  if (e.key == 0) {
+    for (int i = 0; i < kButtonCount; ++i) {
+      int16_t x1, y1, x2, y2;
+      button_rect(kButtons[i], x1, y1, x2, y2);
+      if (e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2) {
+        if (button_enabled(kButtons[i], player_present)) focus = i;
+        return kButtons[i].id;
+      }
+    }
+    return -1;
+  }
+  const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
+  if (e.key == 0x011B) return kQuit;  // Esc
+  if (ch == 13 || ch == ' ') return kButtons[focus].id;
+  if (scan == kScanTab) {
+    focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
+    return -1;
+  }
+  if (ch == 0 || ch == 0xE0) {
+    if (scan == kScanLeft) focus = step_focus(focus, -1, player_present);
+    if (scan == kScanRight) focus = step_focus(focus, 1, player_present);
+    if (scan == kScanUp) focus = vertical_focus(focus, -1, player_present);
+    if (scan == kScanDown) focus = vertical_focus(focus, 1, player_present);
+    return -1;
+  }
   const uint16_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<uint16_t>(ch + 32) : ch;
   for (const Button& b : kButtons) {
-    if (e.key != 0) {
-      if (b.key != 0 && lower == b.key) return b.id;
-      continue;
-    }
-    int16_t x1, y1, x2, y2;
-    button_rect(b, x1, y1, x2, y2);
-    if (e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2) return b.id;
+    if (lower == b.key) return b.id;
   }
-  if (e.key == 0x011B) return kQuit;  // Esc
-  if ((e.key & 0xFF) == 't' || (e.key & 0xFF) == 'T') return kPlay;
   return -1;
+}
+
+int index_of(int id) {
+  for (int i = 0; i < kButtonCount; ++i) {
+    if (kButtons[i].id == id) return i;
+  }
+  return 0;
 }
 
 // A line of text typed at the bottom of the screen; nothing when the player pressed Esc.
@@ -457,11 +560,13 @@ int menu_program(const std::vector<std::string>& args) {
       status_colour = kRed;
     }
 
+    // The keyboard focus starts on what a player most likely does next.
+    int focus = index_of(player.present ? kPlay : kNewPlayer);
     for (;;) {
-      draw_menu(player, choices, status, status_colour);
+      draw_menu(player, choices, focus, status, status_colour);
       status.clear();
       status_colour = kGrey;
-      const int id = button_for(next_event());
+      const int id = button_for(next_event(), focus, player.present);
       switch (id) {
         case kRoulette:
           choices.game = GAME_ROULETTE;
@@ -505,6 +610,7 @@ int menu_program(const std::vector<std::string>& args) {
             status_colour = kGreen;
           }
           player = read_player();
+          if (player.present) focus = index_of(kPlay);
           break;
         }
         case kPlay: {

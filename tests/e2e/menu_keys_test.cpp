@@ -1,0 +1,143 @@
+// The title menu from the keyboard alone: the focused button is drawn filled, Tab, Shift+Tab
+// and the arrows move it (past buttons that cannot be pressed yet), Enter presses it, Esc backs
+// out of a question and leaves the menu.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_files.h"
+#include "startup/scores.h"
+#include "table/table_state.h"
+
+namespace {
+
+using namespace baize::test;
+
+// One point inside each button, clear of its label: blue when the button has the focus.
+struct ButtonPoint {
+  const char* name;
+  int x, y;
+};
+constexpr ButtonPoint kPoints[] = {
+    {"Roulette", 70, 71},     {"Craps", 158, 71}, {"level 1", 70, 87}, {"level 2", 150, 87},
+    {"level 3", 238, 87},     {"EGA", 70, 119},   {"CGA", 70, 135},    {"Go to the table", 22, 151},
+    {"New player", 166, 151}, {"Quit", 270, 151},
+};
+constexpr uint32_t kFocusBlue = 0x0000AA;  // colour 1 of the menu's palette
+
+struct MenuRun {
+  fs::path dir;
+  int status = -1;
+  std::string output;
+};
+
+// Runs the menu headless in a fresh disk holding the data set and `scores` (none if empty).
+MenuRun run_menu(const std::string& name, const std::string& script,
+                 const std::vector<uint8_t>& scores = {}) {
+  MenuRun r;
+  r.dir = fs::temp_directory_path() / ("baize_menu_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  for (const char* f : kDataFiles) fs::copy_file(kDataSet / f, r.dir / f);
+  if (!scores.empty()) put_file(r.dir / "SCORES", scores);
+  { std::ofstream(r.dir / "script.txt") << script; }
+  const std::string command = "cd '" + r.dir.string() + "' && '" + kMenuProgram +
+                              "' --headless --script script.txt table=--events table=table.jsonl"
+                              " > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const auto out = file_bytes(r.dir / "out.txt");
+  r.output.assign(out.begin(), out.end());
+  return r;
+}
+
+// The names of the buttons drawn with the focus in a screenshot.
+std::vector<std::string> focused(const fs::path& png) {
+  Picture p;
+  if (!read_picture(png, p)) return {"(no picture " + png.string() + ")"};
+  std::vector<std::string> names;
+  for (const ButtonPoint& b : kPoints) {
+    if (p.at(b.x, b.y) == kFocusBlue) names.push_back(b.name);
+  }
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(MenuKeys, TabAndShiftTabMoveAFocusThatSkipsButtonsNotYetUsable) {
+  // No player yet: the levels and the table cannot be pressed, so the focus passes them by.
+  const MenuRun r = run_menu("tab",
+                             "idle\nshot f0.png\n"
+                             "key tab\nidle\nshot f1.png\n"
+                             "key tab\nidle\nshot f2.png\n"
+                             "key tab\nidle\nshot f3.png\n"
+                             "key tab\nidle\nshot f4.png\n"
+                             "key shift+tab\nidle\nshot f5.png\n"
+                             "key esc\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(focused(r.dir / "f0.png"), Names{"New player"});
+  EXPECT_EQ(focused(r.dir / "f1.png"), Names{"Quit"});
+  EXPECT_EQ(focused(r.dir / "f2.png"), Names{"Roulette"});  // round from the last to the first
+  EXPECT_EQ(focused(r.dir / "f3.png"), Names{"Craps"});
+  EXPECT_EQ(focused(r.dir / "f4.png"), Names{"EGA"});  // past the three levels
+  EXPECT_EQ(focused(r.dir / "f5.png"), Names{"Craps"});
+  EXPECT_FALSE(fs::exists(r.dir / "SCORES"));
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
+  const MenuRun r = run_menu("arrows",
+                             "idle\n"
+                             "key enter\nidle\n"  // New player has the focus
+                             "key B\nkey o\nkey enter\nidle\nshot p0.png\n"
+                             "key up\nidle\nshot p1.png\n"          // from the table to CGA
+                             "key enter\nidle\n"                    // CGA chosen
+                             "key up\nkey up\nidle\nshot p2.png\n"  // past EGA to level 1
+                             "key right\nkey right\nidle\nshot p3.png\n"
+                             "key enter\nidle\n"            // level 3
+                             "key up\nidle\nshot p4.png\n"  // the nearest game button
+                             "key enter\nidle\n"            // craps
+                             "key down\nkey down\nkey down\nkey down\nidle\nshot p5.png\n"
+                             "key enter\nwait 50\nidle\n"  // to the table and back
+                             "key esc\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(focused(r.dir / "p0.png"), Names{"Go to the table"});
+  EXPECT_EQ(focused(r.dir / "p1.png"), Names{"CGA"});
+  EXPECT_EQ(focused(r.dir / "p2.png"), Names{"level 1"});
+  EXPECT_EQ(focused(r.dir / "p3.png"), Names{"level 3"});
+  EXPECT_EQ(focused(r.dir / "p4.png"), Names{"Craps"});
+  EXPECT_EQ(focused(r.dir / "p5.png"), Names{"Go to the table"});
+
+  const auto record = baize::parse_player_record(file_bytes(r.dir / "SCORES"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->name, "Bo");
+  EXPECT_EQ(record->fields.table_level, 3);
+  EXPECT_EQ(record->last_game, baize::GAME_CRAPS);
+  EXPECT_EQ(record->last_video, 0);
+  EXPECT_EQ(record->sessions, 1);
+  const auto lines = file_lines(r.dir / "table.jsonl");
+  ASSERT_FALSE(lines.empty()) << r.output;
+  EXPECT_EQ(lines[0].rfind("{\"event\":\"start\",\"game\":\"craps\",\"video\":\"cga\","
+                           "\"bankroll\":1000,\"table_level\":3,",
+                           0),
+            0u)
+      << lines[0];
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+TEST(MenuKeys, EscBacksOutOfTheNameQuestionAndThenLeavesTheMenu) {
+  const MenuRun r = run_menu("esc",
+                             "idle\nkey n\nidle\nkey Z\nkey esc\nidle\nshot e0.png\n"
+                             "key esc\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(r.dir / "SCORES"));  // no player was made
+  EXPECT_EQ(focused(r.dir / "e0.png"), Names{"New player"});
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+}  // namespace
