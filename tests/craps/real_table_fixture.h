@@ -188,15 +188,23 @@ class RealCrapsTable : public ::testing::Test {
   }
 
   // Runs `action` with Enter waiting; returns the picture of the box it showed, or an empty
-  // picture when it showed none (the key is then still waiting, and is dropped).
+  // picture when it showed none (the key is then still waiting, and is dropped). The action
+  // runs as for a player without a mouse.
   template <typename F>
   Screen box_shown_by(F action) {
     machine_.keyboard.clear();
     machine_.keyboard.push(kEnter);
     host_.seen.clear();
+    // Answered from the keyboard: without a mouse Enter takes the highlighted button. The
+    // pointer layer keeps its software pointer off the picture while pointer_min_y is set.
+    const int16_t mouse = mouse_present;
+    mouse_present = 0;
+    table.pointer_min_y = 5;
     host_.armed = true;
     action();
     host_.armed = false;
+    table.pointer_min_y = 0;
+    mouse_present = mouse;
     const bool answered = machine_.keyboard.count() == 0;
     machine_.keyboard.clear();
     return answered ? host_.seen : Screen{};
