@@ -13,6 +13,7 @@
 #include "dialogs/alert_box.h"
 #include "real_table_fixture.h"
 #include "table/chips.h"
+#include "table/table_loop.h"
 #include "table/table_state.h"
 
 namespace baize::test {
@@ -579,6 +580,25 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     machine_.events.close();
     events_in_.close();
   }
+}
+
+// What lies on the table after a roll, as the bet line counts it: every stake on a spot, the
+// odds in the number boxes, and the come and don't-come bets that have moved to their numbers.
+TEST_F(RealCrapsTable, BetLineCountsEveryStakeOnTheTable) {
+  table.StakeGrid[0][2] = 10;   // pass line, left
+  table.StakeGrid[7][10] = 20;  // pass line odds, right
+  table.StakeGrid[2][3] = 5;    // field, left
+  table.StakeGrid[11][12] = 6;  // place 10, right
+  table.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
+  table.come_stake[2] = 15;
+  table.come_odds[2] = 25;
+  table.StakeGrid[3][0] = 25;
+  table.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
+  table.dontcome_stake[10] = 100;
+  EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 15 + 25 + 100);
+  table.come_stake[2] = 0;
+  table.come_number[2] = 0;
+  EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 25 + 100);
 }
 
 }  // namespace
