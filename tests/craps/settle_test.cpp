@@ -1,12 +1,11 @@
-// Craps settlement: every bet decided by the roll in its turn, each decision one bankroll
-// change, the point and its puck, come and don't-come bets moving to their numbers, and the
-// chips on the table picture following the stakes.
+// Craps settlement, case by case: every bet decided by the roll in its turn, each decision one
+// bankroll change, the point, come and don't-come bets moving to their numbers, and the chips
+// on the table picture following the stakes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "craps/craps_rules.h"
 #include "craps/craps_settle.h"
 #include "craps_fixture.h"
 #include "table/chips.h"
@@ -49,16 +48,21 @@ struct SettleCase {
   int16_t point_after;
 };
 
+// The number slots: the number of each and the cell of its number box (the odds on its come
+// bet), left end 4, 5, 6, 8, 9, 10 in slots 0..5, the right end in 6..11.
+constexpr int16_t kSlotNumber[12] = {4, 5, 6, 8, 9, 10, 4, 5, 6, 8, 9, 10};
+constexpr int16_t kBoxCell[12] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+
 void lay(const std::vector<Stake>& bets, const std::vector<SlotBets>& slots, Grid& grid,
          TableState& t) {
   for (const Stake& s : bets) grid[s.cell.i][s.cell.j] = s.amount;
   for (const SlotBets& b : slots) {
-    const int16_t number = slot_number(b.slot);
+    const int16_t number = kSlotNumber[b.slot];
     if (b.come != 0) {
       t.come_number[b.slot] = number;
       t.come_stake[b.slot] = b.come;
       t.come_odds[b.slot] = b.odds;
-      grid[number_box_cell_i(b.slot)][0] = b.odds;
+      grid[kBoxCell[b.slot]][0] = b.odds;
     }
     if (b.dont_come != 0) {
       t.dontcome_number[b.slot] = number;
@@ -73,7 +77,6 @@ TEST_P(SettleTest, DecidesEveryBetInOrder) {
   const SettleCase& c = GetParam();
   lay(c.bets, c.slots, table.StakeGrid, table);
   table.point = c.point;
-  if (c.point != 0) toggle_point_puck(c.point);
   const int32_t bankroll = table.bankroll;
   log_events();
 
@@ -477,44 +480,6 @@ INSTANTIATE_TEST_SUITE_P(
             0}),
     case_name);
 
-// The point follows its state table for every roll; the puck shows on both ends exactly
-// while a point is on.
-TEST_F(CrapsTest, PointFollowsItsStateTableWithThePuck) {
-  const std::vector<uint8_t> puck = solid_picture(10, 10, 12);
-  for (int16_t before : {0, 4, 5, 6, 8, 9, 10}) {
-    for (int16_t first = 1; first <= 6; ++first) {
-      for (int16_t second = 1; second <= 6; ++second) {
-        start(VIDEO_EGA);
-        std::copy(puck.begin(), puck.end(), table.puck_picture.begin());
-        table.point = before;
-        if (before != 0) toggle_point_puck(before);
-        settle_craps(static_cast<int16_t>(first * 256 + second));
-        const int16_t total = static_cast<int16_t>(first + second);
-        const bool number = box_index(total) >= 0;
-        int16_t expected = before;
-        if (before == 0 && number) expected = total;
-        if (before != 0 && (total == before || total == 7)) expected = 0;
-        ASSERT_EQ(table.point, expected) << before << " " << first << "+" << second;
-        for (int16_t n : kBoxNumbers) {
-          const int16_t x = puck_x(n);
-          const bool shown = n == expected;
-          for (int16_t px : {x, static_cast<int16_t>(x + 151)}) {
-            bool clean = true;
-            for (int16_t dy = 0; dy < 10; ++dy) {
-              for (int16_t dx = 0; dx < 10; ++dx) {
-                const int16_t qx = static_cast<int16_t>(px + dx),
-                              qy = static_cast<int16_t>(15 + dy);
-                clean = clean && get_pixel(qx, qy) == clean_pixel(qx, qy);
-              }
-            }
-            EXPECT_EQ(!clean, shown) << "puck of " << n << " at x " << px;
-          }
-        }
-      }
-    }
-  }
-}
-
 // Chips on the table picture follow the stakes: kept where a bet stays, erased where it is
 // decided, drawn in the number box where a bet moves.
 TEST_F(CrapsTest, ChipsFollowTheStakes) {
@@ -535,10 +500,9 @@ TEST_F(CrapsTest, ChipsFollowTheStakes) {
   }
   // Come bets: slot 2 (the left 6) with odds, slot 7 (the right 5) without.
   lay({}, {{2, 5, 5, 0}, {7, 5, 0, 0}}, table.StakeGrid, table);
-  for (int16_t slot : {2, 7}) {
-    draw_spot_chip(static_cast<int16_t>(number_box_x(slot) + 5), kComeChipY, 0, 0, CHIP_DRAW);
-  }
-  draw_spot_chip(static_cast<int16_t>(number_box_x(2) + 5), kOddsChipY, 0, 0, CHIP_DRAW);
+  draw_spot_chip(76, 32, 0, 0, CHIP_DRAW);   // come bet, left 6
+  draw_spot_chip(214, 32, 0, 0, CHIP_DRAW);  // come bet, right 5
+  draw_spot_chip(76, 44, 0, 0, CHIP_DRAW);   // its odds, left 6
 
   settle_craps(2 * 256 + 4);  // an easy six makes the point
 
@@ -550,14 +514,13 @@ TEST_F(CrapsTest, ChipsFollowTheStakes) {
   EXPECT_EQ(table.StakeGrid[PASS_L.i][PASS_L.j], 5);
   EXPECT_EQ(table.StakeGrid[BIG8_L.i][BIG8_L.j], 5);
   // The left 6's come bet and odds were decided, and the don't come bar bet moved in.
-  const int16_t x6 = static_cast<int16_t>(number_box_x(2) + 5);
-  EXPECT_TRUE(chip_area_clean(x6, kComeChipY));
-  EXPECT_TRUE(chip_area_clean(x6, kOddsChipY));
-  EXPECT_TRUE(chip_shown(x6, kDontComeChipY));
+  EXPECT_TRUE(chip_area_clean(76, 32));
+  EXPECT_TRUE(chip_area_clean(76, 44));
+  EXPECT_TRUE(chip_shown(76, 56));
   EXPECT_EQ(table.dontcome_stake[2], 5);
   // The right 5's come bet stands; the come box bet moved to the right 6.
-  EXPECT_TRUE(chip_shown(static_cast<int16_t>(number_box_x(7) + 5), kComeChipY));
-  EXPECT_TRUE(chip_shown(static_cast<int16_t>(number_box_x(8) + 5), kComeChipY));
+  EXPECT_TRUE(chip_shown(214, 32));
+  EXPECT_TRUE(chip_shown(227, 32));
   EXPECT_EQ(table.come_stake[8], 5);
   EXPECT_EQ(table.come_number[8], 6);
 }

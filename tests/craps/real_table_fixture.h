@@ -1,0 +1,220 @@
+// A craps table as the program shows it, for tests that go through the public operations only:
+// the data set as built (the table picture with its palette, the chip mask and the font of
+// TEXTPART), the puck, the pip and the empty table captured from the screen as the start-up and
+// the table loop capture them, a chip of the picture's own rack to put down, the bankroll
+// changes read back from the event log as they come, and the screen read through the graphics
+// layer. Boxes are really shown: a host that records the picture each time the program looks
+// for input while a key waits lets a test see a box and answer it with Enter.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "presentation/pointer.h"
+#include "presentation/text.h"
+#include "startup/picture_files.h"
+#include "table/table_state.h"
+
+namespace baize::test {
+
+// A host whose clock moves 1 ms a call; while armed, it keeps the picture shown at the last
+// input poll that found a key waiting.
+class BoxWatchingHost : public Host {
+ public:
+  void pump(PumpReason reason) override {
+    now_ += 1000;
+    if (!armed || reason != PumpReason::kInputPoll) return;
+    const Machine& m = machine();
+    if (m.keyboard.count() == 0) return;
+    seen.clear();
+    seen.reserve(64000);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x)
+        seen.push_back(static_cast<int16_t>(m.video.displayed_colour(x, y)));
+    }
+  }
+  uint64_t now_us() const override { return now_; }
+
+  bool armed = false;
+  std::vector<int16_t> seen;
+
+ private:
+  uint64_t now_ = 0;
+};
+
+class RealCrapsTable : public ::testing::Test {
+ protected:
+  using Screen = std::vector<int16_t>;
+  static constexpr uint16_t kEnter = 0x1C0D;
+
+  void SetUp() override {
+    install_machine(&machine_);
+    machine_.attach_host(&host_);
+    machine_.dos.map_drive(3, std::filesystem::path(BAIZE_BINARY_DIR) / "dataset");
+    open(VIDEO_EGA);
+  }
+
+  void TearDown() override {
+    machine_.events.close();
+    if (!events_path_.empty()) std::remove(events_path_.c_str());
+    glyph_buffer = {};
+    mouse_present = 0;
+    install_machine(nullptr);
+  }
+
+  // Opens the craps table in `kind` from the data set, with an empty layout, the come-out
+  // and a bankroll of 1000.
+  void open(int16_t kind) {
+    reset_table_state();
+    video_kind = kind;
+    const bool ega = kind == VIDEO_EGA;
+    set_video_mode(ega ? 0x0D : 0x04);
+    machine_.mouse.set_installed(true);
+    detect_mouse();
+    pointer_x = 160;
+    pointer_y = 100;
+    button_state = 0;
+    table.game_kind = GAME_CRAPS;
+    table.bankroll = 1000;
+
+    picture_.assign(ega ? 64 + 32004 : 16004, 0);
+    ASSERT_TRUE(load_rle_image(ega ? "CRAP.EGC" : "CRAP.CGC", picture_, ega ? 32004 : 16004, 0))
+        << "the data set is built into " << BAIZE_BINARY_DIR << "/dataset";
+    const std::span<uint8_t> shown =
+        ega ? std::span<uint8_t>(picture_).subspan(64) : std::span<uint8_t>(picture_);
+    put_image(0, 0, shown, PUT_PSET);
+    if (ega) {
+      RGBColor colours[16];
+      for (int i = 0; i < 16; ++i) {
+        const uint8_t* e = picture_.data() + 4 * i;
+        colours[i] = static_cast<RGBColor>(e[0] | e[1] << 8 | e[2] << 16 | e[3] << 24);
+      }
+      remap_all_palette(colours);
+    }
+    clean_.assign(ega ? 32004 : 16004, 0);
+    get_image(0, 0, 319, 199, clean_);
+    table.clean_table = clean_;
+    get_image(20, 1, 29, 10, table.puck_picture);
+    get_image(136, 143, 140, 147, table.pip_picture);
+
+    // TEXTPART: the chip mask and the font.
+    std::ifstream in(std::filesystem::path(BAIZE_BINARY_DIR) / "dataset" / "TEXTPART",
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    mask_.assign(200, 0);
+    in.seekg(ega ? 564 : 1715);
+    in.read(reinterpret_cast<char*>(mask_.data()), ega ? 84 : 34);
+    table.chip_mask = mask_;
+    glyphs_.assign(4000, 0);
+    in.seekg(ega ? 3611 : 2271);
+    in.read(reinterpret_cast<char*>(glyphs_.data()), ega ? 2412 : 1340);
+    glyph_buffer = glyphs_;
+    build_glyph_offsets(ega ? 36 : 20);
+
+    take_rack_chip(2);  // the 25 chip
+    table.selected_chip = 25;
+  }
+
+  // Loads rack chip k (0..4) of the table picture as the chip to put down.
+  static void take_rack_chip(int k) {
+    const int16_t x = static_cast<int16_t>(212 + 17 * k);
+    get_image(x, 173, static_cast<int16_t>(x + 10), 182, table.chip_picture);
+  }
+
+  static Screen screen() {
+    Screen out;
+    out.reserve(64000);
+    for (int16_t y = 0; y < 200; ++y) {
+      for (int16_t x = 0; x < 320; ++x) out.push_back(get_pixel(x, y));
+    }
+    return out;
+  }
+
+  // The colour of (x, y) on the empty table.
+  int16_t clean_pixel(int16_t x, int16_t y) const {
+    const uint8_t* rows = clean_.data() + 4;
+    if (video_kind == VIDEO_EGA) {
+      const uint8_t* r = rows + y * 160 + x / 8;
+      int16_t c = 0;
+      for (int p = 0; p < 4; ++p)
+        c = static_cast<int16_t>(c | ((r[p * 40] >> (7 - x % 8)) & 1) << p);
+      return c;
+    }
+    return static_cast<int16_t>((rows[y * 80 + x / 4] >> (6 - 2 * (x % 4))) & 3);
+  }
+
+  // Whether the 11 x 10 chip area at centre (x, y) shows the empty table.
+  bool chip_area_clean(int16_t x, int16_t y) const {
+    for (int16_t dy = -5; dy <= 4; ++dy) {
+      for (int16_t dx = -5; dx <= 5; ++dx) {
+        const int16_t px = static_cast<int16_t>(x + dx), py = static_cast<int16_t>(y + dy);
+        if (get_pixel(px, py) != clean_pixel(px, py)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Starts reading bankroll changes from the event log.
+  void log_events() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    events_path_ =
+        ::testing::TempDir() + "craps_rules_" + std::to_string(::getpid()) + "_" + name + ".jsonl";
+    ASSERT_TRUE(machine_.events.open(events_path_));
+    events_in_.open(events_path_);
+  }
+
+  // The amounts of the bankroll changes logged since the last call, in order.
+  std::vector<int> new_bankroll_changes() {
+    std::vector<int> out;
+    const std::string key = "{\"event\":\"bankroll_change\",\"amount\":";
+    std::string line;
+    events_in_.clear();
+    while (std::getline(events_in_, line)) {
+      if (line.rfind(key, 0) == 0) out.push_back(std::stoi(line.substr(key.size())));
+    }
+    events_in_.clear();
+    return out;
+  }
+
+  // Runs `action` with Enter waiting; returns the picture of the box it showed, or an empty
+  // picture when it showed none (the key is then still waiting, and is dropped). The action
+  // runs as for a player without a mouse.
+  template <typename F>
+  Screen box_shown_by(F action) {
+    machine_.keyboard.clear();
+    machine_.keyboard.push(kEnter);
+    host_.seen.clear();
+    // Answered from the keyboard: without a mouse Enter takes the highlighted button. The
+    // pointer layer keeps its software pointer off the picture while pointer_min_y is set.
+    const int16_t mouse = mouse_present;
+    mouse_present = 0;
+    table.pointer_min_y = 5;
+    host_.armed = true;
+    action();
+    host_.armed = false;
+    table.pointer_min_y = 0;
+    mouse_present = mouse;
+    const bool answered = machine_.keyboard.count() == 0;
+    machine_.keyboard.clear();
+    return answered ? host_.seen : Screen{};
+  }
+
+  BoxWatchingHost host_;
+  Machine machine_;
+  std::vector<uint8_t> picture_, clean_, mask_, glyphs_;
+  std::string events_path_;
+  std::ifstream events_in_;
+};
+
+}  // namespace baize::test
