@@ -139,7 +139,8 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
       // Whatever TEXTPART says, the EGA pointer is 10 pixels wide.
       EXPECT_EQ(image_width_field(pointer_mask), 10);
       EXPECT_EQ(image_width_field(pointer_picture), 10);
-      EXPECT_EQ(table.dice_pictures[0], 0x5A);
+      EXPECT_EQ(table.dice_pictures[0], 18);  // the first die's width
+      EXPECT_EQ(table.dice_pictures[4], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes - 1], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes], 0);
       EXPECT_EQ(dice_offsets, kDiceOffsetsEga);
