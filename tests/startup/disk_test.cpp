@@ -215,6 +215,15 @@ TEST(ScoresFile, WhatTheFileCannotGiveAtExitComesFromTheCopyReadAtStart) {
 
 // --- How SCORES is read ------------------------------------------------------------------------
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BAIZE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BAIZE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(BAIZE_ADDRESS_SANITIZER)
 // Plays a table on `dir` with room in memory for the table but not for a whole 100 MB file;
 // 0 when it started with level 1 and 2,500 and left in order.
 int play_with_little_memory(const fs::path& dir) {
@@ -235,8 +244,10 @@ int play_with_little_memory(const fs::path& dir) {
   return run.status == 0 && level == 1 && bankroll == 2500 ? 0 : 1;
 }
 
+#endif
+
 TEST(ScoresFileDeathTest, OnlyTheBytesOfTheFormatAreRead) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BAIZE_ADDRESS_SANITIZER)
   GTEST_SKIP() << "an address-space limit and the address sanitizer's shadow do not mix";
 #else
   TempDir dir;
