@@ -127,7 +127,11 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
       }
       std::error_code ec;
       if (!std::filesystem::is_directory(v->substr(eq + 1), ec)) {
-        error = "--drive " + *v + ": " + v->substr(eq + 1) + " is not a directory";
+        const std::string dir = v->substr(eq + 1);
+        error = ec == std::errc::filename_too_long
+                    ? "--drive " + v->substr(0, eq + 1) + "DIR: the path of DIR is " +
+                          std::to_string(dir.size()) + " characters, longer than the system allows"
+                    : "--drive " + *v + ": " + dir + " is not a directory";
         return std::nullopt;
       }
       o.drives.emplace_back(d, v->substr(eq + 1));

@@ -370,6 +370,18 @@ TEST(PlayerDisk, ACurrentDirectoryLongerThanThePathLimitStillPlays) {
   ::close(home);
   EXPECT_EQ(status, kExitOk);
   EXPECT_EQ(scores, scores_bytes(1, 1300));
+  // Given as a drive, the same directory is a path longer than the system allows, and the
+  // message says so (not that it is no directory).
+  std::string deep = top.path().string();
+  for (size_t d = top.path().string().size(); d <= PATH_MAX; d += step.size() + 1) {
+    deep += "/" + step;
+  }
+  std::string error;
+  std::string drive = "C=" + deep;
+  char* argv[] = {const_cast<char*>("baize-table"), const_cast<char*>("--drive"), drive.data()};
+  EXPECT_FALSE(parse_host_options(3, argv, error));
+  EXPECT_EQ(error, "--drive C=DIR: the path of DIR is " + std::to_string(deep.size()) +
+                       " characters, longer than the system allows");
   // The tree is deeper than a path may be: remove it from the top, a level at a time.
   EXPECT_EQ(std::system(("rm -rf '" + (top / step).string() + "'").c_str()), 0);
 }
