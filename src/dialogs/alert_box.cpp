@@ -84,8 +84,15 @@ void normalise_text_group(std::string& text) {
   }
 }
 
+// A line or label as it is drawn: cut to the widest that fits, and every control character a
+// blank, so that none moves the text cursor out of the box (a line end, a tab, a backspace).
 std::string clipped(std::string_view piece) {
-  return std::string(piece.substr(0, std::min<size_t>(piece.size(), kMaxChars)));
+  std::string out(piece.substr(0, std::min<size_t>(piece.size(), kMaxChars)));
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return out;
 }
 
 int16_t i16(int32_t v) {

@@ -39,7 +39,9 @@ void on_signal(int) {
   g_signalled = 1;
 }
 
-// Wraps the chosen host so that SIGINT and SIGTERM become quit requests at the next pump.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Wraps the chosen host so that the quit signals become quit requests at the next pump.
 class SignalAwareHost : public Host {
  public:
   SignalAwareHost(Machine& m, RunHost& inner) : machine_(m), inner_(inner) {}
@@ -70,7 +72,8 @@ std::string host_options_help() {
          "  --scale N               window: integer scale of the picture\n"
          "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
          "  --no-aspect             window: square pixels instead of the 4:3 picture\n"
-         "  --mute                  no sound\n";
+         "  --mute                  no sound\n"
+         "  --demo                  baize-table: the demonstration screen instead of a table\n";
 }
 
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error) {
@@ -98,6 +101,8 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
       o.no_aspect = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--script" || a == "--shot" || a == "--wav" || a == "--events") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
@@ -122,7 +127,11 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
       }
       std::error_code ec;
       if (!std::filesystem::is_directory(v->substr(eq + 1), ec)) {
-        error = "--drive " + *v + ": " + v->substr(eq + 1) + " is not a directory";
+        const std::string dir = v->substr(eq + 1);
+        error = ec == std::errc::filename_too_long
+                    ? "--drive " + v->substr(0, eq + 1) + "DIR: the path of DIR is " +
+                          std::to_string(dir.size()) + " characters, longer than the system allows"
+                    : "--drive " + *v + ": " + dir + " is not a directory";
         return std::nullopt;
       }
       o.drives.emplace_back(d, v->substr(eq + 1));
@@ -173,9 +182,14 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
   return o;
 }
 
-int run_program(int argc, char** argv, const Program& program, const char* title) {
+int run_program(int argc, char** argv, const Program& program, const char* title,
+                const Program& demo) {
   std::string error;
   auto options = parse_host_options(argc, argv, error);
+  if (options && options->demo && !demo) {
+    options.reset();
+    error = "unknown option --demo";
+  }
   if (!options) {
     if (error == "help") {
       std::fputs(host_options_help().c_str(), stdout);
@@ -216,17 +230,16 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   SignalAwareHost guard(m, *host);
   m.attach_host(&guard);
   g_signalled = 0;
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
+  for (int sig : kQuitSignals) std::signal(sig, on_signal);
 
   int status = 0;
   try {
-    status = program(options->positional);
+    status = (options->demo ? demo : program)(options->positional);
   } catch (const QuitRequest&) {
     status = 0;  // the program let a quit end it without tidying up; nothing more to do
   }
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  // The signal handlers stay: the program has finished (and written its files), and a late
+  // signal must not turn its status into a death by signal.
   m.attach_host(host.get());
   if (!host->finish(error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
@@ -234,6 +247,11 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   }
   m.attach_host(nullptr);
   m.events.close();
+  if (m.events.failed()) {
+    std::fprintf(stderr, "%s: the event log %s could not be written: %s\n", argv[0],
+                 options->events.c_str(), m.events.error().c_str());
+    if (status == 0) status = 2;
+  }
   install_machine(nullptr);
   return status;
 }

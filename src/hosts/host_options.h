@@ -27,6 +27,7 @@ struct HostOptions {
   bool fullscreen = false;
   bool no_aspect = false;
   bool mute = false;
+  bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
 };
 
@@ -47,8 +48,13 @@ class RunHost : public Host {
 using Program = std::function<int(const std::vector<std::string>& args)>;
 
 // Builds the machine (drives, mouse, time of day, event log) and the host the options choose,
-// installs the machine, runs `program` with the positional arguments and returns its status.
-// SIGINT and SIGTERM become quit requests. `title` names the window.
-int run_program(int argc, char** argv, const Program& program, const char* title);
+// installs the machine, runs `program` with the positional arguments (`demo` instead when
+// --demo is given; a program without one refuses the option) and returns its status. An event
+// log that could not be written in full fails the run. SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// become quit requests; the handlers stay in place once the program has returned, so that a
+// signal arriving after the program finished (its files written) cannot change how the
+// process ends. `title` names the window.
+int run_program(int argc, char** argv, const Program& program, const char* title,
+                const Program& demo = nullptr);
 
 }  // namespace baize

@@ -1,11 +1,14 @@
 #include "machine/dos.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "machine/machine.h"
@@ -23,7 +26,68 @@ std::string upper(std::string s) {
   return s;
 }
 
+FileProblem problem_of_errno(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileProblem::kMissing;
+    case EISDIR:
+      return FileProblem::kDirectory;
+    case EACCES:
+    case EPERM:
+      return FileProblem::kNoPermission;
+    case ENAMETOOLONG:
+      return FileProblem::kPathTooLong;
+    default:
+      return FileProblem::kOther;
+  }
+}
+
+// Opens a plain file for reading without ever waiting on it: a pipe or device of that name is
+// opened without blocking, seen for what it is and closed again. -1 with `problem` set when the
+// file cannot be read.
+int open_plain_file(const fs::path& path, FileProblem& problem, std::string& host_error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    problem = problem_of_errno(e);
+    host_error = std::strerror(e);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = S_ISDIR(st.st_mode) ? FileProblem::kDirectory : FileProblem::kNotAFile;
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a plain file never wait; the flag only kept the open itself from waiting.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  problem = FileProblem::kNone;
+  return fd;
+}
+
 }  // namespace
+
+std::string describe(FileProblem problem, const std::string& host_error) {
+  switch (problem) {
+    case FileProblem::kNone:
+      return "can be read";
+    case FileProblem::kMissing:
+    case FileProblem::kNoDrive:
+      return "is not there";
+    case FileProblem::kDirectory:
+      return "is a directory, not a file";
+    case FileProblem::kNotAFile:
+      return "is not a plain file (it is a pipe, a device or a socket)";
+    case FileProblem::kNoPermission:
+      return "cannot be read: permission denied";
+    case FileProblem::kPathTooLong:
+      return "cannot be reached: the path of its directory is longer than the system allows";
+    case FileProblem::kOther:
+      return "cannot be read" + (host_error.empty() ? std::string() : ": " + host_error);
+  }
+  return "cannot be read";
+}
 
 Dos::~Dos() {
   for (auto& h : handles_) {
@@ -39,7 +103,9 @@ void Dos::map_drive(int drive, const fs::path& dir) {
 std::optional<fs::path> Dos::drive_dir(int drive) const {
   auto it = drives_.find(drive);
   if (it != drives_.end()) return it->second;
-  if (drive == 3) return fs::current_path();  // a hard-disk installation by default
+  // A hard-disk installation by default. The directory is named relatively, so that files are
+  // found however long the path of the current directory is.
+  if (drive == 3) return fs::path(".");
   return std::nullopt;
 }
 
@@ -77,16 +143,25 @@ bool Dos::exists(const std::string& dos_name) const {
 
 int Dos::open_read(const std::string& dos_name) {
   auto p = resolve(dos_name);
-  if (!p) return -1;
-  std::error_code ec;
-  if (!fs::is_regular_file(*p, ec)) return -1;
+  if (!p) {
+    last_open_problem_ = FileProblem::kNoDrive;
+    return -1;
+  }
   for (int i = 0; i < kMaxHandles; ++i) {
     if (handles_[i].file) continue;
-    std::FILE* f = std::fopen(p->c_str(), "rb");
-    if (!f) return -1;
+    std::string host_error;
+    const int fd = open_plain_file(*p, last_open_problem_, host_error);
+    if (fd < 0) return -1;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+      ::close(fd);
+      last_open_problem_ = FileProblem::kOther;
+      return -1;
+    }
     handles_[i].file = f;
     return i;
   }
+  last_open_problem_ = FileProblem::kOther;
   return -1;
 }
 
@@ -131,16 +206,34 @@ int Dos::close(int handle) {
   return r == 0 ? 0 : -1;
 }
 
+fs::path Dos::follow_links(const fs::path& path) {
+  fs::path p = path;
+  // As many links as the host itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p;
+}
+
 bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& bytes) {
-  auto target = resolve(dos_name);
-  if (!target) return false;
-  fs::path tmp = *target;
+  auto named = resolve(dos_name);
+  if (!named) return false;
+  // Through a link, the file it leads to is replaced in its own directory.
+  const fs::path target = follow_links(*named);
+  struct stat st {};
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  fs::path tmp = target;
   tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A new file gets the usual 0644 (less what the umask takes); an old one keeps its bits.
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
+  bool ok = !existed || ::fchmod(fd, st.st_mode & 07777) == 0;
+  while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) {
       ok = false;
@@ -152,7 +245,7 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
   if (::close(fd) != 0) ok = false;
   std::error_code ec;
   if (ok) {
-    fs::rename(tmp, *target, ec);
+    fs::rename(tmp, target, ec);
     ok = !ec;
   }
   if (!ok) {
@@ -160,7 +253,9 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
     return false;
   }
   // Make the rename itself durable.
-  const int dfd = ::open(target->parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
@@ -168,19 +263,40 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
   return true;
 }
 
-std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name) const {
+FileRead Dos::read_prefix(const std::string& dos_name, size_t max_bytes) const {
+  FileRead r;
   auto p = resolve(dos_name);
-  if (!p) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_regular_file(*p, ec)) return std::nullopt;
-  std::FILE* f = std::fopen(p->c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<uint8_t> out;
+  if (!p) {
+    r.problem = FileProblem::kNoDrive;
+    return r;
+  }
+  const int fd = open_plain_file(*p, r.problem, r.host_error);
+  if (fd < 0) return r;
   uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
-  return out;
+  while (r.bytes.size() < max_bytes) {
+    const size_t want = std::min(sizeof buf, max_bytes - r.bytes.size());
+    const ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.problem = problem_of_errno(errno);
+      r.host_error = std::strerror(errno);
+      if (r.problem == FileProblem::kMissing) r.problem = FileProblem::kOther;
+      r.bytes.clear();
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    r.bytes.insert(r.bytes.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return r;
+}
+
+std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name,
+                                                   size_t max_bytes) const {
+  FileRead r = read_prefix(dos_name, max_bytes);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.bytes);
 }
 
 uint32_t Dos::time_to_ticks(DosTime t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,6 +14,28 @@
 namespace baize {
 
 class Machine;
+
+// Why a file could not be read (the host's error, put in the player's terms by `describe`).
+enum class FileProblem {
+  kNone,
+  kMissing,       // no file of that name
+  kDirectory,     // the name is a directory
+  kNotAFile,      // a pipe, device or socket
+  kNoPermission,  // the file is there but may not be read
+  kPathTooLong,   // the host path of the file is longer than the host allows
+  kNoDrive,       // the name leaves its drive, or the drive is not mapped
+  kOther,         // any other host error
+};
+
+struct FileRead {
+  FileProblem problem = FileProblem::kMissing;
+  std::string host_error;  // the host's own words for kOther
+  std::vector<uint8_t> bytes;
+  bool ok() const { return problem == FileProblem::kNone; }
+};
+
+// "is not there", "is a directory", ... : the end of a sentence that begins with the file.
+std::string describe(FileProblem problem, const std::string& host_error = {});
 
 struct DosTime {
   int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
@@ -38,8 +61,11 @@ class Dos {
   std::optional<std::filesystem::path> resolve(const std::string& dos_name) const;
   bool exists(const std::string& dos_name) const;
 
-  // Handles: -1 on failure. Files are untranslated bytes.
+  // Handles: -1 on failure. Files are untranslated bytes. Only plain files are opened: a pipe
+  // or device of that name is refused without waiting on it. `last_open_problem` says why
+  // the last open_read failed.
   int open_read(const std::string& dos_name);
+  FileProblem last_open_problem() const { return last_open_problem_; }
   int create(const std::string& dos_name);  // create or truncate, for writing
   int32_t read(int handle, void* buffer, int32_t count);
   int32_t write(int handle, const void* buffer, int32_t count);
@@ -47,10 +73,19 @@ class Dos {
   int close(int handle);                                    // 0, or -1 when it failed
 
   // Replaces a file's whole content safely: a temporary file in the same directory is
-  // written, flushed and renamed over the old one. False (old file untouched) on failure.
+  // written, flushed and renamed over the old one. A symbolic link is written through: the
+  // file it leads to is replaced, in that file's directory, and the link stays. The file keeps
+  // its permission bits. False (old file untouched) on failure.
   bool replace_file(const std::string& dos_name, const std::vector<uint8_t>& bytes);
-  // Reads a whole file; nothing when it cannot be opened.
-  std::optional<std::vector<uint8_t>> read_file(const std::string& dos_name) const;
+  // Reads the first `max_bytes` of a plain file (all of it by default), or says why not.
+  FileRead read_prefix(const std::string& dos_name, size_t max_bytes = SIZE_MAX) const;
+  // The same; nothing when it cannot be read.
+  std::optional<std::vector<uint8_t>> read_file(const std::string& dos_name,
+                                                size_t max_bytes = SIZE_MAX) const;
+
+  // The file a host path finally names, following symbolic links (relative links from their
+  // own directory). A path that is no link is returned as it is.
+  static std::filesystem::path follow_links(const std::filesystem::path& path);
 
   // Time of day. The start is set by the host (from the real clock or --time-of-day); time
   // then runs with the timer ticks, stepping hundredths as DOS does (about 5.49 a tick).
@@ -72,6 +107,7 @@ class Dos {
   Machine& machine_;
   std::map<int, std::filesystem::path> drives_;
   int current_drive_ = 3;
+  FileProblem last_open_problem_ = FileProblem::kNone;
   bool drives_defaulted_ = false;
   Handle handles_[kMaxHandles];
   uint32_t start_ticks_ = 0;

@@ -1,5 +1,8 @@
 #include "machine/events.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace baize {
 
 EventLog::~EventLog() {
@@ -8,19 +11,21 @@ EventLog::~EventLog() {
 
 bool EventLog::open(const std::string& path) {
   close();
+  error_.clear();
   file_ = std::fopen(path.c_str(), "wb");
   return file_ != nullptr;
 }
 
 void EventLog::write(const std::string& json_object) {
   if (!file_) return;
-  std::fputs(json_object.c_str(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  if (std::fputs(json_object.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF ||
+      std::fflush(file_) != 0) {
+    if (error_.empty()) error_ = std::strerror(errno);
+  }
 }
 
 void EventLog::close() {
-  if (file_) std::fclose(file_);
+  if (file_ && std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
   file_ = nullptr;
 }
 

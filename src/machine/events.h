@@ -14,9 +14,14 @@ class EventLog {
   // Writes one line (a complete JSON object without the line end) and flushes it.
   void write(const std::string& json_object);
   void close();
+  // True when a line could not be written (or the file not closed cleanly): the log is then
+  // incomplete. `error` gives the system's reason.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
 
  private:
   std::FILE* file_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace baize

@@ -91,7 +91,7 @@ struct Player {
 
 Player read_player() {
   Player p;
-  auto bytes = machine().dos.read_file(kScoresName);
+  auto bytes = machine().dos.read_file(kScoresName, kScoresSize);
   if (!bytes) return p;
   auto record = parse_player_record(*bytes);
   if (!record) return p;
@@ -108,7 +108,7 @@ bool write_player(Player& p) {
   } else {
     store_scores_fields(p.bytes, p.record.fields);  // someone else's file: only our two fields
   }
-  return machine().dos.replace_file(kScoresName, p.bytes);
+  return write_scores_file(p.bytes);
 }
 
 // The launcher under the DOS name TITLE.EXE: the table program looks for it before it writes
@@ -602,7 +602,7 @@ int menu_program(const std::vector<std::string>& args) {
           auto name = ask_line("Name: ", kPlayerNameSize);
           if (!name) break;
           const auto bytes = new_player_scores(*name);
-          if (!m.dos.replace_file(kScoresName, std::vector<uint8_t>(bytes.begin(), bytes.end()))) {
+          if (!write_scores_file(std::vector<uint8_t>(bytes.begin(), bytes.end()))) {
             status = "SCORES could not be written";
             status_colour = kRed;
           } else {

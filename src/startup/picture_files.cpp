@@ -42,11 +42,15 @@ RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destin
   Dos& dos = machine().dos;
   const int handle = dos.open_read(name);
   if (handle < 0) return result;
-  result.opened = true;
-  if (start_offset != 0 && dos.seek(handle, start_offset, Dos::Whence::kSet) != start_offset) {
-    dos.close(handle);
-    return result;
+  // A start that cannot be reached is an error: the file is not decoded from anywhere else.
+  if (start_offset != 0) {
+    const int32_t at = dos.seek(handle, start_offset, Dos::Whence::kSet);
+    if (at < 0 || at != start_offset) {
+      dos.close(handle);
+      return result;
+    }
   }
+  result.opened = true;
   BlockReader in(handle);
   size_t out = 0;
 

@@ -12,7 +12,8 @@ namespace baize {
 
 // Decodes `name` from `start_offset` into `destination`. In EGA with a budget of exactly
 // 32,004 the first 64 bytes are copied raw in front (the palette header). Never writes past
-// destination's end. Returns false when the file cannot be opened (nothing written).
+// destination's end. Returns false when the file cannot be opened or its start offset cannot
+// be reached (nothing written).
 bool load_rle_image(const char* name, std::span<uint8_t> destination, uint16_t budget,
                     int32_t start_offset);
 
@@ -20,7 +21,7 @@ bool load_rle_image(const char* name, std::span<uint8_t> destination, uint16_t b
 // complete one: `header_bytes` raw bytes were copied in front (64 expected when a header is
 // read), then `decoded` bytes were decoded (the budget, for a complete file).
 struct RleLoadResult {
-  bool opened = false;
+  bool opened = false;  // the file was opened and positioned at the start offset
   bool header_expected = false;
   uint32_t header_bytes = 0;
   uint32_t decoded = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "machine/machine.h"
+#include "startup/disk_lock.h"
 
 namespace baize {
 
@@ -53,21 +54,35 @@ void store_scores_fields(std::span<uint8_t> bytes, const ScoresFields& fields) {
 }
 
 std::array<uint8_t, kScoresSize> compose_scores(std::span<const uint8_t> on_disk,
-                                                const ScoresFields& fields) {
+                                                const ScoresFields& fields,
+                                                std::span<const uint8_t> at_start) {
   std::array<uint8_t, kScoresSize> out{};
-  // Only the bytes the file really holds are carried; the rest stay 0.
-  const size_t have = std::min(on_disk.size(), out.size());
-  std::copy_n(on_disk.begin(), have, out.begin());
+  // The bytes the file holds now; behind them those it held at start; the rest stay 0.
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i < on_disk.size()) {
+      out[i] = on_disk[i];
+    } else if (i < at_start.size()) {
+      out[i] = at_start[i];
+    }
+  }
   store_scores_fields(out, fields);
   return out;
 }
 
 ScoresRead read_scores() {
   ScoresRead r;
-  auto bytes = machine().dos.read_file(kScoresName);
-  if (!bytes) return r;
-  r.length = bytes->size();
-  auto fields = parse_scores(*bytes);
+  FileRead file = machine().dos.read_prefix(kScoresName, kScoresSize);
+  r.problem = file.problem;
+  r.host_error = file.host_error;
+  if (!file.ok()) {
+    r.status = file.problem == FileProblem::kMissing || file.problem == FileProblem::kNoDrive
+                   ? ScoresStatus::kMissing
+                   : ScoresStatus::kUnreadable;
+    return r;
+  }
+  r.bytes = std::move(file.bytes);
+  r.length = r.bytes.size();
+  auto fields = parse_scores(r.bytes);
   if (!fields) {
     r.status = ScoresStatus::kShort;
     return r;
@@ -77,13 +92,20 @@ ScoresRead read_scores() {
   return r;
 }
 
-bool rewrite_scores(const ScoresFields& fields) {
-  Dos& dos = machine().dos;
+bool write_scores_file(const std::vector<uint8_t>& bytes) {
+  DiskLock lock;
+  if (acquire_scores_lock(lock) == DiskLockResult::kInUse) return false;
+  return machine().dos.replace_file(kScoresName, bytes);
+}
+
+bool rewrite_scores(const ScoresFields& fields, std::span<const uint8_t> at_start) {
   // The menu's bytes as they are on disk now, not as they were at start: a change another
   // program made meanwhile survives.
-  const std::vector<uint8_t> now = dos.read_file(kScoresName).value_or(std::vector<uint8_t>{});
-  const auto bytes = compose_scores(now, fields);
-  return dos.replace_file(kScoresName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const FileRead now = machine().dos.read_prefix(kScoresName, kScoresSize);
+  const auto bytes =
+      compose_scores(now.ok() ? std::span<const uint8_t>(now.bytes) : std::span<const uint8_t>(),
+                     fields, at_start);
+  return write_scores_file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::string scores_problem(const ScoresRead& read, int drive) {
@@ -93,6 +115,11 @@ std::string scores_problem(const ScoresRead& read, int drive) {
     case ScoresStatus::kMissing:
       return "The player's file SCORES is not on drive " + drive_name(drive) +
              ". Start a new player from the menu first.";
+    case ScoresStatus::kUnreadable:
+      return "The player's file SCORES on drive " + drive_name(drive) + " " +
+             describe(read.problem, read.host_error) +
+             ". It is left as it is: put it right (or move it away and start a new player from "
+             "the menu), then come back to the table.";
     case ScoresStatus::kShort:
       return "The player's file SCORES on drive " + drive_name(drive) + " is damaged: it holds " +
              std::to_string(read.length) + " bytes, at least " + std::to_string(kScoresReadSize) +

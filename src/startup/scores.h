@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos.h"
+
 namespace baize {
 
 inline constexpr const char* kScoresName = "SCORES";
@@ -29,26 +31,39 @@ struct ScoresFields {
 std::optional<ScoresFields> parse_scores(std::span<const uint8_t> bytes);
 
 // The 198 bytes written when the player leaves: bytes 0..179 and 186..197 taken from `on_disk`
-// as far as it holds them (a byte it does not hold is written as 0), then the two fields.
+// as far as it holds them, else from `at_start` (the bytes read when the table started) as far
+// as that holds them, else 0; then the two fields.
 std::array<uint8_t, kScoresSize> compose_scores(std::span<const uint8_t> on_disk,
-                                                const ScoresFields& fields);
+                                                const ScoresFields& fields,
+                                                std::span<const uint8_t> at_start = {});
 
-enum class ScoresStatus { kOk, kMissing, kShort };
+enum class ScoresStatus { kOk, kMissing, kShort, kUnreadable };
 
 struct ScoresRead {
   ScoresStatus status = ScoresStatus::kMissing;
   ScoresFields fields;
-  size_t length = 0;  // the file's length when it was found
+  size_t length = 0;           // bytes read when the file was found (at most 198)
+  std::vector<uint8_t> bytes;  // those bytes
+  FileProblem problem = FileProblem::kMissing;
+  std::string host_error;
 };
 
-// Reads the two fields from SCORES on the current drive.
+// Reads the two fields from SCORES on the current drive. Only the 198 bytes of the format are
+// read, however long the file is.
 ScoresRead read_scores();
 
 // Rewrites SCORES on the current drive with the two fields, taking the menu's bytes from the
-// file as it is now. The file is replaced as a whole (a temporary file in the same directory,
-// flushed, then renamed over it), so a crash leaves either the old or the new file. False when
-// it could not be replaced; the old file is then untouched.
-bool rewrite_scores(const ScoresFields& fields);
+// file as it is now; what it cannot give (it cannot be read, or is short) comes from
+// `at_start`. The file is replaced as a whole (see write_scores_file). False when it could not
+// be replaced; the old file is then untouched.
+bool rewrite_scores(const ScoresFields& fields, std::span<const uint8_t> at_start = {});
+
+// Replaces SCORES on the current drive with `bytes` while holding the disk's lock (a table
+// running in another process holds it: nothing is written then). A temporary file in the same
+// directory is written, flushed and renamed over the old one, so a crash leaves either the old
+// or the new file; a symbolic link is written through to its file. False when nothing was
+// written.
+bool write_scores_file(const std::vector<uint8_t>& bytes);
 
 // A sentence for the player that says what is wrong with SCORES on `drive` (1 = A:).
 std::string scores_problem(const ScoresRead& read, int drive);

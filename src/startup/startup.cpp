@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
 #include "presentation/text.h"
+#include "startup/disk_lock.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
 #include "table/random.h"
@@ -28,6 +30,9 @@ constexpr int16_t kModeText = 3;
 constexpr uint16_t kEgaScreenBudget = 32004;
 constexpr uint16_t kCgaScreenBudget = 16004;
 constexpr int kPaletteBytes = 64;
+// The largest bankroll the table plays with, the most its nine-digit field shows: a larger
+// one read from SCORES plays (and is saved) as this.
+constexpr int32_t kBankrollCeiling = 999'999'999;
 
 // Where TEXTPART keeps each small picture, per video kind.
 struct TextpartLayout {
@@ -53,7 +58,11 @@ Storage g_storage;
 
 // What the exit needs to know about how far the start-up came.
 bool g_scores_read = false;
+std::vector<uint8_t> g_scores_at_start;  // the bytes of SCORES read at start, for the exit
 uint16_t g_seed = 0;
+// Held from the read of SCORES until the program ends, so that no second table plays from
+// the same player's file meanwhile.
+DiskLock g_disk_lock;
 
 std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
   v.assign(bytes, 0);
@@ -73,7 +82,9 @@ void reset_run_state() {
   pointer_x = pointer_y = button_state = mouse_present = 0;
   video_kind = VIDEO_CGA;
   g_scores_read = false;
+  g_scores_at_start.clear();
   g_seed = 0;
+  g_disk_lock.release();
 }
 
 std::string drive_name(int drive) {
@@ -187,14 +198,22 @@ std::string where(const char* name) {
 }
 
 std::optional<std::vector<uint8_t>> file_bytes(const char* name, std::string& problem) {
-  auto bytes = machine().dos.read_file(name);
-  if (!bytes)
+  FileRead r = machine().dos.read_prefix(name);
+  if (r.ok()) return std::move(r.bytes);
+  if (r.problem == FileProblem::kMissing || r.problem == FileProblem::kNoDrive) {
     problem = std::string("The data file ") + name + " is not on drive " +
               drive_name(machine().dos.current_drive()) + ".";
-  return bytes;
+  } else {
+    problem = where(name) + " " + describe(r.problem, r.host_error) + ".";
+  }
+  return std::nullopt;
 }
 
-std::optional<std::string> check_raw(const char* name, size_t needed) {
+using Problem = std::optional<std::string>;
+// Looks at the bytes of a data file that was read whole.
+using Inspect = std::function<Problem(std::span<const uint8_t>)>;
+
+Problem check_raw(const char* name, size_t needed, const Inspect& inspect = nullptr) {
   std::string problem;
   auto bytes = file_bytes(name, problem);
   if (!bytes) return problem;
@@ -202,11 +221,11 @@ std::optional<std::string> check_raw(const char* name, size_t needed) {
     return where(name) + " is too short: it holds " + std::to_string(bytes->size()) +
            " bytes, at least " + std::to_string(needed) + " are needed.";
   }
-  return std::nullopt;
+  return inspect ? inspect(*bytes) : std::nullopt;
 }
 
-std::optional<std::string> check_shape(const char* name, std::span<const uint8_t> picture,
-                                       Shape want, const char* what) {
+Problem check_shape(const char* name, std::span<const uint8_t> picture, Shape want,
+                    const std::string& what) {
   const uint16_t w = word_at(picture, 0), h = word_at(picture, 2);
   if (w != want.width_field || h != want.height) {
     return where(name) + " is damaged: " + what + " has the header " + std::to_string(w) + " x " +
@@ -216,11 +235,23 @@ std::optional<std::string> check_shape(const char* name, std::span<const uint8_t
   return std::nullopt;
 }
 
+// A picture whose width word the program does not use (it replaces or ignores it): only the
+// height is checked.
+Problem check_height(const char* name, std::span<const uint8_t> picture, uint16_t want,
+                     const std::string& what) {
+  const uint16_t h = word_at(picture, 2);
+  if (h != want) {
+    return where(name) + " is damaged: " + what + " has the height " + std::to_string(h) +
+           ", not " + std::to_string(want) + ".";
+  }
+  return std::nullopt;
+}
+
 // A run-length picture: the stream from `at` must give the whole budget, and the picture it
 // gives must have the expected header. An EGA table file starts with a palette header whose
 // 16 entries must be colours the palette accepts.
-std::optional<std::string> check_rle(const char* name, size_t at, bool palette, uint16_t budget,
-                                     std::optional<Shape> shape) {
+Problem check_rle(const char* name, size_t at, bool palette, uint16_t budget,
+                  std::optional<Shape> shape, const Inspect& inspect = nullptr) {
   std::string problem;
   auto bytes = file_bytes(name, problem);
   if (!bytes) return problem;
@@ -247,8 +278,10 @@ std::optional<std::string> check_rle(const char* name, size_t at, bool palette, 
     return where(name) + " is damaged: its picture data ends after " +
            std::to_string(decoded.size()) + " of " + std::to_string(budget) + " bytes.";
   }
-  if (shape) return check_shape(name, decoded, *shape, "its picture");
-  return std::nullopt;
+  if (shape) {
+    if (auto p = check_shape(name, decoded, *shape, "its picture")) return p;
+  }
+  return inspect ? inspect(decoded) : std::nullopt;
 }
 
 const char* table_file(int16_t game, int16_t kind) {
@@ -402,12 +435,20 @@ int start_up(const std::vector<std::string>& args) {
   allocate_buffers();
   load_small_pictures_and_font();
 
+  if (acquire_scores_lock(g_disk_lock) == DiskLockResult::kInUse) {
+    return report_problem("Another table is already open on this disk (drive " +
+                              drive_name(dos.current_drive()) +
+                              "): it plays from the same player's file SCORES. Leave that "
+                              "table first, then start this one again.",
+                          kExitDiskInUse);
+  }
   const ScoresRead scores = read_scores();
   if (scores.status != ScoresStatus::kOk) {
     return report_problem(scores_problem(scores, dos.current_drive()), kExitScoresUnusable);
   }
   table.table_level = scores.fields.table_level;
-  table.bankroll = scores.fields.bankroll;
+  table.bankroll = std::min(scores.fields.bankroll, kBankrollCeiling);
+  g_scores_at_start = scores.bytes;
   g_scores_read = true;
 
   if (table.game_kind == GAME_ROULETTE) load_wheel();
@@ -442,7 +483,7 @@ int leave_in_order() {
   if (table.start_drive == 2) m.dos.set_current_drive(2);
   prompt_for_disk_one();
   int status = kExitOk;
-  if (!rewrite_scores({table.table_level, table.bankroll})) {
+  if (!rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start)) {
     status = kExitScoresNotWritten;
     const std::string text = "SCORES could not be written on drive " +
                              drive_name(m.dos.current_drive()) + "; the bankroll of " +
@@ -466,6 +507,81 @@ void prompt_until_found(const char* file, const char* text_from_a, const char* t
     m.dos.write_console(table.start_drive == 1 ? text_from_a : text_otherwise);
     wait_for_one_key();
   }
+}
+
+// The small pictures and the font of TEXTPART. The EGA pointer's width word is replaced by 10
+// after loading, so only its height is looked at.
+Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
+  const bool ega = kind == VIDEO_EGA;
+  const TextpartLayout& t = textpart_layout(kind);
+  const Shape small{static_cast<uint16_t>(ega ? 11 : 22), 10};
+  if (auto p = check_shape("TEXTPART", b.subspan(t.chip_mask_at), small, "the chip mask")) return p;
+  if (auto p = check_shape("TEXTPART", b.subspan(t.ball_at), small, "the ball")) return p;
+  const Shape glyph{static_cast<uint16_t>(ega ? 8 : 16), 8};
+  const int32_t glyph_size = ega ? 36 : 20;
+  for (int g = 0; g < t.glyph_bytes / glyph_size; ++g) {
+    if (auto p = check_shape("TEXTPART", b.subspan(t.glyphs_at + g * glyph_size), glyph,
+                             "glyph " + std::to_string(g + 1) + " of the font")) {
+      return p;
+    }
+  }
+  if (mouse) return std::nullopt;
+  for (int k = 0; k < 2; ++k) {
+    const auto picture = b.subspan(t.pointer_at + k * t.pointer_bytes);
+    const std::string what = k == 0 ? "the pointer mask" : "the pointer picture";
+    if (auto p = check_height("TEXTPART", picture, 16, what)) return p;
+    // CGA: as wide as stored, up to the 4 bytes a row that the picture holds.
+    const uint16_t w = word_at(picture, 0);
+    if (!ega && (w == 0 || w > 32)) {
+      return where("TEXTPART") + " is damaged: " + what + " has the width word " +
+             std::to_string(w) + ", not 1 to 32.";
+    }
+  }
+  return std::nullopt;
+}
+
+// The twenty dice pictures of DICEPART at their offsets. In CGA the masks that end past the
+// first 2,088 bytes are kept behind the EGA part; a file without them still plays (those masks
+// are then empty), so their headers are checked only when the file holds them.
+Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
+  static constexpr int kWidths[kDicePictures] = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
+  static constexpr int kHeights[kDicePictures] = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
+  const bool ega = kind == VIDEO_EGA;
+  const auto& offsets = ega ? kDiceOffsetsEga : kDiceOffsetsCga;
+  for (int i = 0; i < 2 * kDicePictures; ++i) {
+    size_t at = static_cast<size_t>(offsets[i]);
+    if (ega) {
+      at += kDiceEgaAt;
+    } else if (at + 4 > static_cast<size_t>(kDiceCgaBytes)) {
+      at = static_cast<size_t>(kDiceCgaTailAt) + (at - kDiceCgaBytes);
+      if (at + 4 > b.size()) continue;
+    }
+    const int k = i % kDicePictures;
+    const Shape want{static_cast<uint16_t>(ega ? kWidths[k] : 2 * kWidths[k]),
+                     static_cast<uint16_t>(kHeights[k])};
+    const std::string what =
+        std::string(i < kDicePictures ? "die picture " : "die mask ") + std::to_string(k + 1);
+    if (auto p = check_shape("DICEPART", b.subspan(at), want, what)) return p;
+  }
+  return std::nullopt;
+}
+
+// The six CGA wheel frames: two blocks each (the even lines, then the odd ones from byte
+// 2,044), whose height words give 30 and 29 lines. Their width words are not used.
+Problem inspect_cga_wheel_frames(std::span<const uint8_t> b) {
+  constexpr size_t kFrameBytes = 4020, kOddAt = 2044;
+  for (size_t f = 0; f < 6; ++f) {
+    for (int bank = 0; bank < 2; ++bank) {
+      const uint16_t h = word_at(b, f * kFrameBytes + (bank ? kOddAt : 0) + 2);
+      const int want_lines = bank ? 29 : 30;
+      if (h / 2 != want_lines) {
+        return where("TORVADAT.CGC") + " is damaged: frame " + std::to_string(f + 1) +
+               " has the height " + std::to_string(h) + " in its " + (bank ? "odd" : "even") +
+               " lines, not " + std::to_string(2 * want_lines) + ".";
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -506,30 +622,42 @@ std::optional<std::string> check_first_data_files(int16_t game, int16_t kind, bo
   int32_t textpart = std::max(
       {t.chip_mask_at + t.small_bytes, t.ball_at + t.small_bytes, t.glyphs_at + t.glyph_bytes});
   if (!mouse) textpart = std::max(textpart, t.pointer_at + 2 * t.pointer_bytes);
-  if (auto p = check_raw("TEXTPART", static_cast<size_t>(textpart))) return p;
+  if (auto p =
+          check_raw("TEXTPART", static_cast<size_t>(textpart),
+                    [&](std::span<const uint8_t> b) { return inspect_textpart(b, kind, mouse); })) {
+    return p;
+  }
   if (game == GAME_ROULETTE) {
     if (ega) {
       if (auto p = check_rle("WHEEL1", kWheelEgaAt, false, kWheelEgaBudget, Shape{320, 112})) {
         return p;
       }
-      if (auto p = check_raw("TORVADAT.EGA", 2 * kWheelFrameBytes)) return p;
-      auto frames = machine().dos.read_file("TORVADAT.EGA");
-      for (int f = 0; f < 2; ++f) {
-        const auto frame = std::span<const uint8_t>(*frames).subspan(f * kWheelFrameBytes);
-        if (auto p = check_shape("TORVADAT.EGA", frame, Shape{144, 54}, "a wheel frame")) return p;
-      }
+      auto frames = [](std::span<const uint8_t> b) -> Problem {
+        for (int f = 0; f < 2; ++f) {
+          if (auto p = check_shape("TORVADAT.EGA", b.subspan(f * kWheelFrameBytes), Shape{144, 54},
+                                   "a wheel frame")) {
+            return p;
+          }
+        }
+        return std::nullopt;
+      };
+      if (auto p = check_raw("TORVADAT.EGA", 2 * kWheelFrameBytes, frames)) return p;
     } else if (auto p = check_rle("WHEEL1", 0, false, kWheelCgaBudget, Shape{640, 112})) {
       return p;
     }
     return std::nullopt;
   }
-  if (auto p = check_raw("DICEPART", ega ? kDiceEgaAt + kDiceEgaBytes : kDiceCgaBytes)) return p;
+  if (auto p = check_raw("DICEPART", ega ? kDiceEgaAt + kDiceEgaBytes : kDiceCgaBytes,
+                         [&](std::span<const uint8_t> b) { return inspect_dicepart(b, kind); })) {
+    return p;
+  }
   return check_table_file(game, kind);
 }
 
 std::optional<std::string> check_second_data_files(int16_t kind) {
   if (kind == VIDEO_CGA) {
-    if (auto p = check_rle("TORVADAT.CGC", 0, false, kCgaWheelFramesBudget, std::nullopt)) {
+    if (auto p = check_rle("TORVADAT.CGC", 0, false, kCgaWheelFramesBudget, std::nullopt,
+                           inspect_cga_wheel_frames)) {
       return p;
     }
   }
@@ -540,26 +668,37 @@ int table_main(const std::vector<std::string>& args) {
   Machine& m = machine();
   m.set_quit_unwinds(true);
   reset_run_state();
-  start_elapsed_clock();
+  int status = kExitOk;
+  bool started = false;
   try {
-    const int status = start_up(args);
-    if (status != kExitOk) return status;
-    log_event("{\"event\":\"start\",\"game\":\"" + game_name(table.game_kind) + "\",\"video\":\"" +
-              video_name(video_kind) + "\",\"bankroll\":" + std::to_string(table.bankroll) +
-              ",\"table_level\":" + std::to_string(table.table_level) +
-              ",\"seed\":" + std::to_string(g_seed) + "}");
-    table_loop();
+    // Even the first machine call may meet a quit request; it still ends here, in order.
+    start_elapsed_clock();
+    status = start_up(args);
+    if (status == kExitOk) {
+      started = true;
+      log_event("{\"event\":\"start\",\"game\":\"" + game_name(table.game_kind) +
+                "\",\"video\":\"" + video_name(video_kind) +
+                "\",\"bankroll\":" + std::to_string(table.bankroll) + ",\"table_level\":" +
+                std::to_string(table.table_level) + ",\"seed\":" + std::to_string(g_seed) + "}");
+      table_loop();
+    }
   } catch (const QuitRequest&) {
     // The window was closed or the process was asked to end: leave in order below.
+    started = true;
   }
   m.set_quit_unwinds(false);
-  if (!g_scores_read) {
-    // Nothing of the player's was read yet, so there is nothing to save.
-    set_video_mode(kModeText);
-    log_exit(kExitOk);
-    return kExitOk;
+  if (started) {
+    if (g_scores_read) {
+      status = leave_in_order();
+    } else {
+      // Nothing of the player's was read yet, so there is nothing to save.
+      set_video_mode(kModeText);
+      log_exit(kExitOk);
+      status = kExitOk;
+    }
   }
-  return leave_in_order();
+  g_disk_lock.release();
+  return status;
 }
 
 }  // namespace baize

@@ -19,6 +19,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitScoresNotWritten = 1;  // SCORES could not be replaced at exit
 inline constexpr int kExitScoresUnusable = 3;    // SCORES missing or short at start
 inline constexpr int kExitDataFileUnusable = 4;  // a data file missing, short or damaged
+inline constexpr int kExitDiskInUse = 5;         // another table is open on the same disk
 
 // The entry: `args` are the positional arguments (the DOS command line). The first character
 // of the first selects roulette ("r"/"R") or craps, of the third CGA ("c"/"C") or EGA. Returns

@@ -154,6 +154,20 @@ TEST_F(AlertBoxTest, TextBeforeTheFirstBarIsNotShown) {
   expect_outline(plain, {104, 78, 198, 118}, 15);
 }
 
+TEST_F(AlertBoxTest, ControlCharactersAreDrawnAsBlanks) {
+  // A line end, a tab, a backspace and a bell inside a line and a label: each is one blank,
+  // drawn inside the box, and nothing is left behind when the box closes.
+  const auto before = memory();
+  host_.key(kEnter, 20);
+  Screen with_controls;
+  open("[1][|Line\r\none\tx\by\a|][O\nK]", &with_controls);
+  EXPECT_EQ(differing(memory(), before), 0u);
+  host_.key(kEnter, 20);
+  Screen with_blanks;
+  open("[1][|Line  one x y |][O K]", &with_blanks);
+  EXPECT_EQ(with_controls, with_blanks);
+}
+
 struct KeyCase {
   const char* name;
   std::vector<uint16_t> keys;

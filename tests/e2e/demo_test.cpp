@@ -28,7 +28,7 @@ fs::path run_demo(const std::string& name, int& status) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string command = "cd '" + dir.string() + "' && '" + kBinary +
-                              "' demo --headless --script '" + kScript +
+                              "' --demo --headless --script '" + kScript +
                               "' --shot end.png --wav demo.wav > out.txt 2>&1";
   const int rc = std::system(command.c_str());
   status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -223,6 +223,19 @@ TEST(TableProgram, WithoutScoresItSaysSoAndWritesNothing) {
   if (!HasFailure()) fs::remove_all(r.dir);
 }
 
+TEST(TableProgram, DemoIsNoCommandWordTheFirstArgumentOnlyChoosesTheGame) {
+  ASSERT_TRUE(fs::exists(kTableProgram));
+  const auto scores = player_file(1, 1000);
+  ProgramRun r = run_in_fresh_disk("demo_word", kTableProgram,
+                                   "demo x c --headless --events events.jsonl", &scores);
+  EXPECT_EQ(r.status, 0) << r.output;
+  const auto lines = file_lines(r.dir / "events.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("{\"event\":\"start\",\"game\":\"craps\",\"video\":\"cga\"", 0), 0u)
+      << lines[0];
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
 // Two floppy drives from the host options: disk one in B: (the start drive), disk two in A:.
 TEST(TableProgram, FromDriveBDiskTwoIsReadFromAAndScoresWrittenOnB) {
   ASSERT_TRUE(fs::exists(kTableProgram));

@@ -143,5 +143,25 @@ TEST(Script, MissingFileIsReported) {
   EXPECT_NE(error.find("/nonexistent-dir/script.txt"), std::string::npos) << error;
 }
 
+TEST(Script, ADirectoryIsNoScript) {
+  std::string error;
+  const std::string dir = ::testing::TempDir();
+  EXPECT_FALSE(load_script(dir, error));
+  EXPECT_EQ(error, dir + ": is a directory, not a script");
+}
+
+TEST(Script, AHugeBadWordIsCutInTheMessage) {
+  const std::string huge(1 << 20, 'z');
+  for (const std::string& text : {huge, "key " + huge, "mouse " + huge + " 5", "down " + huge}) {
+    std::string error;
+    EXPECT_FALSE(parse_script("idle\n" + text + "\n", "s.txt", error));
+    EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error.substr(0, 80);
+    // The first 40 characters of the word, then how long it really was.
+    EXPECT_NE(error.find(std::string(40, 'z') + "... (1048576 characters)"), std::string::npos)
+        << error.substr(0, 120);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
 }  // namespace
 }  // namespace baize

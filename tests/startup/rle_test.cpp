@@ -187,5 +187,20 @@ TEST_F(RleTest, EncodingDecodesToExactlyTheInput) {
   }
 }
 
+TEST_F(RleTest, AStartThatCannotBeReachedIsAnError) {
+  video_kind = VIDEO_CGA;
+  write("PIC", {3, 0x41});
+  std::vector<uint8_t> dest(8, kUntouched);
+  // A negative start: the seek fails, and nothing is decoded from byte 0 instead.
+  const RleLoadResult r = load_rle_image_counted("PIC", dest, 8, -1);
+  EXPECT_FALSE(r.opened);
+  EXPECT_EQ(r.decoded, 0u);
+  EXPECT_FALSE(load_rle_image("PIC", dest, 8, -1));
+  EXPECT_EQ(dest, std::vector<uint8_t>(8, kUntouched));
+  // A start behind the end is reached (the stream there is empty).
+  EXPECT_TRUE(load_rle_image("PIC", dest, 8, 100));
+  EXPECT_EQ(dest, std::vector<uint8_t>(8, kUntouched));
+}
+
 }  // namespace
 }  // namespace baize

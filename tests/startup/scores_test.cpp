@@ -94,10 +94,11 @@ TEST_F(ScoresOnDisk, RewriteTakesTheBytesOnDiskNow) {
   write_bytes(dir_ / "SCORES", scores_bytes(1, 1000, 300));
   ASSERT_TRUE(rewrite_scores({1, 1500}));
   EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(1, 1500, 198));
-  // No temporary file is left behind.
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.path())) ++files;
-  EXPECT_EQ(files, 1);
+  // No temporary file is left behind (the disk's lock file stays beside SCORES).
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir_.path())) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"SCORES", "SCORES.LCK"}));
 }
 
 TEST_F(ScoresOnDisk, ACrashBetweenWriteAndRenameLeavesTheOldFile) {

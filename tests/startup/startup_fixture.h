@@ -136,6 +136,24 @@ inline std::vector<uint8_t> picture_with_header(size_t size, uint16_t width_fiel
   return p;
 }
 
+// DICEPART: bytes 0x5A behind the headers of the twenty pictures of each kind (the CGA masks
+// past byte 2,088 are kept behind the EGA part).
+inline std::vector<uint8_t> dicepart_bytes() {
+  std::vector<uint8_t> b(7564, 0x5A);
+  const int widths[10] = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
+  const int heights[10] = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
+  for (int i = 0; i < 20; ++i) {
+    const size_t ega = 2088 + static_cast<size_t>(kDiceOffsetsEga[i]);
+    put_word(b, ega, static_cast<uint16_t>(widths[i % 10]));
+    put_word(b, ega + 2, static_cast<uint16_t>(heights[i % 10]));
+    size_t cga = static_cast<size_t>(kDiceOffsetsCga[i]);
+    if (cga + 4 > 2088) cga = 7176 + (cga - 2088);
+    put_word(b, cga, static_cast<uint16_t>(2 * widths[i % 10]));
+    put_word(b, cga + 2, static_cast<uint16_t>(heights[i % 10]));
+  }
+  return b;
+}
+
 // Writes every data file the table program reads into `dir`.
 inline void write_data_set(const fs::path& dir) {
   auto cat = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -157,10 +175,29 @@ inline void write_data_set(const fs::path& dir) {
   put_word(frames, 3892, 144);
   put_word(frames, 3894, 54);
   write_bytes(dir / "TORVADAT.EGA", frames);
-  write_bytes(dir / "TORVADAT.CGC", rle(std::vector<uint8_t>(24120, 0x11)));
+  // Six CGA frames of two blocks; the blocks' width words are not used and stay 0x1111.
+  std::vector<uint8_t> cga_frames(24120, 0x11);
+  for (size_t f = 0; f < 6; ++f) {
+    put_word(cga_frames, f * 4020 + 2, 60);
+    put_word(cga_frames, f * 4020 + 2044 + 2, 58);
+  }
+  write_bytes(dir / "TORVADAT.CGC", rle(cga_frames));
 
-  // TEXTPART: the software pointers leave the screen as it is (mask all ones, picture zero).
+  // TEXTPART: blank chip mask, ball and glyphs with their headers; the software pointers leave
+  // the screen as it is (mask all ones, picture zero). The EGA pointers' width words (16) are
+  // replaced by the program.
   std::vector<uint8_t> text(6423, 0);
+  for (const auto& [at, width_field] :
+       {std::pair{564, 11}, std::pair{2187, 11}, std::pair{1715, 22}, std::pair{2153, 22}}) {
+    put_word(text, at, static_cast<uint16_t>(width_field));
+    put_word(text, at + 2, 10);
+  }
+  for (size_t g = 0; g < 67; ++g) {
+    put_word(text, 3611 + 36 * g, 8);
+    put_word(text, 3611 + 36 * g + 2, 8);
+    put_word(text, 2271 + 20 * g, 16);
+    put_word(text, 2271 + 20 * g + 2, 8);
+  }
   auto pointer = [&](size_t at, uint16_t width_field, size_t bytes, uint8_t fill) {
     put_word(text, at, width_field);
     put_word(text, at + 2, 16);
@@ -172,7 +209,7 @@ inline void write_data_set(const fs::path& dir) {
   pointer(6159, 16, 132, 0xFF);
   pointer(6291, 16, 132, 0x00);
   write_bytes(dir / "TEXTPART", text);
-  write_bytes(dir / "DICEPART", std::vector<uint8_t>(7564, 0x5A));
+  write_bytes(dir / "DICEPART", dicepart_bytes());
 }
 
 // A host whose input follows a script. Each step waits for its condition (if any), then for

@@ -139,7 +139,8 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
       // Whatever TEXTPART says, the EGA pointer is 10 pixels wide.
       EXPECT_EQ(image_width_field(pointer_mask), 10);
       EXPECT_EQ(image_width_field(pointer_picture), 10);
-      EXPECT_EQ(table.dice_pictures[0], 0x5A);
+      EXPECT_EQ(table.dice_pictures[0], 18);  // the first die's width
+      EXPECT_EQ(table.dice_pictures[4], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes - 1], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes], 0);
       EXPECT_EQ(dice_offsets, kDiceOffsetsEga);
@@ -314,6 +315,12 @@ void truncate_file(const fs::path& p, size_t n) {
   write_bytes(p, b);
 }
 
+void patch_word(const fs::path& p, size_t at, uint16_t v) {
+  auto b = read_bytes(p);
+  put_word(b, at, v);
+  write_bytes(p, b);
+}
+
 TEST(StartUp, AMissingShortOrDamagedDataFileIsNamedBeforeTheTableIsDrawn) {
   const DataProblem cases[] = {
       {"TEXTPART missing",
@@ -393,6 +400,71 @@ TEST(StartUp, AMissingShortOrDamagedDataFileIsNamedBeforeTheTableIsDrawn) {
        true,
        [](const fs::path& d) { truncate_file(d / "DICEPART", 7175); },
        "DICEPART on drive C: is too short: it holds 7175 bytes, at least 7176"},
+      {"TEXTPART all zero",
+       {"r", "x", "e"},
+       true,
+       [](const fs::path& d) { write_bytes(d / "TEXTPART", std::vector<uint8_t>(6423, 0)); },
+       "TEXTPART on drive C: is damaged: the chip mask has the header 0 x 0, not 11 x 10"},
+      {"TEXTPART CGA ball",
+       {"q", "x", "c"},
+       true,
+       [](const fs::path& d) { patch_word(d / "TEXTPART", 2153 + 2, 9); },
+       "TEXTPART on drive C: is damaged: the ball has the header 22 x 9, not 22 x 10"},
+      {"TEXTPART EGA glyph",
+       {"q", "x", "e"},
+       true,
+       [](const fs::path& d) { patch_word(d / "TEXTPART", 3611 + 36 * 29, 16); },
+       "TEXTPART on drive C: is damaged: glyph 30 of the font has the header 16 x 8, not 8 x 8"},
+      {"TEXTPART CGA last glyph",
+       {"q", "x", "c"},
+       true,
+       [](const fs::path& d) { patch_word(d / "TEXTPART", 2271 + 20 * 66 + 2, 0); },
+       "glyph 67 of the font has the header 16 x 0, not 16 x 8"},
+      {"TEXTPART EGA pointer height",
+       {"q", "x", "e"},
+       false,
+       [](const fs::path& d) { patch_word(d / "TEXTPART", 6291 + 2, 15); },
+       "TEXTPART on drive C: is damaged: the pointer picture has the height 15, not 16"},
+      {"TEXTPART CGA pointer width",
+       {"q", "x", "c"},
+       false,
+       [](const fs::path& d) { patch_word(d / "TEXTPART", 6023, 0); },
+       "the pointer mask has the width word 0, not 1 to 32"},
+      {"DICEPART EGA mask",
+       {"q", "x", "e"},
+       true,
+       [](const fs::path& d) { patch_word(d / "DICEPART", 2088 + 2936, 22); },
+       "DICEPART on drive C: is damaged: die mask 3 has the header 22 x 15, not 21 x 15"},
+      {"DICEPART CGA picture",
+       {"q", "x", "c"},
+       true,
+       [](const fs::path& d) { patch_word(d / "DICEPART", 1080 + 2, 21); },
+       "DICEPART on drive C: is damaged: die picture 10 has the header 52 x 21, not 52 x 22"},
+      {"DICEPART CGA mask in the tail",
+       {"q", "x", "c"},
+       true,
+       [](const fs::path& d) { patch_word(d / "DICEPART", 7176 + (2250 - 2088), 16); },
+       "DICEPART on drive C: is damaged: die mask 9 has the header 16 x 16, not 32 x 16"},
+      {"TORVADAT.CGC odd lines",
+       {"r", "x", "c"},
+       true,
+       [](const fs::path& d) {
+         std::vector<uint8_t> frames(24120, 0x11);
+         for (size_t f = 0; f < 6; ++f) {
+           put_word(frames, f * 4020 + 2, 60);
+           put_word(frames, f * 4020 + 2046, f == 3 ? 60 : 58);
+         }
+         write_bytes(d / "TORVADAT.CGC", rle(frames));
+       },
+       "TORVADAT.CGC on drive C: is damaged: frame 4 has the height 60 in its odd lines, not 58"},
+      {"TEXTPART a directory",
+       {"q", "x", "e"},
+       true,
+       [](const fs::path& d) {
+         fs::remove(d / "TEXTPART");
+         fs::create_directory(d / "TEXTPART");
+       },
+       "The data file TEXTPART on drive C: is a directory, not a file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -430,6 +502,30 @@ TEST(StartUp, TheCgaDiceTailIsOptional) {
     EXPECT_EQ(table.dice_pictures[kDiceCgaBytes], 0);
   });
   EXPECT_EQ(r.status, kExitOk);
+}
+
+TEST(StartUp, TheWidthWordsTheProgramReplacesOrIgnoresAreNotChecked) {
+  // The EGA pointer's width words (replaced by 10) and the CGA wheel frames' (not used).
+  TempDir dir;
+  write_player_disk(dir.path(), 1, 1000);
+  patch_word(dir / "TEXTPART", 6159, 0);
+  patch_word(dir / "TEXTPART", 6291, 999);
+  std::vector<uint8_t> frames(24120, 0x11);
+  for (size_t f = 0; f < 6; ++f) {
+    put_word(frames, f * 4020, static_cast<uint16_t>(f * 1000));
+    put_word(frames, f * 4020 + 2, 61);  // 30 lines, as 60 gives
+    put_word(frames, f * 4020 + 2044, 0);
+    put_word(frames, f * 4020 + 2046, 58);
+  }
+  write_bytes(dir / "TORVADAT.CGC", rle(frames));
+  for (const char* video : {"e", "c"}) {
+    SCOPED_TRACE(video);
+    TableRun r;
+    r.machine.dos.map_drive(3, dir.path());
+    r.machine.mouse.set_installed(false);
+    run_and_quit_at_table(r, {"r", "x", video});
+    EXPECT_EQ(r.status, kExitOk);
+  }
 }
 
 // --- Disk prompts --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +147,15 @@ bool parse_number(std::string_view s, long long max, long long& out) {
   return true;
 }
 
+// A word of the script as a message quotes it: a long one is cut, so that one bad line of a
+// megabyte does not fill the terminal.
+std::string shown(std::string_view word) {
+  constexpr size_t kMost = 40;
+  if (word.size() <= kMost) return std::string(word);
+  return std::string(word.substr(0, kMost)) + "... (" + std::to_string(word.size()) +
+         " characters)";
+}
+
 std::vector<std::string_view> split(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -194,7 +204,7 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
     long long ms = 0;
     if (!parse_number(w[1], kMaxScriptWaitMs, ms)) {
       why = "'wait' takes a number of milliseconds from 0 to " + std::to_string(kMaxScriptWaitMs) +
-            ", not '" + std::string(w[1]) + "'";
+            ", not '" + shown(w[1]) + "'";
       return false;
     }
     c.op = ScriptOp::kWait;
@@ -205,7 +215,7 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
   } else if (op == "key") {
     if (!arity(1, "takes one key name, such as enter, ctrl+s or shift+8")) return false;
     if (!parse_key_name(w[1], c.key)) {
-      why = "unknown key name '" + std::string(w[1]) + "'";
+      why = "unknown key name '" + shown(w[1]) + "'";
       return false;
     }
     c.op = ScriptOp::kKey;
@@ -213,8 +223,8 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
     if (!arity(2, "takes a column 0..319 and a row 0..199")) return false;
     long long x = 0, y = 0;
     if (!parse_number(w[1], 319, x) || !parse_number(w[2], 199, y)) {
-      why = "'mouse' takes a column 0..319 and a row 0..199, not '" + std::string(w[1]) + " " +
-            std::string(w[2]) + "'";
+      why = "'mouse' takes a column 0..319 and a row 0..199, not '" + shown(w[1]) + " " +
+            shown(w[2]) + "'";
       return false;
     }
     c.op = ScriptOp::kMouse;
@@ -223,7 +233,7 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
   } else if (op == "down" || op == "up" || op == "click") {
     if (!arity(1, "takes a button, left or right")) return false;
     if (!parse_button(w[1], c.button)) {
-      why = "'" + op + "' takes a button, left or right, not '" + std::string(w[1]) + "'";
+      why = "'" + op + "' takes a button, left or right, not '" + shown(w[1]) + "'";
       return false;
     }
     c.op = op == "down" ? ScriptOp::kDown : op == "up" ? ScriptOp::kUp : ScriptOp::kClick;
@@ -232,7 +242,7 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
     c.op = ScriptOp::kShot;
     c.file = std::string(w[1]);
   } else {
-    why = "unknown command '" + std::string(w[0]) + "'";
+    why = "unknown command '" + shown(w[0]) + "'";
     return false;
   }
   return true;
@@ -303,6 +313,11 @@ std::optional<Script> parse_script(std::string_view text, const std::string& nam
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory, not a script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the script";

@@ -93,7 +93,7 @@ uint64_t SdlHost::now_us() const {
 
 bool SdlHost::start(std::string& error) {
   t0_ = std::chrono::steady_clock::now();
-  // The program's runner turns SIGINT and SIGTERM into quit requests itself.
+  // The program's runner turns SIGINT, SIGTERM, SIGHUP and SIGQUIT into quit requests itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL's software renderer hands its picture straight to the display rather than through
   // OpenGL (which would cost an OpenGL start for nothing).
