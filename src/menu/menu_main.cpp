@@ -26,6 +26,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "startup/disk_lock.h"
 #include "startup/scores.h"
 #include "table/table_state.h"
 
@@ -109,6 +110,13 @@ bool write_player(Player& p) {
     store_scores_fields(p.bytes, p.record.fields);  // someone else's file: only our two fields
   }
   return write_scores_file(p.bytes);
+}
+
+// Why SCORES was not written: a table open on this disk holds its lock, or the file itself.
+std::string scores_write_problem() {
+  DiskLock probe;
+  if (acquire_scores_lock(probe) == DiskLockResult::kInUse) return "A table is open on this disk";
+  return "SCORES could not be written";
 }
 
 // The launcher under the DOS name TITLE.EXE: the table program looks for it before it writes
@@ -586,7 +594,7 @@ int menu_program(const std::vector<std::string>& args) {
           if (player.present) {
             player.record.fields.table_level = static_cast<int16_t>(id - kLevel1 + 1);
             if (!write_player(player)) {
-              status = "SCORES could not be written";
+              status = scores_write_problem();
               status_colour = kRed;
             }
             player = read_player();
@@ -603,7 +611,7 @@ int menu_program(const std::vector<std::string>& args) {
           if (!name) break;
           const auto bytes = new_player_scores(*name);
           if (!write_scores_file(std::vector<uint8_t>(bytes.begin(), bytes.end()))) {
-            status = "SCORES could not be written";
+            status = scores_write_problem();
             status_colour = kRed;
           } else {
             status = "Welcome! You start with $1,000";

@@ -30,9 +30,6 @@ constexpr int16_t kModeText = 3;
 constexpr uint16_t kEgaScreenBudget = 32004;
 constexpr uint16_t kCgaScreenBudget = 16004;
 constexpr int kPaletteBytes = 64;
-// The largest bankroll the table plays with, the most its nine-digit field shows: a larger
-// one read from SCORES plays (and is saved) as this.
-constexpr int32_t kBankrollCeiling = 999'999'999;
 
 // Where TEXTPART keeps each small picture, per video kind.
 struct TextpartLayout {
@@ -447,7 +444,8 @@ int start_up(const std::vector<std::string>& args) {
     return report_problem(scores_problem(scores, dos.current_drive()), kExitScoresUnusable);
   }
   table.table_level = scores.fields.table_level;
-  table.bankroll = std::min(scores.fields.bankroll, kBankrollCeiling);
+  // A bankroll above what the nine-digit field shows plays (and is saved) as the ceiling.
+  table.bankroll = std::min(scores.fields.bankroll, BANKROLL_CEILING);
   g_scores_at_start = scores.bytes;
   g_scores_read = true;
 
