@@ -1,6 +1,6 @@
-// The result panel on the table picture as the data set draws it, in both video kinds: every
-// one of its six fill points takes the colour of the number, and the number is written over
-// the fills.
+// The result panel, in both video kinds: on the table picture as the data set draws it every
+// one of its six fill points takes the colour of the number and the number is written over
+// the fills; on a panel of six boxes, each point fills its own box and nothing else.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +88,54 @@ TEST_F(ResultPanelTest, EveryFillPointTakesTheColourOfTheNumber) {
       for (const Spot& p : kFillPoints) {
         EXPECT_EQ(get_pixel(p.x, p.y), colour) << "fill point " << p.x << "," << p.y;
       }
+    }
+  }
+}
+
+// Six small boxes framed in colour 15 drawn over the table picture, one around each fill point:
+// each box's inside takes the number's colour, and no pixel outside the insides
+// changes. So every fill point is used, whatever regions a table picture gives them.
+TEST_F(ResultPanelTest, EachFillPointFillsTheBoxAroundIt) {
+  struct Box {
+    int16_t x1, y1, x2, y2;  // the frame; the inside is one pixel in
+  };
+  const Box boxes[6] = {{6, 33, 14, 39},  {68, 33, 76, 39}, {24, 38, 32, 44},
+                        {50, 38, 58, 44}, {36, 21, 44, 26}, {36, 26, 44, 30}};
+  for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
+    for (const PanelCase& c : kResults) {
+      SCOPED_TRACE(::testing::Message() << (kind == VIDEO_EGA ? "EGA" : "CGA") << " " << c.text);
+      begin(kind, true);
+      for (const Box& b : boxes) {
+        set_color(kind == VIDEO_EGA ? 9 : 2);
+        draw_rectangle(FILL, static_cast<int16_t>(b.x1 + 1), static_cast<int16_t>(b.y1 + 1),
+                       static_cast<int16_t>(b.x2 - 1), static_cast<int16_t>(b.y2 - 1));
+        set_color(15);
+        draw_rectangle(BORDER, b.x1, b.y1, b.x2, b.y2);
+      }
+      const Screen before = screen();
+      mark_roulette_winners(c.result);
+      const int16_t colour = kind == VIDEO_EGA ? c.ega : c.cga;
+      int wrong_inside[6] = {}, wrong_outside = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          int inside = -1;
+          for (int k = 0; k < 6; ++k) {
+            if (x > boxes[k].x1 && x < boxes[k].x2 && y > boxes[k].y1 && y < boxes[k].y2)
+              inside = k;
+          }
+          const int16_t now = get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+          if (inside >= 0) {
+            wrong_inside[inside] += now != colour;
+          } else {
+            wrong_outside += now != at(before, x, y);
+          }
+        }
+      }
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(wrong_inside[k], 0)
+            << "the box around fill point " << kFillPoints[k].x << "," << kFillPoints[k].y;
+      }
+      EXPECT_EQ(wrong_outside, 0);
     }
   }
 }
