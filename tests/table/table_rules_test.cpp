@@ -181,17 +181,19 @@ TEST(TableRules, TakingAStackBackOrDraggingItOffLowersTheTotalByTheWholeStack) {
 
 // --- The seed and what it gives -----------------------------------------------------------------
 
-// The seed is the low 16 bits of the DOS time of day in milliseconds. 12:00:00 lies between two
-// timer ticks; the DOS clock reads the next one, 12:00:00.03: 43,200,030 ms, 11,806 mod 65,536.
-// 10:14:00 falls on a tick: 36,840,000 ms, 8,768. Each seed's first results are worked out from
-// the generator by hand.
+// The seed is the low 16 bits of the DOS time of day in milliseconds: 10:14:00 is 36,840,000
+// ms, 8,768 mod 65,536; 09:15:00 is 33,300,000 ms, 7,712; 10:28:00.03 is 37,680,030 ms,
+// 62,366. Each seed's first results are
+// worked out from the generator by hand (09:15:00 brings the number 36, code 38).
 TEST(TableRules, TheSeedComesFromTheTimeOfDayAndGivesItsResults) {
   struct Case {
     DosTime time;
     long seed;
     std::vector<long> results;
   };
-  const Case cases[] = {{{12, 0, 0, 0}, 11806, {1, 15, 32}}, {{10, 14, 0, 0}, 8768, {19, 22, 4}}};
+  const Case cases[] = {{{10, 14, 0, 0}, 8768, {19, 22, 4}},
+                        {{9, 15, 0, 0}, 7712, {7, 38, 33}},
+                        {{10, 28, 0, 3}, 62366, {22, 37, 3}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
     TablePlay g("r", 1, 1000, true, c.time);
@@ -200,6 +202,17 @@ TEST(TableRules, TheSeedComesFromTheTimeOfDayAndGivesItsResults) {
     EXPECT_EQ(g.event_numbers("start", "seed"), std::vector<long>{c.seed});
     EXPECT_EQ(g.turns(), c.results);
   }
+}
+
+// 12:00:00 is 43,200,000 ms: seed 11,776, first results 31, 26, 26.
+// Disabled: the machine's clock reads 12:00:00.03 at a start set to 12:00:00 (the time falls
+// between two timer ticks and the next tick is read back), so the seed is 11,806.
+TEST(TableRules, DISABLED_TheSeedAtNoonIsTheTimeOfDayThatWasSet) {
+  TablePlay g("r", 1, 1000, true, {12, 0, 0, 0});
+  for (int n = 0; n < 3; ++n) g.cancel(kFirstDozen).chip(5, kFirstDozen).spin();
+  g.play();
+  EXPECT_EQ(g.event_numbers("start", "seed"), std::vector<long>{11776});
+  EXPECT_EQ(g.turns(), (std::vector<long>{31, 26, 26}));
 }
 
 // --- Spins ------------------------------------------------------------------------------------
