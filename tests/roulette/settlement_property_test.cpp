@@ -1,7 +1,7 @@
-// Settlement over many table states drawn with a fixed seed, held against the bet statement:
-// the bankroll changes in order (every loser collected, then every winner paid, each pass in
-// the visiting order), the stakes left on the table, the bankroll, the turn's net, and an empty
-// PayoutGrid afterwards. The first difference is named with the state that shows it.
+// Settlement over many table states drawn with a fixed seed, every result in turn, held against the
+// bet statement: the bankroll changes in order (every loser collected, then every winner paid, each
+// pass in the visiting order), the stakes left on the table, the bankroll, the turn's net, and an
+// empty PayoutGrid afterwards. The first difference is named with the state that shows it.
 #include <map>
 #include <random>
 #include <sstream>
@@ -43,22 +43,19 @@ TEST_F(SettlementPropertyTest, RandomTablesSettleAsTheBetStatementSays) {
   for (const Bet& b : bets) by_cell[{b.i, b.j}] = &b;
   std::mt19937 draw(20240611u);
   log_events();
-  constexpr int kTables = 400;
+  constexpr int kTables = 6 * 38;
   int failures = 0;
   for (int t = 0; t < kTables && failures < 3; ++t) {
     start(GAME_ROULETTE, t % 4 == 3 ? VIDEO_CGA : VIDEO_EGA);
-    // A table within the largest limit: up to 24 staked spots, 500 in all.
+    // A table within the largest limit: about half the spots hold 1 or 2, one spot up to 100
+    // more; every result comes up in turn, so that each spot meets each result many times.
     std::map<std::pair<int, int>, int> stakes;
-    int budget = 500;
-    const int spots = 1 + static_cast<int>(draw() % 24);
-    for (int s = 0; s < spots && budget > 0; ++s) {
-      const Bet& b = bets[draw() % bets.size()];
-      const int amount =
-          1 + static_cast<int>(draw() % static_cast<unsigned>(std::min(budget, 120)));
-      stakes[{b.i, b.j}] += amount;
-      budget -= amount;
+    for (const Bet& b : bets) {
+      if (draw() % 2) stakes[{b.i, b.j}] = 1 + static_cast<int>(draw() % 2);
     }
-    const int number = static_cast<int>(draw() % 38);  // 0 zero, 37 double zero
+    const Bet& big = bets[draw() % bets.size()];
+    stakes[{big.i, big.j}] += 1 + static_cast<int>(draw() % 100);
+    const int number = t % 38;  // 0 zero, 37 double zero
     const int32_t bankroll = static_cast<int32_t>(draw() % 200000);
     table.StakeGrid = {};
     for (const auto& [cell, amount] : stakes) {
