@@ -68,7 +68,10 @@ TEST(RouletteLayout, EverySpotIsReachableAndItsChipLiesOnIt) {
   for (const auto& [i, j] : spots) {
     int16_t x, y, fi, fj;
     roulette_chip_position(static_cast<int16_t>(i), static_cast<int16_t>(j), x, y);
-    ASSERT_TRUE(find_roulette_cell(x, y, fi, fj)) << i << "," << j;
+    EXPECT_EQ(std::make_pair(int{x}, int{y}), chip_centre(i, j)) << i << "," << j;
+    const auto [cx, cy] = chip_centre(i, j);
+    ASSERT_TRUE(find_roulette_cell(static_cast<int16_t>(cx), static_cast<int16_t>(cy), fi, fj))
+        << i << "," << j;
     EXPECT_EQ(fi, i);
     EXPECT_EQ(fj, j);
   }
@@ -107,7 +110,11 @@ class SpotActionTest : public TableTest {
     start(GAME_ROULETTE, VIDEO_EGA);
   }
   // Points the pointer at the chip position of cell (i, j).
-  void point_at(int16_t i, int16_t j) { roulette_chip_position(i, j, pointer_x, pointer_y); }
+  void point_at(int16_t i, int16_t j) {
+    const auto [x, y] = chip_centre(i, j);
+    pointer_x = static_cast<int16_t>(x);
+    pointer_y = static_cast<int16_t>(y);
+  }
 };
 
 TEST_F(SpotActionTest, PlaceAddsTheChipOrTheCarriedStake) {

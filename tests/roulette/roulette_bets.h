@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace baize::test {
@@ -92,6 +93,18 @@ inline std::vector<Bet> roulette_bets() {
   bets.push_back({25, 1, 2, where([](int n) { return n % 3 == 2; })});
   bets.push_back({25, 2, 2, where([](int n) { return n % 3 == 1; })});
   return bets;
+}
+
+// The point where a spot's chips are drawn (the chip's centre), as the layout places it: the
+// numbers grid every 10 pixels across from x 36 and every 17 down from y 49, the zeros at x 26,
+// the dozens every 80 from x 76, the even-money bets every 40 from x 56, the columns at x 286
+// every 34 from y 67.
+inline std::pair<int, int> chip_centre(int i, int j) {
+  if (j == 7) return {80 * i + 76, 161};
+  if (j == 8) return {40 * i + 56, 178};
+  if (i == 0) return {26, 74 + 25 * j};
+  if (i == 25) return {286, 34 * j + 67};
+  return {10 * i + 26, 17 * j + 49};
 }
 
 // The order in which settlement visits the spots: the numbers grid row by row (j outer, i

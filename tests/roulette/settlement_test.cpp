@@ -26,8 +26,8 @@ class SettlementTest : public TableTest {
   }
   // Puts `stake` on the spot, drawing the chip of rack index k as a player would.
   void stake(int i, int j, int16_t amount, int16_t k = 2) {
-    int16_t x, y;
-    roulette_chip_position(static_cast<int16_t>(i), static_cast<int16_t>(j), x, y);
+    const auto [cx, cy] = chip_centre(i, j);
+    const auto x = static_cast<int16_t>(cx), y = static_cast<int16_t>(cy);
     capture_rack_chip(k);
     draw_spot_chip(x, y, static_cast<int16_t>(i), static_cast<int16_t>(j), CHIP_DRAW);
     table.StakeGrid[i][j] = static_cast<int16_t>(table.StakeGrid[i][j] + amount);

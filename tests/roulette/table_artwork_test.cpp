@@ -47,9 +47,8 @@ class TableArtworkTest : public TableTest, public ::testing::WithParamInterface<
 
 TEST_P(TableArtworkTest, RackChipsReadAsTheirValues) {
   for (int16_t k = 0; k < 5; ++k) {
-    int16_t x1, y1, x2, y2;
-    rack_chip_rect(k, x1, y1, x2, y2);
-    const auto cx = static_cast<int16_t>(x1 + 5), cy = static_cast<int16_t>(y1 + 5);
+    // The rack chips lie 17 pixels apart from (154, 17); their centres 5 in and 5 down.
+    const auto cx = static_cast<int16_t>(154 + 17 * k + 5), cy = static_cast<int16_t>(17 + 5);
     EXPECT_EQ(chip_index_for_colour(get_pixel(cx, cy), get_pixel(cx, static_cast<int16_t>(cy - 1))),
               k)
         << "rack chip " << k;
@@ -60,9 +59,9 @@ TEST_P(TableArtworkTest, EveryChipLiftsOffEverySpotAsItself) {
   const Screen empty = screen();
   int misread = 0, unrestored = 0;
   for (const Bet& b : roulette_bets()) {
-    int16_t x, y;
     const auto i = static_cast<int16_t>(b.i), j = static_cast<int16_t>(b.j);
-    roulette_chip_position(i, j, x, y);
+    const auto x = static_cast<int16_t>(chip_centre(b.i, b.j).first);
+    const auto y = static_cast<int16_t>(chip_centre(b.i, b.j).second);
     for (int16_t k = 0; k < 5; ++k) {
       capture_rack_chip(k);
       draw_spot_chip(x, y, i, j, CHIP_DRAW);

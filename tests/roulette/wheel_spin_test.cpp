@@ -101,7 +101,7 @@ class WheelSpinTest : public TableTest {
         }
       }
       for (int k = 1; k <= 2; ++k) {  // frame 1 colour 4, frame 2 colour 5
-        const size_t f = static_cast<size_t>(kEgaWheelFrameBytes) * k;
+        const size_t f = size_t{3892} * static_cast<size_t>(k);
         set_header(frames_, f, 144, 54);
         for (int r = 0; r < 54; ++r) {
           for (int b = 0; b < 18; ++b) {
@@ -119,15 +119,15 @@ class WheelSpinTest : public TableTest {
       set_header(wheel_, 0, 640, 112);
       for (size_t b = 4; b < 4 + 112 * 80; ++b) wheel_[b] = 0x55;
       for (int k = 0; k < 6; ++k) {
-        const size_t f = static_cast<size_t>(kCgaWheelFrameBytes) * k;
+        const size_t f = size_t{4020} * static_cast<size_t>(k);
         set_header(frames_, f, 544, 60);
-        set_header(frames_, f + kCgaOddBlockOffset, 544, 58);
+        set_header(frames_, f + 2044, 544, 58);
         for (int l = 0; l < 30; ++l) {
           for (int b = 0; b < 68; ++b) frames_[f + 4 + l * 68 + b] = static_cast<uint8_t>(0x10 + k);
         }
         for (int l = 0; l < 29; ++l) {
           for (int b = 0; b < 68; ++b) {
-            frames_[f + kCgaOddBlockOffset + 4 + l * 68 + b] = static_cast<uint8_t>(0x20 + k);
+            frames_[f + 2044 + 4 + l * 68 + b] = static_cast<uint8_t>(0x20 + k);
           }
         }
       }
@@ -160,7 +160,6 @@ class WheelSpinTest : public TableTest {
     spin_wheel();
     EXPECT_EQ(g_ticks.ticks, 174);
     EXPECT_EQ(g_ticks.due, 123);
-    EXPECT_EQ(spin_frames_drawn, kSpinFrames);
     EXPECT_EQ(m_.timer.user_vector(), &counting_handler);
     EXPECT_FALSE(m_.speaker.sounding());
     const Screen after = screen();
@@ -197,7 +196,7 @@ TEST_F(WheelSpinTest, EgaFramesComeInTheirCycleAndTheBallFollowsItsCourse) {
   Screen wheel;
   int checked = 0, order_wrong = 0, stray = 0, missing = 0;
   g_ticks.on_due = [&] {
-    const int f = spin_frames_drawn;  // frames drawn before this due tick
+    const int f = g_ticks.due - 1;  // frames drawn before this due tick
     if (f == 0) {
       wheel = screen();  // the wheel as drawn, before any frame
       return;
@@ -205,7 +204,7 @@ TEST_F(WheelSpinTest, EgaFramesComeInTheirCycleAndTheBallFollowsItsCourse) {
     ++checked;
     // The wheel centre's top row shows the frame of the cycle 1, 0, 2.
     static constexpr int kOrder[3] = {1, 0, 2};
-    const size_t frame = static_cast<size_t>(kEgaWheelFrameBytes) * kOrder[(f - 1) % 3];
+    const size_t frame = size_t{3892} * static_cast<size_t>(kOrder[(f - 1) % 3]);
     for (int p = 0; p < 4; ++p) {
       for (int b = 0; b < 18; ++b) {
         order_wrong += m_.video.plane(p)[70 * 40 + 11 + b] != frames_[frame + 4 + p * 18 + b];
@@ -243,7 +242,7 @@ TEST_F(WheelSpinTest, CgaFramesComeInTheirCycle) {
   prepare(VIDEO_CGA);
   int wrong = 0, checked = 0;
   g_ticks.on_due = [&] {
-    const int f = spin_frames_drawn;
+    const int f = g_ticks.due - 1;
     if (f == 0) return;
     ++checked;
     static constexpr int kOrder[6] = {4, 2, 3, 1, 5, 0};
@@ -272,8 +271,8 @@ TEST_F(WheelSpinTest, AQuitDuringTheSpinTakesTheHookOutAndSilencesTheSpeaker) {
   prepare(VIDEO_EGA);
   host_.then([](Machine& m) { m.request_quit(); }, 2000);
   EXPECT_THROW(spin_wheel(), QuitRequest);
-  EXPECT_GT(spin_frames_drawn, 0);
-  EXPECT_LT(spin_frames_drawn, kSpinFrames);
+  EXPECT_GT(g_ticks.due, 1);
+  EXPECT_LT(g_ticks.due, 123);
   EXPECT_EQ(m_.timer.user_vector(), &counting_handler);
   EXPECT_FALSE(m_.speaker.sounding());
 }

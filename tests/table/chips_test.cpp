@@ -32,7 +32,11 @@ TEST_F(ChipsTest, RackHitZonesAreThirteenPixelsWide) {
       pointer_y = game == GAME_ROULETTE ? 20 : 176;
       EXPECT_EQ(pick_rack_chip(), c.value);
       if (c.value != 0) {
-        expect_same_chip(bytes(table.chip_picture), rack_picture(rack_index_of_value(c.value)));
+        expect_same_chip(bytes(table.chip_picture), rack_picture(c.value == 1     ? 0
+                                                                 : c.value == 5   ? 1
+                                                                 : c.value == 25  ? 2
+                                                                 : c.value == 100 ? 3
+                                                                                  : 4));
       } else {
         EXPECT_EQ(table.chip_picture[0], 0) << "a gap captures nothing";
       }

@@ -43,6 +43,15 @@ inline int16_t rack_colour(int16_t game, int16_t kind, int k) {
   return game == GAME_ROULETTE ? kEgaRoulette[k] : kEgaCraps[k];
 }
 
+// Rack chip k's rectangle: chips 17 pixels apart from the rack's origin, (154, 17) at the
+// roulette table and (212, 173) at the craps table, each 11 x 10 pixels.
+inline void rack_rect(int16_t game, int16_t k, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
+  x1 = static_cast<int16_t>((game == GAME_ROULETTE ? 154 : 212) + 17 * k);
+  y1 = game == GAME_ROULETTE ? 17 : 173;
+  x2 = static_cast<int16_t>(x1 + 10);
+  y2 = static_cast<int16_t>(y1 + 9);
+}
+
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +117,7 @@ class TableTest : public ::testing::Test {
   void paint_rack() {
     for (int16_t k = 0; k < 5; ++k) {
       int16_t x1, y1, x2, y2;
-      rack_chip_rect(k, x1, y1, x2, y2);
+      rack_rect(table.game_kind, k, x1, y1, x2, y2);
       set_color(rack_colour(table.game_kind, video_kind, k));
       draw_rectangle(FILL, x1, y1, x2, y2);
       if (video_kind == VIDEO_CGA && k == 4) {  // the 500 chip: colour 1 above its centre
@@ -199,7 +208,7 @@ class TableTest : public ::testing::Test {
   // Rack chip k's picture as get_image gives it.
   static std::vector<uint8_t> rack_picture(int16_t k) {
     int16_t x1, y1, x2, y2;
-    rack_chip_rect(k, x1, y1, x2, y2);
+    rack_rect(table.game_kind, k, x1, y1, x2, y2);
     std::vector<uint8_t> out(84, 0);
     get_image(x1, y1, x2, y2, out);
     return out;

@@ -593,8 +593,11 @@ TEST(TableLoopTurns, TheMarkerAndTheResultLineStayUntilTheNextClickOrCommandKey)
     EXPECT_EQ(later, shown) << "nothing but a click or a command key takes the marker away";
     EXPECT_EQ(state_later, 1);
     // The marker's place and the bet line are all that change.
-    int16_t mx = 0, my = 0;
-    winning_marker_position(result, mx, my);
+    // The marker's corner: (21, 64) for 00, (21, 119) for 0, five pixels up and left of the
+    // straight-up chip of a number.
+    const int n = result - 2;
+    const int mx = result == 1 ? 21 : result == 2 ? 21 : 20 * ((n - 1) / 3) + 41;
+    const int my = result == 1 ? 64 : result == 2 ? 119 : 129 - 34 * ((n - 1) % 3);
     const int mw = 16, mh = 10;
     EXPECT_FALSE(same_area(before, shown, mx, my, mx + mw - 1, my + mh - 1));
     const bool pointer_key = c.key == 0x4D00;
@@ -721,7 +724,12 @@ TEST(TableLoopResults, TheResultsScreenListsTheLastTurnsNewestFirst) {
     EXPECT_EQ(static_cast<int>(results.size()), c.turns);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(table_after, table_before) << "the table comes back as it was";
-    EXPECT_EQ(total_after, stakes_on_table()) << "the closing key does nothing at the table";
+    int on_table = 0;
+    for (const auto& column : table.StakeGrid) {
+      for (int16_t v : column) on_table += v;
+    }
+    for (int k = 0; k < 12; ++k) on_table += table.come_stake[k] + table.dontcome_stake[k];
+    EXPECT_EQ(total_after, on_table) << "the closing key does nothing at the table";
     EXPECT_EQ(table_loop_state.leave, 1);
   }
 }
