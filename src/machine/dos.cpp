@@ -302,7 +302,9 @@ std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name,
 uint32_t Dos::time_to_ticks(DosTime t) {
   const uint64_t hundredths =
       ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
-  // Rounded up, so that the time read back right after setting it is the time that was set.
+  // The clock counts whole ticks, so a time set between two ticks starts at the later one: the
+  // time read back right after setting it is the set time, or up to one tick (5.49 hundredths)
+  // after it when the set time falls between ticks.
   return static_cast<uint32_t>((hundredths * 1193182u + 6553599u) / 6553600u) % kTicksPerDay;
 }
 

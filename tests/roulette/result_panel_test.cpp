@@ -1,5 +1,5 @@
 // The result panel, in both video kinds: on the table picture as the data set draws it every
-// one of its six fill points takes the colour of the number and the number is written over
+// fill point inside the panel takes the colour of the number and the number is written over
 // the fills; on a panel of six boxes, each point fills its own box and nothing else.
 #include <filesystem>
 #include <fstream>
@@ -85,8 +85,13 @@ TEST_F(ResultPanelTest, EveryFillPointTakesTheColourOfTheNumber) {
       table.StakeGrid = {};
       mark_roulette_winners(c.result);
       const int16_t colour = kind == VIDEO_EGA ? c.ega : c.cga;
+      // (40, 28) lies on the number box's frame in the table picture, just below the rows
+      // the spin clears, so its fill finds the frame colour and draws nothing.
+      const int16_t frame = kind == VIDEO_EGA ? kFrame : 3;
       for (const Spot& p : kFillPoints) {
-        EXPECT_EQ(get_pixel(p.x, p.y), colour) << "fill point " << p.x << "," << p.y;
+        const bool on_frame = p.x == 40 && p.y == 28;
+        EXPECT_EQ(get_pixel(p.x, p.y), on_frame ? frame : colour)
+            << "fill point " << p.x << "," << p.y;
       }
     }
   }

@@ -204,15 +204,15 @@ TEST(TableRules, TheSeedComesFromTheTimeOfDayAndGivesItsResults) {
   }
 }
 
-// 12:00:00 is 43,200,000 ms: seed 11,776, first results 31, 26, 26.
-// Disabled: the machine's clock reads 12:00:00.03 at a start set to 12:00:00 (the time falls
-// between two timer ticks and the next tick is read back), so the seed is 11,806.
-TEST(TableRules, DISABLED_TheSeedAtNoonIsTheTimeOfDayThatWasSet) {
+// The DOS clock counts timer ticks (about 5.49 hundredths each), so a start set to 12:00:00
+// begins at the first tick at or after noon, which reads 12:00:00.03: 43,200,030 ms, seed
+// 11,806, first results 1 (double zero), 15, 32.
+TEST(TableRules, TheSeedAtNoonIsTheTimeOfDayOfTheFirstTickFromNoon) {
   TablePlay g("r", 1, 1000, true, {12, 0, 0, 0});
   for (int n = 0; n < 3; ++n) g.cancel(kFirstDozen).chip(5, kFirstDozen).spin();
   g.play();
-  EXPECT_EQ(g.event_numbers("start", "seed"), std::vector<long>{11776});
-  EXPECT_EQ(g.turns(), (std::vector<long>{31, 26, 26}));
+  EXPECT_EQ(g.event_numbers("start", "seed"), std::vector<long>{11806});
+  EXPECT_EQ(g.turns(), (std::vector<long>{1, 15, 32}));
 }
 
 // --- Spins ------------------------------------------------------------------------------------
@@ -304,7 +304,9 @@ TEST(TableRules, TheResultIsShownInThePanelAfterTheSpin) {
     });
     g.play();
     ASSERT_EQ(g.turns(), std::vector<long>{c.result});
-    EXPECT_EQ(colours, std::vector<int>(5, c.colour));
+    // The last point, (40, 28), is a pixel of the number box's white frame on the table.
+    const int frame = std::string(c.video) == "e" ? 15 : 3;
+    EXPECT_EQ(colours, (std::vector<int>{c.colour, c.colour, c.colour, c.colour, frame}));
     EXPECT_TRUE(written);
     EXPECT_FALSE(plain) << "the number box shows more than its fill";
   }
