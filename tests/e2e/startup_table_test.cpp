@@ -190,8 +190,7 @@ TEST_P(TableRun, StartsShowsTheLimitsAndLeavesWithYes) {
 
   const auto lines = file_lines(run_.dir / "events.jsonl");
   ASSERT_EQ(lines.size(), 2u);
-  const uint16_t seed = baize::seed_from_time_of_day(
-      baize::Dos::ticks_to_time(baize::Dos::time_to_ticks({10, 20, 30, 0})));
+  const uint16_t seed = 5572;  // 10:20:30 reads back from its tick as 10:20:30.02: 37,230,020 ms
   EXPECT_EQ(lines[0],
             std::string("{\"event\":\"start\",\"game\":\"") + k.game + "\",\"video\":\"" + k.video +
                 "\",\"bankroll\":3000,\"table_level\":2,\"seed\":" + std::to_string(seed) + "}");

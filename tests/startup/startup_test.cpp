@@ -159,7 +159,14 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
 }
 
 TEST(StartUp, SeedsTheGeneratorFromTheTimeOfDay) {
-  for (const DosTime t : {DosTime{9, 15, 0, 0}, DosTime{17, 3, 41, 20}}) {
+  // Both start times read back as set from their ticks: 09:15:00 is 33,300,000 ms, seed
+  // 7,712; 17:03:41.20 is 61,421,200 ms, seed 13,968.
+  struct Start {
+    DosTime t;
+    uint16_t seed;
+  };
+  for (const Start& start : {Start{{9, 15, 0, 0}, 7712}, Start{{17, 3, 41, 20}, 13968}}) {
+    const DosTime t = start.t;
     TempDir dir;
     write_player_disk(dir.path(), 1, 1000);
     TableRun r;
@@ -169,10 +176,7 @@ TEST(StartUp, SeedsTheGeneratorFromTheTimeOfDay) {
     uint32_t state = 0;
     run_and_quit_at_table(r, {"q", "x", "e"}, [&](Machine&) { state = random_state(); });
     r.machine.events.close();
-    // No tick has passed before the seed is taken, so the seed is that of the start time as the
-    // DOS clock gives it (in whole ticks).
-    const uint16_t seed = seed_from_time_of_day(Dos::ticks_to_time(Dos::time_to_ticks(t)));
-    EXPECT_NE(seed, 0);
+    const uint16_t seed = start.seed;
     EXPECT_EQ(state, seed);
     const auto lines = read_lines(dir / "events.jsonl");
     ASSERT_EQ(lines.size(), 2u);
