@@ -72,7 +72,6 @@ class Dos {
   Machine& machine_;
   std::map<int, std::filesystem::path> drives_;
   int current_drive_ = 3;
-  bool drives_defaulted_ = false;
   Handle handles_[kMaxHandles];
   uint32_t start_ticks_ = 0;
   int pending_scan_ = -1;
