@@ -8,7 +8,9 @@
 //   flags bits 1-3  budget: 0..4 the start-up's budgets, else the 2 budget bytes
 //   flags bit 4     the file is missing
 //   offset          signed; the start offset is 37 times it
-//   destination     below 128 the whole picture fits; else that share of it (in 128ths)
+//   destination     below 64 the whole picture fits exactly; 64..127 it has 7 bytes more
+//                   room for each step above 63; from 128 it holds that share of the
+//                   picture (in 128ths)
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -94,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool missing = flags & 0x10;
   const int32_t offset = int32_t{offset_field} * 37;
   const size_t whole = (ega && budget == 32004 ? 64 : 0) + size_t{budget};
-  const size_t room = room_field < 128 ? whole : whole * (room_field - 128) / 128;
+  const size_t room = room_field < 64    ? whole
+                     : room_field < 128 ? whole + 7 * static_cast<size_t>(room_field - 63)
+                                        : whole * (room_field - 128) / 128;
 
   baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   if (missing) {
