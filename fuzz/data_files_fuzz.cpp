@@ -27,9 +27,9 @@ namespace {
 using baize::fuzz::Bench;
 using baize::fuzz::le16;
 
-constexpr std::array<const char*, 9> kFiles = {
-    "ROULETTE.EGC", "CRAP.EGC",     "ROULETTE.CGC", "CRAP.CGC", "WHEEL1",
-    "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
+constexpr std::array<const char*, 9> kFiles = {"ROULETTE.EGC", "CRAP.EGC", "ROULETTE.CGC",
+                                               "CRAP.CGC",     "WHEEL1",   "TORVADAT.EGA",
+                                               "TORVADAT.CGC", "TEXTPART", "DICEPART"};
 
 // What the start-up reads of a file: a run-length picture (its start, budget, the width field
 // and height it must decode to; height 0: no single picture) or raw bytes up to `raw_end`.
@@ -99,8 +99,8 @@ void expect_usable(const std::string& name, const std::vector<uint8_t>& file, bo
                    bool mouse) {
   for (const Read& r : reads_of(name, ega, mouse)) {
     if (!r.rle) {
-      FUZZ_EXPECT(file.size() >= r.raw_end, "%s passed with %zu bytes, %zu are read",
-                  name.c_str(), file.size(), r.raw_end);
+      FUZZ_EXPECT(file.size() >= r.raw_end, "%s passed with %zu bytes, %zu are read", name.c_str(),
+                  file.size(), r.raw_end);
       if (name == "TORVADAT.EGA") {
         for (size_t f = 0; f < 2; ++f) {
           FUZZ_EXPECT(le16(file, f * 3892) == 144 && le16(file, f * 3892 + 2) == 54,
@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::optional<std::string> problem = check(craps, ega, mouse, second);
   if (problem) {
-    FUZZ_EXPECT(problem->find(name) != std::string::npos,
-                "the problem with %s is told as: %s", name.c_str(), problem->c_str());
+    FUZZ_EXPECT(problem->find(name) != std::string::npos, "the problem with %s is told as: %s",
+                name.c_str(), problem->c_str());
     FUZZ_EXPECT(!problem->empty() && problem->back() == '.', "not a sentence: %s",
                 problem->c_str());
   } else if (covered(name, craps, ega, second)) {

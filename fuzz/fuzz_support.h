@@ -33,12 +33,12 @@ namespace fs = std::filesystem;
   std::abort();
 }
 
-#define FUZZ_EXPECT(cond, ...)      \
-  do {                              \
-    if (!(cond)) {                  \
+#define FUZZ_EXPECT(cond, ...)                                        \
+  do {                                                                \
+    if (!(cond)) {                                                    \
       std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-      ::baize::fuzz::fail(__VA_ARGS__); \
-    }                               \
+      ::baize::fuzz::fail(__VA_ARGS__);                               \
+    }                                                                 \
   } while (0)
 
 // The fields of one input, taken from the front; a field past the end reads as 0.

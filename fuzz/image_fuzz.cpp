@@ -65,8 +65,8 @@ void set_pixel(Memory& m, bool ega, int page, int x, int y, int c) {
     const size_t at = static_cast<size_t>(page) * 0x2000 + static_cast<size_t>(y) * 40 + x / 8;
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < 4; ++p) {
-      m.planes[p][at] = static_cast<uint8_t>((c >> p) & 1 ? m.planes[p][at] | bit
-                                                          : m.planes[p][at] & ~bit);
+      m.planes[p][at] =
+          static_cast<uint8_t>((c >> p) & 1 ? m.planes[p][at] | bit : m.planes[p][at] & ~bit);
     }
     return;
   }
@@ -126,7 +126,8 @@ void fill_screen(baize::Machine& m) {
     for (uint8_t& b : p.cga) b = next();
     return p;
   }();
-  for (int p = 0; p < 4; ++p) std::copy(pattern.planes[p].begin(), pattern.planes[p].end(), m.video.plane(p));
+  for (int p = 0; p < 4; ++p)
+    std::copy(pattern.planes[p].begin(), pattern.planes[p].end(), m.video.plane(p));
   std::copy(pattern.cga.begin(), pattern.cga.end(), m.video.cga());
   m.video.touch();
 }
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t x1 = fold(in.i16(), raw, kW), y1 = fold(in.i16(), raw, kH);
   const int16_t x2 = fold(in.i16(), raw, kW), y2 = fold(in.i16(), raw, kH);
   const int room = static_cast<int8_t>(in.u8());
-  const std::vector<uint8_t> picture = in.rest();  // exactly as long as its bytes: ASan sees a read past it
+  // Exactly as long as its bytes, so that ASan sees any read past them.
+  const std::vector<uint8_t> picture = in.rest();
 
   const bool ega = flags & 1;
   const int page = ega && (flags & 2) ? 1 : 0;
@@ -180,12 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int yy = 0; yy < kH; ++yy) {
       for (int xx = 0; xx < kW; ++xx) {
         const int g = pixel(got, ega, page, xx, yy), e = pixel(want, ega, page, xx, yy);
-        FUZZ_EXPECT(g == e, "put_image at (%d, %d), action %d: pixel (%d, %d) is %d, not %d", x,
-                    y, action, xx, yy, g, e);
+        FUZZ_EXPECT(g == e, "put_image at (%d, %d), action %d: pixel (%d, %d) is %d, not %d", x, y,
+                    action, xx, yy, g, e);
       }
     }
-    baize::fuzz::fail("put_image at (%d, %d), action %d changed video memory off the page", x,
-                      y, action);
+    baize::fuzz::fail("put_image at (%d, %d), action %d changed video memory off the page", x, y,
+                      action);
   }
 
   // --- image_size and get_image -------------------------------------------------------------
@@ -194,8 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t need = baize::image_size(x1, y1, x2, y2);
   FUZZ_EXPECT(need == static_cast<int32_t>(need64), "image_size (%d, %d)-(%d, %d) is %d, not %lld",
               x1, y1, x2, y2, need, static_cast<long long>(need64));
-  const bool corners_on = x1 >= 0 && x1 < kW && y1 >= 0 && y1 < kH && x2 >= 0 && x2 < kW &&
-                          y2 >= 0 && y2 < kH;
+  const bool corners_on =
+      x1 >= 0 && x1 < kW && y1 >= 0 && y1 < kH && x2 >= 0 && x2 < kW && y2 >= 0 && y2 < kH;
   const size_t buffer_size =
       corners_on ? static_cast<size_t>(std::max(0, need + room)) : static_cast<size_t>(room & 63);
   std::vector<uint8_t> buffer(buffer_size + kGuard, kUntouched);
@@ -219,8 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int r = 0; r < h; ++r) {
     for (int i = 0; i < w; ++i) {
       FUZZ_EXPECT(picture_pixel(buffer, ega, row, r, i) == pixel(got, ega, page, left + i, top + r),
-                  "captured pixel (%d, %d) of (%d, %d)-(%d, %d) is not the screen's", i, r, x1,
-                  y1, x2, y2);
+                  "captured pixel (%d, %d) of (%d, %d)-(%d, %d) is not the screen's", i, r, x1, y1,
+                  x2, y2);
     }
   }
   baize::put_image(static_cast<int16_t>(left), static_cast<int16_t>(top),

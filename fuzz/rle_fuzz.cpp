@@ -75,8 +75,8 @@ void check_encoder(const std::vector<uint8_t>& bytes) {
   back.resize(budget);
   const Expected e = reference_decode(stream, false, static_cast<uint16_t>(budget), 0, back);
   FUZZ_EXPECT(e.decoded == budget && std::equal(back.begin(), back.end(), bytes.begin()),
-              "decoding the encoder's %zu bytes does not give the %zu bytes encoded",
-              stream.size(), bytes.size());
+              "decoding the encoder's %zu bytes does not give the %zu bytes encoded", stream.size(),
+              bytes.size());
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t offset = int32_t{offset_field} * 37;
   const size_t whole = (ega && budget == 32004 ? 64 : 0) + size_t{budget};
   const size_t room = room_field < 64    ? whole
-                     : room_field < 128 ? whole + 7 * static_cast<size_t>(room_field - 63)
-                                        : whole * (room_field - 128) / 128;
+                      : room_field < 128 ? whole + 7 * static_cast<size_t>(room_field - 63)
+                                         : whole * (room_field - 128) / 128;
 
   baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   if (missing) {

@@ -60,15 +60,14 @@ void check_record(const std::vector<uint8_t>& file) {
   }
   FUZZ_EXPECT(stored[4] == 1 && stored[7] == 0, "version %d, byte 7 %d", stored[4], stored[7]);
   const auto again = baize::parse_player_record(stored);
-  FUZZ_EXPECT(again && again->marked && again->name == record->name &&
-                  again->last_game == record->last_game &&
-                  again->last_video == record->last_video &&
-                  again->starting_bankroll == record->starting_bankroll &&
-                  again->best_bankroll == record->best_bankroll &&
-                  again->sessions == record->sessions &&
-                  again->fields.table_level == record->fields.table_level &&
-                  again->fields.bankroll == record->fields.bankroll,
-              "a stored record does not read back the same");
+  FUZZ_EXPECT(
+      again && again->marked && again->name == record->name &&
+          again->last_game == record->last_game && again->last_video == record->last_video &&
+          again->starting_bankroll == record->starting_bankroll &&
+          again->best_bankroll == record->best_bankroll && again->sessions == record->sessions &&
+          again->fields.table_level == record->fields.table_level &&
+          again->fields.bankroll == record->fields.bankroll,
+      "a stored record does not read back the same");
 }
 
 }  // namespace
@@ -95,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "%zu bytes read as status %d, length %zu", file.size(),
                 static_cast<int>(read.status), read.length);
   } else {
-    FUZZ_EXPECT(read.status == baize::ScoresStatus::kOk, "%zu bytes read as status %d",
-                file.size(), static_cast<int>(read.status));
+    FUZZ_EXPECT(read.status == baize::ScoresStatus::kOk, "%zu bytes read as status %d", file.size(),
+                static_cast<int>(read.status));
     FUZZ_EXPECT(read.fields.table_level == static_cast<int16_t>(le16(file, 180)) &&
                     read.fields.bankroll == static_cast<int32_t>(le32(file, 182)),
                 "read level %d bankroll %d", read.fields.table_level, read.fields.bankroll);
@@ -113,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // none), the two fields in between.
   baize::ScoresFields fields = read.fields;
   fields.table_level = static_cast<int16_t>(fields.table_level + (mode >> 1));
-  fields.bankroll = static_cast<int32_t>(static_cast<uint32_t>(fields.bankroll) ^
-                                         (uint32_t{mode} * 0x01010101u));
+  fields.bankroll =
+      static_cast<int32_t>(static_cast<uint32_t>(fields.bankroll) ^ (uint32_t{mode} * 0x01010101u));
   FUZZ_EXPECT(baize::rewrite_scores(fields), "SCORES could not be rewritten");
   const std::vector<uint8_t> after = bench.read(baize::kScoresName);
   FUZZ_EXPECT(after.size() == kRecordSize, "the rewritten file holds %zu bytes", after.size());
