@@ -3,7 +3,9 @@
 # Runs a fuzz target over a fresh copy of its corpus in WORK/corpus (so the tree's corpus is
 # never written and every run starts from the same inputs), then on as the flags say. Kept
 # reproducers (crash-*) in the corpus are left out of the run. Anything the run finds is
-# written to WORK/findings/.
+# written to WORK/findings/. Address-space randomisation is turned off where the system allows
+# it: the compared values libFuzzer learns from include addresses, so with it the same seed
+# would explore slightly different inputs from run to run.
 set -eu
 program=$1 corpus=$2 work=$3
 shift 3
@@ -16,4 +18,6 @@ for f in "$corpus"/*; do
     *) cp "$f" "$work/corpus/" ;;
   esac
 done
-exec "$program" -artifact_prefix="$work/findings/" -print_final_stats=1 "$@" "$work/corpus"
+norandom=
+if command -v setarch >/dev/null 2>&1 && setarch -R true 2>/dev/null; then norandom="setarch -R"; fi
+exec $norandom "$program" -artifact_prefix="$work/findings/" -print_final_stats=1 "$@" "$work/corpus"
