@@ -61,7 +61,7 @@ const std::vector<std::string>& number_glyph(char c) {
   return digits[static_cast<size_t>(c - '0')];
 }
 
-constexpr int kNumberGlyphWidth = 4, kNumberHeight = 7;
+constexpr int kNumberGlyphWidth = 4;  // each digit is 4 x 7
 
 int number_width(const std::string& s) {
   return static_cast<int>(s.size()) * (kNumberGlyphWidth + 1) - 1;

@@ -108,7 +108,6 @@ class Dos {
   std::map<int, std::filesystem::path> drives_;
   int current_drive_ = 3;
   FileProblem last_open_problem_ = FileProblem::kNone;
-  bool drives_defaulted_ = false;
   Handle handles_[kMaxHandles];
   uint32_t start_ticks_ = 0;
   int pending_scan_ = -1;

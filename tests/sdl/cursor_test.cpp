@@ -52,7 +52,7 @@ TEST(CursorOverlay, ArrowFromTheMasksAtTheDriverPosition) {
       const bool flip = MouseDriver::kArrowCursorMask[r] & bit;
       uint32_t want = green;
       if (!keep) want = flip ? 0xFFFFFF : 0x000000;
-      if (keep && flip) want = Video::ega_register_rgb(v.palette_register(2 ^ 15));
+      if (keep && flip) want = Video::ega_register_rgb(v.palette_register(2 ^ 0xF));
       ASSERT_EQ(f.at(100 + c, 50 + r), want) << r << "," << c;
     }
   }
