@@ -59,8 +59,12 @@ std::string num(int64_t v) {
 
 struct Turn {
   int line = 0;
+  int64_t result = 0;
   int64_t total = 0;
-  int64_t losses = 0;  // the stakes collected from the table when it was settled
+  int64_t losses = 0;    // the stakes collected from the table when it was settled
+  int64_t wins = 0;      // what it paid
+  int64_t bankroll = 0;  // the bankroll once it was settled
+  bool held = false;     // a win held back at the ceiling: what it paid is not all known
 };
 
 }  // namespace
@@ -114,7 +118,8 @@ Verdict check_run(const Plan& plan, const Record& record) {
   std::optional<int64_t> final_bankroll;
   auto close_turn = [&] {
     if (turns.empty()) return;
-    const Turn& t = turns.back();
+    Turn& t = turns.back();
+    t.bankroll = running;
     if (t.losses > t.total) {
       fail("turn " + num(static_cast<int64_t>(turns.size())) + " (event line " + num(t.line) +
            "): " + num(t.losses) + " collected from a table holding " + num(t.total));
@@ -145,6 +150,10 @@ Verdict check_run(const Plan& plan, const Record& record) {
              num(kBankrollCeiling));
       }
       if (*amount < 0 && !turns.empty()) turns.back().losses -= *amount;
+      if (*amount > 0 && !turns.empty()) turns.back().wins += *amount;
+      if (*amount >= 0 && *bankroll >= kBankrollCeiling && !turns.empty()) {
+        turns.back().held = true;
+      }
       running = *bankroll;
     } else if (e.kind == "turn") {
       close_turn();
@@ -153,7 +162,7 @@ Verdict check_run(const Plan& plan, const Record& record) {
         fail(at + ": a turn event without table_total");
         continue;
       }
-      turns.push_back({e.line, *total, 0});
+      turns.push_back({e.line, e.get("result").value_or(0), *total, 0, 0, 0, false});
       const std::string turn = "turn " + num(static_cast<int64_t>(turns.size())) + " (" + at + ")";
       if (*total < minimum || *total > maximum) {
         fail(turn + ": played with " + num(*total) + " on the table, outside the limits " +
@@ -183,6 +192,41 @@ Verdict check_run(const Plan& plan, const Record& record) {
     }
   }
   v.turns = static_cast<int>(turns.size());
+  if (!turns.empty() && turns.back().bankroll == 0) turns.back().bankroll = running;
+
+  // Free plans: each respin against the turn before it, where the runs cut short after each
+  // request tell which requests were played.
+  if (!plan.tracked && record.turns_after.size() == plan.requests.size()) {
+    auto after = [&](int j) { return j < 0 ? 0 : record.turns_after[static_cast<size_t>(j)]; };
+    for (int j = 1; j < static_cast<int>(plan.requests.size()); ++j) {
+      const Request& r = plan.requests[static_cast<size_t>(j)];
+      if (!r.respin || after(j - 2) < 0 || after(j - 1) < 0 || after(j) < 0) continue;
+      const int before_played = after(j - 1) - after(j - 2);
+      const int played = after(j) - after(j - 1);
+      if (before_played < 0 || before_played > 1 || played < 0 || played > 1) continue;
+      if (after(j) > static_cast<int>(turns.size())) continue;
+      const std::string asked = "the respin at script line " + num(r.line);
+      if (!before_played) {
+        if (played) fail(asked + " was played; the same stakes were refused just before");
+        continue;
+      }
+      const Turn& t = turns[static_cast<size_t>(after(j - 1) - 1)];
+      const int64_t high = t.total - t.losses;
+      const bool tie = !plan.roulette && ((t.result >> 8) & 0xFF) + (t.result & 0xFF) == 12;
+      const int64_t low = plan.roulette ? high : tie || t.held ? 0 : high - t.wins;
+      if (played) {
+        const Turn& n = turns[static_cast<size_t>(after(j) - 1)];
+        if (n.total > high || n.total < low) {
+          fail(asked + " (turn " + num(after(j)) + ", event line " + num(n.line) +
+               ") was played with a table total of " + num(n.total) + "; the turn before left " +
+               (low == high ? num(high) : num(low) + " to " + num(high)) + " on the table");
+        }
+      } else if (low >= minimum && high <= maximum) {
+        fail(asked + " was not played; the turn before left " +
+             (low == high ? num(high) : num(low) + " to " + num(high)) + " on the table");
+      }
+    }
+  }
 
   // The player's file: the exit bankroll in its field, every other byte as it was.
   if (record.scores_after.size() != 198) {

@@ -107,6 +107,16 @@ const std::vector<Point> kCrapsSpots = {
     {235, 144}, {232, 76}, {265, 44},  {252, 44},  {239, 44},  {226, 44}, {213, 44}, {200, 44},
     {157, 20},  {157, 60}, {157, 100}, {140, 110}, {175, 110}, {60, 110}, {255, 110}};
 
+// Craps spots that take a bet on every roll: place bets, the fields, any seven, any craps, Big 6,
+// a proposition on each side.
+const std::vector<Point> kCrapsAlwaysOpen = {{63, 10},   {89, 10},  {115, 10},  {226, 10},
+                                             {252, 10},  {83, 106}, {233, 106}, {160, 40},
+                                             {160, 116}, {36, 122}, {133, 60},  {182, 88}};
+
+// The line bets of both ends: pass, don't pass, come, don't come.
+const std::vector<Point> kCrapsLineBets = {{80, 144}, {239, 144}, {36, 90}, {280, 90},
+                                           {83, 76},  {233, 76},  {28, 40}, {288, 40}};
+
 class Writer {
  public:
   explicit Writer(Plan& plan) : plan_(plan) {}
@@ -308,6 +318,7 @@ void tracked_plan(Plan& plan, Random& rng, int requests) {
       plan.requests.push_back({true, 0, w.next_line()});
       w.key("ctrl+s");
       w.close_any_box(false);
+      plan.requests.back().end = plan.script.size();
       continue;
     }
     if (!known) {
@@ -411,6 +422,23 @@ void tracked_plan(Plan& plan, Random& rng, int requests) {
           break;
       }
     }
+    // Mostly a total within the limits, so that most requests are played; now and then what
+    // the moves left, so that the limit boxes come up too.
+    if (rng.chance(85)) {
+      while (total() < minimum) {
+        int k = 0;
+        while (k < 4 && kChips[k + 1] <= maximum - total() && rng.chance(60)) ++k;
+        const Point p = rng.pick(pool);
+        w.drag(g.rack_chip(k), p);
+        stakes[p] += kChips[k];
+        last_chip = kChips[k];
+      }
+      while (total() > maximum) {
+        const Point p = rng.pick(staked());
+        w.take_back(p);
+        stakes[p] = 0;
+      }
+    }
     const int64_t t = total();
     const bool box = t < minimum || t > maximum;
     plan.requests.push_back({false, t, 0});
@@ -423,9 +451,9 @@ void tracked_plan(Plan& plan, Random& rng, int requests) {
       plan.requests.back().line = w.next_line();
       w.click(g.turn);
     }
-    if (box) {
-      w.close_box();
-    } else {
+    if (box) w.close_box();
+    plan.requests.back().end = plan.script.size();
+    if (!box) {
       known = false;
       for (const Point& p : staked()) {
         if (std::find(maybe.begin(), maybe.end(), p) == maybe.end()) maybe.push_back(p);
@@ -458,7 +486,8 @@ void free_plan(Plan& plan, Random& rng, int requests) {
       static const std::vector<Point> spots = roulette_spots();
       return rng.chance(60) ? rng.pick(spots) : somewhere();
     }
-    return rng.chance(50) ? rng.pick(kCrapsSpots) : somewhere();
+    const int r = rng.below(100);
+    return r < 35 ? rng.pick(kCrapsLineBets) : r < 65 ? rng.pick(kCrapsSpots) : somewhere();
   };
   auto off_layout = [&] {
     static const std::vector<Point> roulette_off = {{10, 100}, {305, 90}, {100, 30}, {193, 22}};
@@ -468,11 +497,31 @@ void free_plan(Plan& plan, Random& rng, int requests) {
   std::vector<Point> dropped;  // where chips went, for drags and take-backs
   auto a_stack = [&] { return dropped.empty() || rng.chance(15) ? a_spot() : rng.pick(dropped); };
 
+  // A key pressed while a chip is carried, in one run in five.
+  const int probe_at = rng.chance(20) ? rng.below(requests) : -1;
+  // The smallest chip that meets the table minimum on its own.
+  const int filler = minimum <= 5 ? 1 : 2;
+
   w.line("idle");
+  bool respin = false;
   for (int r = 0; r < requests; ++r) {
+    if (respin) {
+      // Asked again at once: with the mouse where the pointer is (on the layout, away from
+      // the spin button), with the keyboard at the neutral place the last request left it.
+      plan.requests.push_back({true, 0, w.next_line()});
+      w.key("ctrl+s");
+      w.close_any_box(false);
+      plan.requests.back().end = plan.script.size();
+      respin = rng.chance(40);
+      continue;
+    }
+    if (r == probe_at) {
+      w.drag_with_key(g.rack_chip(chip_for_level(rng, maximum)), a_spot(),
+                      rng.chance(50) ? "b" : "ctrl+v");
+    }
     const int moves = rng.between(0, 6);
     for (int m = 0; m < moves; ++m) {
-      switch (rng.weighted({30, 6, 4, 12, 10, 10, 4, 3, 3, 3, 2, 2})) {
+      switch (rng.weighted({30, 6, 4, 12, 10, 10, 4, 3, 3, 3, 2})) {
         case 0: {  // a rack chip onto the layout
           const Point p = a_spot();
           w.drag(g.rack_chip(chip_for_level(rng, maximum)), p);
@@ -529,22 +578,30 @@ void free_plan(Plan& plan, Random& rng, int requests) {
           w.key("ctrl+r");
           w.key("space");
           break;
-        case 10:
+        default:
           w.leave_no();
-          break;
-        default:  // a key pressed while a rack chip is carried
-          w.drag_with_key(g.rack_chip(chip_for_level(rng, maximum)), a_spot(),
-                          rng.chance(50) ? "b" : "ctrl+v");
           break;
       }
     }
+    if (rng.chance(60)) {
+      // A chip that brings most tables up to the minimum, on a spot that is always open.
+      const Point p = plan.roulette ? rng.pick(roulette_spots()) : rng.pick(kCrapsAlwaysOpen);
+      w.drag(g.rack_chip(filler), p);
+      dropped.push_back(p);
+    }
+    plan.requests.push_back({false, 0, 0});
     if (plan.keyboard || rng.chance(50)) {
       w.point_at(plan.keyboard ? g.neutral : a_spot());
+      plan.requests.back().line = w.next_line();
       w.key("ctrl+s");
     } else {
+      w.point_at(g.turn);
+      plan.requests.back().line = w.next_line();
       w.click(g.turn);
     }
     w.close_any_box(false);
+    plan.requests.back().end = plan.script.size();
+    respin = rng.chance(40);
   }
   w.leave_yes();
 }
@@ -587,9 +644,10 @@ Plan make_plan(uint64_t seed, int requests) {
     // Nothing, a few dollars, a new player's 1,000, and bankrolls near the largest the table
     // holds and near the largest a 32-bit number holds.
     static const std::vector<int32_t> bankrolls = {
-        0, 4, 20, 60, 150, 400, 1000, 5000, 1000, 20000, 999'999'900, 2'147'483'000};
+        0, 4, 20, 60, 150, 400, 1000, 5000, 20000, 999'999'900, 2'147'483'000};
+    static const std::vector<int> weights = {1, 1, 2, 2, 2, 2, 4, 3, 2, 2, 2};
     plan.level = rng.pick(levels);
-    plan.bankroll = rng.pick(bankrolls);
+    plan.bankroll = bankrolls[static_cast<size_t>(rng.weighted(weights))];
     free_plan(plan, rng, requests);
   }
   return plan;

@@ -24,7 +24,7 @@ void usage() {
       "Plays runs SEED .. SEED+N-1 (default 1 .. 2000) of random play through baize-table,\n"
       "headless, about --requests spins or rolls each (default 10), --jobs at a time (default\n"
       "4), and checks each. A failing run's directory (script, events, player's file) is kept\n"
-      "under --work (default /tmp/baize-soak) with the command that plays it again.");
+      "under --work (default /tmp/baize-soak-PID) with the command that plays it again.");
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   Setup setup;
   setup.program = fs::path(BAIZE_BINARY_DIR) / "bin" / "baize-table";
   setup.dataset = fs::path(BAIZE_BINARY_DIR) / "dataset";
-  setup.work = fs::temp_directory_path() / "baize-soak";
+  setup.work = fs::temp_directory_path() / ("baize-soak-" + std::to_string(getpid()));
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {

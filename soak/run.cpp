@@ -96,6 +96,47 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+void write_script(const fs::path& p, const Plan& plan, size_t lines) {
+  std::ofstream script(p);
+  script << "# " << plan.describe() << ", seed " << plan.seed << "\n";
+  for (size_t k = 0; k < lines && k < plan.script.size(); ++k) script << plan.script[k] << "\n";
+}
+
+int turn_events(const fs::path& events) {
+  std::ifstream in(events);
+  int n = 0;
+  for (std::string l; std::getline(in, l);) n += l.find("\"event\":\"turn\"") != std::string::npos;
+  return n;
+}
+
+// The turns played by the end of each request a respin looks back on (the request before it
+// and the one before that), from the same run cut short there: the same input gives the same
+// run up to its end. -1 for the others.
+std::vector<int> turns_after_requests(const Plan& plan, const fs::path& dir,
+                                      std::vector<std::string> args, const Setup& setup) {
+  std::vector<int> after(plan.requests.size(), -1);
+  std::vector<bool> needed(plan.requests.size(), false);
+  for (size_t j = 0; j < plan.requests.size(); ++j) {
+    if (!plan.requests[j].respin) continue;
+    for (size_t d = 0; d <= 2 && d <= j; ++d) needed[j - d] = true;
+  }
+  const fs::path cut = dir / "cut";
+  fs::create_directories(cut);
+  for (const char* f : kDataFiles) fs::create_symlink(dir / f, cut / f);
+  fs::copy_file(dir / "TITLE.EXE", cut / "TITLE.EXE");
+  for (size_t j = 0; j < plan.requests.size(); ++j) {
+    if (!needed[j]) continue;
+    write_bytes(cut / "SCORES", player_file(plan.level, plan.bankroll));
+    write_script(cut / "script.txt", plan, plan.requests[j].end);
+    fs::remove(cut / "events.jsonl");
+    Record r;
+    spawn_and_wait(args, cut, setup.timeout_s, r);
+    if (!r.timed_out) after[j] = turn_events(cut / "events.jsonl");
+  }
+  fs::remove_all(cut);
+  return after;
+}
+
 }  // namespace
 
 Outcome run_plan(const Plan& plan, const Setup& setup) {
@@ -109,11 +150,7 @@ Outcome run_plan(const Plan& plan, const Setup& setup) {
   write_bytes(o.dir / "SCORES", record.scores_before);
   write_bytes(o.dir / "SCORES.before", record.scores_before);
   write_bytes(o.dir / "TITLE.EXE", {'#', '!', '\n'});
-  {
-    std::ofstream script(o.dir / "script.txt");
-    script << "# " << plan.describe() << ", seed " << plan.seed << "\n";
-    for (const std::string& l : plan.script) script << l << "\n";
-  }
+  write_script(o.dir / "script.txt", plan, plan.script.size());
 
   const std::vector<std::string> args = arguments(plan, setup.program);
   std::string command;
@@ -121,6 +158,7 @@ Outcome run_plan(const Plan& plan, const Setup& setup) {
   o.replay = "cd " + quoted(o.dir.string()) + " && cp SCORES.before SCORES && " + command;
 
   spawn_and_wait(args, o.dir, setup.timeout_s, record);
+  if (!plan.tracked) record.turns_after = turns_after_requests(plan, o.dir, args, setup);
   const auto out = read_bytes(o.dir / "out.txt");
   record.output.assign(out.begin(), out.end());
   {

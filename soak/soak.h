@@ -6,15 +6,20 @@
 // the real table program in a directory of its own; checking it reads the event log and the
 // rewritten SCORES and names every rule the run broke.
 //
-// Two kinds of plan:
+// Two kinds of plan (both ask, now and then, for a spin or roll again with no move in between,
+// a respin):
 // - tracked: roulette with a bankroll no run can exhaust, chips put only on known chip places
 //   and stacks moved only between them, the table cleared by taking every stack back after a
 //   turn. The generator then knows the exact stakes on the table at every spin it asks for,
 //   and so whether the spin must be played and with what table total.
 // - free: both games, any bankroll (none, a few dollars, near the largest the table holds),
 //   drops anywhere on the layout, in the rack and off it, repeats of the last chip in bursts,
-//   stacks dragged from where chips went. Only the rules that hold whatever lies on the table
-//   are checked.
+//   stacks dragged from where chips went. Besides the rules that hold whatever lies on the
+//   table, a respin is checked against the turn before it: in roulette it is played with that
+//   turn's total less what it collected, in craps with no more than that and no less than that
+//   less what the turn paid (a won bet taken off pays at least its stake; a tie on 12 takes
+//   a stake off unpaid, so after a 12, or a win held back at the bankroll ceiling, only the
+//   upper bound holds).
 #pragma once
 
 #include <cstdint>
@@ -29,11 +34,12 @@ inline constexpr int64_t kBankrollCeiling = 999'999'999;
 
 // A spin or roll the script asks for, in order. A tracked plan knows the stakes each one is
 // asked with (`total`); a respin follows the previous request with no move in between, so
-// its stakes are those the previous turn left.
+// its stakes are those the previous turn left (or the previous request's, if it was refused).
 struct Request {
   bool respin = false;
   int64_t total = 0;
-  int line = 0;  // the script line that asks for it (1-based)
+  int line = 0;    // the script line that asks for it (1-based)
+  size_t end = 0;  // the script lines up to the end of its answer (the box closed, if any)
 };
 
 struct Plan {
@@ -46,7 +52,7 @@ struct Plan {
   int32_t bankroll = 1000;
   std::string time_of_day = "12:00:00.00";
   std::vector<std::string> script;
-  std::vector<Request> requests;  // tracked plans only
+  std::vector<Request> requests;
 
   std::string describe() const;  // one line: game, video, input, level, bankroll, kind
 };
@@ -65,6 +71,9 @@ struct Record {
   std::string output;               // standard output and error of the program
   std::vector<std::string> events;  // the lines of the event log
   std::vector<uint8_t> scores_before, scores_after;
+  // For a free plan: the turns played once the script up to each request's end has run (the
+  // same run cut short there), -1 where not measured. They tell which requests were played.
+  std::vector<int> turns_after;
 };
 
 struct Verdict {

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The runs ./test plays: seeds 1 to kRuns.
-constexpr int kRuns = 40;
+constexpr int kRuns = 80;
 
 std::vector<uint8_t> with_bankroll(std::vector<uint8_t> b, int32_t bankroll) {
   for (int k = 0; k < 4; ++k) b[182 + k] = static_cast<uint8_t>(uint32_t(bankroll) >> (8 * k));
@@ -264,6 +264,108 @@ TEST(SoakChecks, TrackedStakesAreTheTableTotalOfEachTurn) {
     for (const std::string& f : v.failures) all += f + "\n";
     if (std::string(c.failure).empty()) {
       EXPECT_TRUE(v.failures.empty()) << all;
+    } else {
+      EXPECT_NE(all.find(c.failure), std::string::npos) << all;
+    }
+  }
+}
+
+// Free play: a respin, the request right after another with no move between, against the turn
+// before it. Roulette keeps the winning stakes and takes the losing ones; craps may also take
+// off won bets (each paid at least its stake) and, on a 12, tied ones unpaid.
+TEST(SoakChecks, ARespinIsPlayedWithWhatTheTurnBeforeLeft) {
+  struct Case {
+    const char* name;
+    bool roulette;
+    std::vector<std::string> turns;  // between start and exit
+    std::vector<int> turns_after;    // turns played by the end of each request
+    const char* failure;
+  };
+  const std::string turn30 = R"({"event":"turn","result":7,"table_total":30})";
+  const std::string lose5 = R"({"event":"bankroll_change","amount":-5,"bankroll":995})";
+  const std::string win10 = R"({"event":"bankroll_change","amount":10,"bankroll":1005})";
+  auto turn = [](int total, int result) {
+    return R"({"event":"turn","result":)" + std::to_string(result) + R"(,"table_total":)" +
+           std::to_string(total) + "}";
+  };
+  const int roll_6_6 = 6 * 256 + 6, roll_3_4 = 3 * 256 + 4;
+  const std::vector<Case> cases = {
+      {"roulette: the total less the losses", true, {turn30, lose5, turn(25, 3)}, {1, 2}, ""},
+      {"roulette: a winning stake gone",
+       true,
+       {turn30, lose5, win10, turn(15, 3)},
+       {1, 2},
+       "table total of 15; the turn before left 25 on the table"},
+      {"roulette: a losing stake kept",
+       true,
+       {turn30, lose5, turn(30, 3)},
+       {1, 2},
+       "table total of 30; the turn before left 25"},
+      {"roulette: not played within the limits",
+       true,
+       {turn30, lose5},
+       {1, 1},
+       "was not played; the turn before left 25 on the table"},
+      {"roulette: not played below the minimum",
+       true,
+       {turn30, R"({"event":"bankroll_change","amount":-27,"bankroll":973})"},
+       {1, 1},
+       ""},
+      {"played though refused just before",
+       true,
+       {turn30},
+       {0, 1},
+       "was played; the same stakes were refused just before"},
+      {"a respin after a request not measured", true, {turn30, turn(99, 1)}, {-1, 2}, ""},
+      {"craps: a won bet taken off",
+       false,
+       {turn(30, roll_3_4), lose5, win10, turn(15, roll_3_4)},
+       {1, 2},
+       ""},
+      {"craps: more taken off than paid",
+       false,
+       {turn(30, roll_3_4), lose5, win10, turn(14, roll_3_4)},
+       {1, 2},
+       "table total of 14; the turn before left 15 to 25 on the table"},
+      {"craps: more than the turn left",
+       false,
+       {turn(30, roll_3_4), lose5, turn(26, roll_3_4)},
+       {1, 2},
+       "table total of 26; the turn before left 25 on the table"},
+      {"craps: a tie on 12 takes stakes off unpaid",
+       false,
+       {turn(30, roll_6_6), lose5, turn(5, roll_3_4)},
+       {1, 2},
+       ""},
+      {"craps: a win held at the ceiling",
+       false,
+       {turn(30, roll_3_4), R"({"event":"bankroll_change","amount":0,"bankroll":999999999})",
+        turn(5, roll_3_4)},
+       {1, 2},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plan plan;
+    plan.roulette = c.roulette;
+    plan.requests = {{false, 0, 5, 0}, {true, 0, 9, 0}};
+    Record r;
+    const bool held = std::string(c.name).find("ceiling") != std::string::npos;
+    plan.bankroll = held ? 999999999 : 1000;
+    r.events.push_back(held ? std::string(R"({"event":"start","bankroll":999999999})")
+                            : kStart1000);
+    r.events.insert(r.events.end(), c.turns.begin(), c.turns.end());
+    r.turns_after = c.turns_after;
+    r.scores_before = player_file(1, plan.bankroll);
+    r.scores_after = r.scores_before;
+    // Only the respin rules are looked at: these logs have no exit event.
+    const Verdict v = check_run(plan, r);
+    std::string all;
+    for (const std::string& f : v.failures) {
+      if (f.find("respin") != std::string::npos) all += f + "\n";
+    }
+    if (std::string(c.failure).empty()) {
+      EXPECT_TRUE(all.empty()) << all;
     } else {
       EXPECT_NE(all.find(c.failure), std::string::npos) << all;
     }
