@@ -213,11 +213,11 @@ class Writer {
   // Closes an alert box that may or may not be open, leaving the table answering either way.
   // With the mouse: a click on the box's button, and a second one for a box one line taller;
   // on the table such a click lifts the stack there and puts it back. With the keyboard, on
-  // the layout: Enter (closes the box, or presses the select button: nothing, or a stack
-  // taken up) and Del (takes back the stack under the pointer, or puts down the one carried).
-  // Elsewhere (never on the spin button): Enter (closes the box, or presses the button), Ctrl+L
-  // (opens the limits box, or is eaten while the button is held), Enter (closes that box, or
-  // lets the button go).
+  // the layout or a rack chip: Enter (closes the box, or presses the select button: nothing,
+  // or a stack or chip taken up) and Del (takes back the stack under the pointer, or puts down
+  // what is carried). Elsewhere (never on the spin button): Enter (closes the box, or presses
+  // the button, which is then held), Ctrl+L (opens the limits box, or is eaten while the button
+  // is held), Enter (closes that box, or lets the button go).
   void close_any_box(bool on_layout) {
     if (plan_.keyboard) {
       key("enter");
@@ -494,6 +494,12 @@ void free_plan(Plan& plan, Random& rng, int requests) {
     static const std::vector<Point> craps_off = {{100, 160}, {305, 100}, {250, 178}, {10, 60}};
     return rng.pick(plan.roulette ? roulette_off : craps_off);
   };
+  // Whether Enter and Del close a box there: on the layout and on a rack chip (see
+  // close_any_box).
+  auto takes_del = [&](Point p) {
+    const bool on_chip = g.rack.contains(p) && (p.x - g.rack_x0) % 17 <= 12;
+    return on_chip || (g.layout.contains(p) && !g.turn_button.contains(p));
+  };
   std::vector<Point> dropped;  // where chips went, for drags and take-backs
   auto a_stack = [&] { return dropped.empty() || rng.chance(15) ? a_spot() : rng.pick(dropped); };
 
@@ -559,26 +565,30 @@ void free_plan(Plan& plan, Random& rng, int requests) {
           if (plan.keyboard) w.key("del");
           break;
         }
-        case 6:  // the value of what is under the pointer
-          w.point_at(rng.chance(25) ? g.rack_chip(rng.below(5)) : a_stack());
+        case 6: {  // the value of what is under the pointer
+          const Point p = rng.chance(25) ? g.rack_chip(rng.below(5)) : a_stack();
+          w.point_at(p);
           w.key("ctrl+v");
-          w.close_any_box(true);
+          w.close_any_box(takes_del(p));
           break;
-        case 7:
-          w.point_at(a_stack());
+        }
+        case 7: {  // the payoff of what is under the pointer
+          const Point p = a_stack();
+          w.point_at(p);
           w.key("ctrl+o");
-          w.close_any_box(true);
+          w.close_any_box(takes_del(p));
           break;
-        case 8:
+        }
+        case 8:  // the limits
           w.point_at(g.neutral);
           w.key("ctrl+l");
           w.close_any_box(false);
           break;
-        case 9:
+        case 9:  // the last results
           w.key("ctrl+r");
           w.key("space");
           break;
-        default:
+        default:  // asks to leave, answers No
           w.leave_no();
           break;
       }
