@@ -144,7 +144,9 @@ Verdict check_run(const Plan& plan, const Record& record) {
         fail(at + ": bankroll " + num(*bankroll) + " after " + num(running) + " and a change of " +
              num(*amount) + (wrapped ? " (wrapped)" : ""));
       }
-      if (*bankroll < 0) fail(at + ": the bankroll is below zero: " + num(*bankroll));
+      if (*bankroll < 0 && running >= 0) {
+        fail(at + ": the bankroll goes below zero: " + num(*bankroll));
+      }
       if (*amount > 0 && *bankroll > std::max(kBankrollCeiling, running)) {
         fail(at + ": a win takes the bankroll to " + num(*bankroll) + ", above " +
              num(kBankrollCeiling));

@@ -99,7 +99,7 @@ TEST(SoakChecks, EachBrokenRuleIsNamed) {
         R"({"event":"bankroll_change","amount":-5,"bankroll":-5})",
         R"({"event":"exit","bankroll":-5,"status":0})"},
        -5,
-       "below zero: -5"},
+       "event line 5: the bankroll goes below zero: -5"},
       {"a turn below the minimum",
        2,
        1000,
