@@ -346,7 +346,8 @@ void show_bet(int16_t x, int16_t y) {
 void log_turn_event(int16_t result) {
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"turn\",\"result\":" + std::to_string(result) + "}");
+    events.write("{\"event\":\"turn\",\"result\":" + std::to_string(result) +
+                 ",\"table_total\":" + std::to_string(table.table_total) + "}");
   }
 }
 

@@ -81,7 +81,8 @@ void bankroll_change(int16_t amount);
 void show_bet_line(int16_t x, int16_t y, const char* text);
 // Redraws the bet line "Bet:%d".
 void show_bet(int16_t x, int16_t y);
-// Logs the turn event of a settled turn with its result code.
+// Logs the turn event of a settled turn with its result code and the table total it was played
+// with.
 void log_turn_event(int16_t result);
 
 // No stake cell and no table total may pass 32,767. stake_fits says whether `amount` can be

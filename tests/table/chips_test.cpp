@@ -372,16 +372,18 @@ TEST_F(ChipsTest, ShowBetRedrawsTheBetLineBelowTheBankroll) {
   EXPECT_GT(differences(first, shown), 0);
 }
 
-TEST_F(ChipsTest, TurnEventCarriesTheResultCode) {
+TEST_F(ChipsTest, TurnEventCarriesTheResultCodeAndTheTableTotal) {
   start(GAME_ROULETTE, VIDEO_EGA);
   log_events();
+  table.table_total = 65;
   log_turn_event(38);
+  table.table_total = 500;
   log_turn_event(773);
   m_.events.close();
   const std::vector<std::string> lines = events();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], R"({"event":"turn","result":38})");
-  EXPECT_EQ(lines[1], R"({"event":"turn","result":773})");
+  EXPECT_EQ(lines[0], R"({"event":"turn","result":38,"table_total":65})");
+  EXPECT_EQ(lines[1], R"({"event":"turn","result":773,"table_total":500})");
 }
 
 TEST_F(ChipsTest, NoStakeOrTotalPassesTheLargestSixteenBitValue) {
