@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "craps/craps_payoff.h"
+#include "craps_common.h"
 #include "dialogs/alert_box.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -27,9 +28,6 @@ inline int16_t catch_alert(int16_t, const char* text) {
   caught_alerts.emplace_back(text);
   return 1;
 }
-
-// Colour numbers of the active page, row by row.
-using Screen = std::vector<int16_t>;
 
 class CrapsTest : public ::testing::Test {
  protected:
@@ -62,14 +60,7 @@ class CrapsTest : public ::testing::Test {
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     paint_table();
-    machine_.mouse.set_installed(true);
-    detect_mouse();
-    pointer_x = 160;
-    pointer_y = 100;
-    button_state = 0;
-
-    table.game_kind = GAME_CRAPS;
-    table.bankroll = 1000;
+    seat_mouse_player(machine_);
     clean_table_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
     get_image(0, 0, 319, 199, clean_table_);
     table.clean_table = clean_table_;
@@ -150,39 +141,6 @@ class CrapsTest : public ::testing::Test {
     draw_rectangle(FILL, 246, 173, 256, 182);
   }
 
-  static Screen screen() {
-    Screen out;
-    out.reserve(64000);
-    for (int16_t y = 0; y < 200; ++y) {
-      for (int16_t x = 0; x < 320; ++x) out.push_back(get_pixel(x, y));
-    }
-    return out;
-  }
-
-  // The colour of (x, y) in clean_table, read by the picture format.
-  static int16_t clean_pixel(int16_t x, int16_t y) {
-    const uint8_t* rows = table.clean_table.data() + 4;
-    if (video_kind == VIDEO_EGA) {
-      const uint8_t* r = rows + y * 160 + x / 8;
-      int16_t c = 0;
-      for (int p = 0; p < 4; ++p)
-        c = static_cast<int16_t>(c | ((r[p * 40] >> (7 - x % 8)) & 1) << p);
-      return c;
-    }
-    return static_cast<int16_t>((rows[y * 80 + x / 4] >> (6 - 2 * (x % 4))) & 3);
-  }
-
-  // Whether the 11 x 10 chip area at centre (x, y) shows the table as it was at the start.
-  static bool chip_area_clean(int16_t x, int16_t y) {
-    for (int16_t dy = -5; dy <= 4; ++dy) {
-      for (int16_t dx = -5; dx <= 5; ++dx) {
-        const int16_t px = static_cast<int16_t>(x + dx), py = static_cast<int16_t>(y + dy);
-        if (get_pixel(px, py) != clean_pixel(px, py)) return false;
-      }
-    }
-    return true;
-  }
-
   // Whether the chip area at centre (x, y) shows the test chip.
   static bool chip_shown(int16_t x, int16_t y) {
     for (int16_t dy = -5; dy <= 4; ++dy) {
@@ -196,25 +154,15 @@ class CrapsTest : public ::testing::Test {
 
   // Starts catching bankroll changes.
   void log_events() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    events_path_ = ::testing::TempDir() + "craps_events_" + name + ".jsonl";
+    events_path_ = event_log_path();
     ASSERT_TRUE(machine_.events.open(events_path_));
   }
 
   // The amounts of every bankroll change since log_events, in order.
   std::vector<int> bankroll_changes() {
     machine_.events.close();
-    std::vector<int> out;
     std::ifstream in(events_path_);
-    std::string line;
-    const std::string key = "{\"event\":\"bankroll_change\",\"amount\":";
-    while (std::getline(in, line)) {
-      if (line.rfind(key, 0) == 0) out.push_back(std::stoi(line.substr(key.size())));
-    }
-    return out;
+    return read_bankroll_changes(in);
   }
 
   SteppingHost host_;

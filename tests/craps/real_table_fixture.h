@@ -8,7 +8,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "craps_common.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
@@ -52,7 +52,6 @@ class BoxWatchingHost : public Host {
 
 class RealCrapsTable : public ::testing::Test {
  protected:
-  using Screen = std::vector<int16_t>;
   static constexpr uint16_t kEnter = 0x1C0D;
 
   void SetUp() override {
@@ -77,13 +76,7 @@ class RealCrapsTable : public ::testing::Test {
     video_kind = kind;
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);
-    machine_.mouse.set_installed(true);
-    detect_mouse();
-    pointer_x = 160;
-    pointer_y = 100;
-    button_state = 0;
-    table.game_kind = GAME_CRAPS;
-    table.bankroll = 1000;
+    seat_mouse_player(machine_);
 
     picture_.assign(ega ? 64 + 32004 : 16004, 0);
     ASSERT_TRUE(load_rle_image(ega ? "CRAP.EGC" : "CRAP.CGC", picture_, ega ? 32004 : 16004, 0))
@@ -129,60 +122,17 @@ class RealCrapsTable : public ::testing::Test {
     get_image(x, 173, static_cast<int16_t>(x + 10), 182, table.chip_picture);
   }
 
-  static Screen screen() {
-    Screen out;
-    out.reserve(64000);
-    for (int16_t y = 0; y < 200; ++y) {
-      for (int16_t x = 0; x < 320; ++x) out.push_back(get_pixel(x, y));
-    }
-    return out;
-  }
-
-  // The colour of (x, y) on the empty table.
-  int16_t clean_pixel(int16_t x, int16_t y) const {
-    const uint8_t* rows = clean_.data() + 4;
-    if (video_kind == VIDEO_EGA) {
-      const uint8_t* r = rows + y * 160 + x / 8;
-      int16_t c = 0;
-      for (int p = 0; p < 4; ++p)
-        c = static_cast<int16_t>(c | ((r[p * 40] >> (7 - x % 8)) & 1) << p);
-      return c;
-    }
-    return static_cast<int16_t>((rows[y * 80 + x / 4] >> (6 - 2 * (x % 4))) & 3);
-  }
-
-  // Whether the 11 x 10 chip area at centre (x, y) shows the empty table.
-  bool chip_area_clean(int16_t x, int16_t y) const {
-    for (int16_t dy = -5; dy <= 4; ++dy) {
-      for (int16_t dx = -5; dx <= 5; ++dx) {
-        const int16_t px = static_cast<int16_t>(x + dx), py = static_cast<int16_t>(y + dy);
-        if (get_pixel(px, py) != clean_pixel(px, py)) return false;
-      }
-    }
-    return true;
-  }
-
   // Starts reading bankroll changes from the event log.
   void log_events() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    events_path_ =
-        ::testing::TempDir() + "craps_rules_" + std::to_string(::getpid()) + "_" + name + ".jsonl";
+    events_path_ = event_log_path();
     ASSERT_TRUE(machine_.events.open(events_path_));
     events_in_.open(events_path_);
   }
 
   // The amounts of the bankroll changes logged since the last call, in order.
   std::vector<int> new_bankroll_changes() {
-    std::vector<int> out;
-    const std::string key = "{\"event\":\"bankroll_change\",\"amount\":";
-    std::string line;
     events_in_.clear();
-    while (std::getline(events_in_, line)) {
-      if (line.rfind(key, 0) == 0) out.push_back(std::stoi(line.substr(key.size())));
-    }
+    std::vector<int> out = read_bankroll_changes(events_in_);
     events_in_.clear();
     return out;
   }

@@ -91,10 +91,12 @@ class DataSetTest : public ::testing::Test {
 
   int px(int x, int y) { return get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
-  // The 4-connected area round (x, y) of pixels that are not `boundary`, or nothing when it
-  // grows past `max_w` x `max_h` or reaches the edge of the screen (so it is not closed).
-  std::optional<Extent> closed_area(int x, int y, int boundary, int max_w, int max_h) {
-    if (px(x, y) == boundary) return std::nullopt;
+  // The pixels 4-connected to (x, y) that are not `boundary`, or none when they reach the edge
+  // of the screen (so they are not closed in) or their last column minus their first reaches
+  // `max_w` (their last row minus their first, `max_h`).
+  std::vector<std::pair<int, int>> closed_pixels(int x, int y, int boundary, int max_w, int max_h) {
+    std::vector<std::pair<int, int>> area;
+    if (px(x, y) == boundary) return area;
     std::vector<uint8_t> seen(320 * 200, 0);
     std::vector<std::pair<int, int>> todo = {{x, y}};
     seen[y * 320 + x] = 1;
@@ -102,9 +104,10 @@ class DataSetTest : public ::testing::Test {
     while (!todo.empty()) {
       auto [cx, cy] = todo.back();
       todo.pop_back();
-      if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return std::nullopt;
+      if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return {};
+      area.push_back({cx, cy});
       e = {std::min(e.x1, cx), std::min(e.y1, cy), std::max(e.x2, cx), std::max(e.y2, cy)};
-      if (e.x2 - e.x1 >= max_w || e.y2 - e.y1 >= max_h) return std::nullopt;
+      if (e.x2 - e.x1 >= max_w || e.y2 - e.y1 >= max_h) return {};
       const int nx[4] = {cx - 1, cx + 1, cx, cx};
       const int ny[4] = {cy, cy, cy - 1, cy + 1};
       for (int k = 0; k < 4; ++k) {
@@ -114,7 +117,22 @@ class DataSetTest : public ::testing::Test {
         todo.push_back({nx[k], ny[k]});
       }
     }
+    return area;
+  }
+
+  // The smallest rectangle holding all of `pixels` (at least one).
+  static Extent extent_of(const std::vector<std::pair<int, int>>& pixels) {
+    Extent e{pixels[0].first, pixels[0].second, pixels[0].first, pixels[0].second};
+    for (const auto& [x, y] : pixels)
+      e = {std::min(e.x1, x), std::min(e.y1, y), std::max(e.x2, x), std::max(e.y2, y)};
     return e;
+  }
+
+  // The extent of the closed area round (x, y) as closed_pixels finds it, or nothing.
+  std::optional<Extent> closed_area(int x, int y, int boundary, int max_w, int max_h) {
+    const auto area = closed_pixels(x, y, boundary, max_w, max_h);
+    if (area.empty()) return std::nullopt;
+    return extent_of(area);
   }
 
   Machine machine_;

@@ -65,32 +65,10 @@ class RouletteArtTest : public DataSetTest {
  protected:
   int line_colour() const { return video_kind == VIDEO_EGA ? 15 : 3; }
 
-  // The pixels 4-connected to (x, y) that are not of the line colour; empty when the area
-  // reaches the screen's edge or grows past 130 x 100 (no closed box).
+  // The pixels 4-connected to (x, y) that are not of the line colour; none when the area
+  // reaches the screen's edge or spans more than 131 x 101 pixels (no closed box).
   std::vector<std::pair<int, int>> area_at(int x, int y) {
-    const int line = line_colour();
-    std::vector<std::pair<int, int>> area;
-    if (px(x, y) == line) return area;
-    std::vector<uint8_t> seen(320 * 200, 0);
-    std::vector<std::pair<int, int>> todo = {{x, y}};
-    seen[y * 320 + x] = 1;
-    int x1 = x, x2 = x, y1 = y, y2 = y;
-    while (!todo.empty()) {
-      const auto [cx, cy] = todo.back();
-      todo.pop_back();
-      if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return {};
-      area.push_back({cx, cy});
-      x1 = std::min(x1, cx), x2 = std::max(x2, cx), y1 = std::min(y1, cy), y2 = std::max(y2, cy);
-      if (x2 - x1 > 130 || y2 - y1 > 100) return {};
-      const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
-      for (int k = 0; k < 4; ++k) {
-        const int at = ny[k] * 320 + nx[k];
-        if (seen[at] || px(nx[k], ny[k]) == line) continue;
-        seen[at] = 1;
-        todo.push_back({nx[k], ny[k]});
-      }
-    }
-    return area;
+    return closed_pixels(x, y, line_colour(), 131, 101);
   }
 
   // The box drawn round a spot's region: the largest closed area met from the region's
@@ -109,10 +87,9 @@ class RouletteArtTest : public DataSetTest {
     DrawnBox box;
     if (best.empty()) return box;
     std::map<int, int> colours;
-    Extent e{best[0].first, best[0].second, best[0].first, best[0].second};
+    const Extent e = extent_of(best);
     std::vector<uint8_t> in_area(320 * 200, 0);
     for (const auto& [x, y] : best) {
-      e = {std::min(e.x1, x), std::min(e.y1, y), std::max(e.x2, x), std::max(e.y2, y)};
       ++colours[px(x, y)];
       in_area[y * 320 + x] = 1;
     }

@@ -12,6 +12,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "support/screen_colours.h"
 #include "support/scripted_host.h"
 #include "table/table_state.h"
 
@@ -20,9 +21,6 @@ namespace baize::test {
 struct Box {
   int x1, y1, x2, y2;
 };
-
-// Colour numbers of the whole screen, row by row.
-using Screen = std::vector<int16_t>;
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -120,15 +118,6 @@ class DialogTest : public ::testing::Test {
     return n;
   }
 
-  static Screen screen() {
-    Screen s(320 * 200);
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) {
-        s[y * 320 + x] = get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      }
-    }
-    return s;
-  }
   static int16_t at(const Screen& s, int x, int y) { return s[y * 320 + x]; }
 
   // The one-pixel outline of a rectangle is all `colour`.

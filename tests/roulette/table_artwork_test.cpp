@@ -71,7 +71,7 @@ TEST_P(TableArtworkTest, EveryChipLiftsOffEverySpotAsItself) {
       bool same = true;
       for (int py = 0; py < 10; ++py) {
         for (int px = 0; px < 11; ++px)
-          same = same && pixel_of(carried, px, py) == pixel_of(put, px, py);
+          same = same && image_pixel(carried, px, py) == image_pixel(put, px, py);
       }
       misread += !same;
       for (int py = y - 5; py <= y + 4; ++py) {

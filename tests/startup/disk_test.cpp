@@ -24,15 +24,6 @@ namespace {
 
 constexpr uint16_t kAnyKey = 0x1E61;
 
-int run_and_quit_at_table(TableRun& r, const std::vector<std::string>& args,
-                          std::function<void(Machine&)> at_table_check = nullptr) {
-  r.host.when(at_table, [check = std::move(at_table_check)](Machine& m) {
-    if (check) check(m);
-    m.request_quit();
-  });
-  return r.run(args);
-}
-
 // Another program's hold on a lock file: a descriptor of its own with an flock on it.
 class ForeignLock {
  public:

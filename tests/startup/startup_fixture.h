@@ -324,6 +324,17 @@ inline bool waiting_for_key(PumpReason r) {
   return r == PumpReason::kKeyWait;
 }
 
+// Runs the table program with `args` and leaves with a quit request at the table;
+// `at_table_check` runs while the table shows.
+inline int run_and_quit_at_table(TableRun& r, const std::vector<std::string>& args,
+                                 std::function<void(Machine&)> at_table_check = nullptr) {
+  r.host.when(at_table, [check = std::move(at_table_check)](Machine& m) {
+    if (check) check(m);
+    m.request_quit();
+  });
+  return r.run(args);
+}
+
 // The characters of text-mode row `row` (0-based).
 inline std::string text_row(const Machine& m, int row) {
   std::string s;

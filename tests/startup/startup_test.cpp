@@ -49,17 +49,6 @@ TEST(Seed, LowSixteenBitsOfTheTimeOfDayInMilliseconds) {
   EXPECT_EQ(seed_from_time_of_day({23, 59, 59, 99}), 86399990u & 0xFFFF);
 }
 
-// Runs the table program in `dir` (drive C:) and leaves with a quit request at the table;
-// `at_table_check` runs while the table shows.
-int run_and_quit_at_table(TableRun& r, const std::vector<std::string>& args,
-                          std::function<void(Machine&)> at_table_check = nullptr) {
-  r.host.when(at_table, [check = std::move(at_table_check)](Machine& m) {
-    if (check) check(m);
-    m.request_quit();
-  });
-  return r.run(args);
-}
-
 struct KindCase {
   const char* game;
   const char* video;

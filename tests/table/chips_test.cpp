@@ -220,7 +220,7 @@ TEST_F(ChipsTest, CutTablePieceCopiesTheEmptyTable) {
         int wrong = 0;
         for (int y = 0; y < 10; ++y) {
           for (int x = 0; x < 11; ++x) {
-            wrong += pixel_of(piece, x, y) != pixel_of(clean_, x1 + x, y1 + y);
+            wrong += image_pixel(piece, x, y) != image_pixel(clean_, x1 + x, y1 + y);
           }
         }
         EXPECT_EQ(wrong, 0);

@@ -19,6 +19,7 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
+#include "support/screen_colours.h"
 #include "support/scripted_host.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -30,8 +31,6 @@ class TableHost : public ScriptedHost {
  public:
   explicit TableHost(Machine& m) : ScriptedHost(m, 3, 50000) {}
 };
-
-using Screen = std::vector<int16_t>;
 
 // The colour at the centre of each rack chip k = 0..4, by game and video kind, as the chip
 // code reads it (any colour not listed counts as the 1 chip in EGA; 12 is used for it here).
@@ -160,15 +159,6 @@ class TableTest : public ::testing::Test {
     return lines;
   }
 
-  static Screen screen() {
-    Screen s(320 * 200);
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) {
-        s[y * 320 + x] = get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      }
-    }
-    return s;
-  }
   static int16_t at(const Screen& s, int x, int y) { return s[y * 320 + x]; }
   // Pixels that differ between two screens.
   static int differences(const Screen& a, const Screen& b) {
@@ -180,27 +170,11 @@ class TableTest : public ::testing::Test {
   Screen clean_screen() const {
     Screen s(320 * 200);
     for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) s[y * 320 + x] = static_cast<int16_t>(pixel_of(clean_, x, y));
+      for (int x = 0; x < 320; ++x) s[y * 320 + x] = image_pixel(clean_, x, y);
     }
     return s;
   }
 
-  // The colour of pixel (x, y) of an ImageBuffer in the current video kind.
-  static int pixel_of(const std::vector<uint8_t>& img, int x, int y) {
-    const int wf = img[0] | (img[1] << 8);
-    if (video_kind == VIDEO_EGA) {
-      const int bpr = (wf + 7) / 8;
-      int c = 0;
-      for (int p = 0; p < 4; ++p) {
-        const uint8_t b = img[4 + (y * 4 + p) * bpr + x / 8];
-        c |= ((b >> (7 - x % 8)) & 1) << p;
-      }
-      return c;
-    }
-    const int bpr = (wf + 7) / 8;
-    const uint8_t b = img[4 + y * bpr + x / 4];
-    return (b >> (6 - 2 * (x % 4))) & 3;
-  }
   template <size_t N>
   static std::vector<uint8_t> bytes(const std::array<uint8_t, N>& a) {
     return {a.begin(), a.end()};
@@ -217,7 +191,7 @@ class TableTest : public ::testing::Test {
   static void expect_same_chip(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int wrong = 0;
     for (int y = 0; y < 10; ++y) {
-      for (int x = 0; x < 11; ++x) wrong += pixel_of(a, x, y) != pixel_of(b, x, y);
+      for (int x = 0; x < 11; ++x) wrong += image_pixel(a, x, y) != image_pixel(b, x, y);
     }
     EXPECT_EQ(wrong, 0);
   }

@@ -20,6 +20,7 @@
 #include "roulette/payoff_info.h"
 #include "roulette/wheel_spin.h"
 #include "startup/startup_fixture.h"
+#include "table/bitmap_text.h"
 #include "table/chips.h"
 
 namespace baize::test {
@@ -209,21 +210,6 @@ Point alert_button(const std::vector<std::string>& lines, const std::string& lab
   const int bx = (20 - len / 2) * 8 - 10;
   const int by = rb * 8 - 10;
   return {bx + (len * 8 + 2) / 2, by + 5};
-}
-
-// Whether the table's bitmap font shows `text` with its glyph tops at y - 6 from x on: the text
-// is drawn over the place and the place compared, then put back as it was.
-bool bitmap_text_shown(int x, int y, const std::string& text) {
-  const auto x1 = static_cast<int16_t>(x), y1 = static_cast<int16_t>(y - 6);
-  const auto x2 = static_cast<int16_t>(x + 8 * static_cast<int>(text.size()) - 1);
-  const auto y2 = static_cast<int16_t>(y + 1);
-  std::vector<uint8_t> now(static_cast<size_t>(image_size(x1, y1, x2, y2)));
-  std::vector<uint8_t> drawn(now.size());
-  get_image(x1, y1, x2, y2, now);
-  draw_text(PUT_PSET, x1, static_cast<int16_t>(y), text.c_str());
-  get_image(x1, y1, x2, y2, drawn);
-  put_image(x1, y1, now, PUT_PSET);
-  return now == drawn;
 }
 
 // The roulette bet line: "Bet:%d" and so on, with the blanks after it.
