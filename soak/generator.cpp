@@ -192,6 +192,18 @@ class Writer {
     settle();
   }
 
+  // Asks for the turn the last request stands for: Ctrl+S with the pointer at `rest`, or a
+  // click on the turn button. The request's line is that of the key or the click.
+  void ask_turn(bool by_key, Point rest, Point button) {
+    point_at(by_key ? rest : button);
+    plan_.requests.back().line = next_line();
+    if (by_key) {
+      key("ctrl+s");
+    } else {
+      click(button);
+    }
+  }
+
   // The right button on p (with the keyboard: Del).
   void take_back(Point p) {
     point_at(p);
@@ -442,15 +454,8 @@ void tracked_plan(Plan& plan, Random& rng, int requests) {
     const int64_t t = total();
     const bool box = t < minimum || t > maximum;
     plan.requests.push_back({false, t, 0});
-    if (rng.chance(50)) {
-      w.point_at(rng.chance(50) ? g.neutral : rng.pick(pool));
-      plan.requests.back().line = w.next_line();
-      w.key("ctrl+s");
-    } else {
-      w.point_at(g.turn);
-      plan.requests.back().line = w.next_line();
-      w.click(g.turn);
-    }
+    const bool by_key = rng.chance(50);
+    w.ask_turn(by_key, by_key ? (rng.chance(50) ? g.neutral : rng.pick(pool)) : g.turn, g.turn);
     if (box) w.close_box();
     plan.requests.back().end = plan.script.size();
     if (!box) {
@@ -600,15 +605,8 @@ void free_plan(Plan& plan, Random& rng, int requests) {
       dropped.push_back(p);
     }
     plan.requests.push_back({false, 0, 0});
-    if (plan.keyboard || rng.chance(50)) {
-      w.point_at(plan.keyboard ? g.neutral : a_spot());
-      plan.requests.back().line = w.next_line();
-      w.key("ctrl+s");
-    } else {
-      w.point_at(g.turn);
-      plan.requests.back().line = w.next_line();
-      w.click(g.turn);
-    }
+    const bool by_key = plan.keyboard || rng.chance(50);
+    w.ask_turn(by_key, by_key ? (plan.keyboard ? g.neutral : a_spot()) : g.turn, g.turn);
     w.close_any_box(false);
     plan.requests.back().end = plan.script.size();
     respin = rng.chance(40);
