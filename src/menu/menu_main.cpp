@@ -262,6 +262,14 @@ void colour_samples(int16_t row, const std::vector<int16_t>& colours) {
   }
 }
 
+// The two lines above the status line that name the keys the screen takes now.
+void key_help(const std::string& first, const std::string& second) {
+  set_color(0);
+  draw_rectangle(FILL, 8, 168, 311, 183);
+  text_at(22, 2, kGrey, first);
+  text_at(23, 2, kGrey, second);
+}
+
 void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,
                int16_t status_colour) {
   mouse_hide_cursor();
@@ -327,8 +335,7 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
     }
     draw_button(b, chosen, button_enabled(b, p.present), i == focus);
   }
-  text_at(22, 2, kGrey, "Press a cyan letter or digit to choose");
-  text_at(23, 2, kGrey, "Tab/arrows move  Enter press  Esc quit");
+  key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
   mouse_show_cursor();
 }
@@ -392,7 +399,7 @@ int vertical_focus(int focus, int direction, bool player_present) {
 
 // What an input asks of the menu: a button pressed (its id), the focus moved (-1, with `focus`
 // changed), or nothing (-1). A click presses the button under it and gives it the focus; a key
-// presses the button it is shown on, Enter or Space the focused one, Esc means Quit.
+// presses the button it is shown on, Enter the focused one, Esc means Quit.
 int button_for(const Event& e, int& focus, bool player_present) {
   if (e.key == 0) {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -408,7 +415,7 @@ int button_for(const Event& e, int& focus, bool player_present) {
   const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
   if (e.key == 0x011B) return kQuit;  // Esc
-  if (ch == 13 || ch == ' ') return kButtons[focus].id;
+  if (ch == 13) return kButtons[focus].id;
   if (scan == kScanTab) {
     focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
     return -1;
@@ -437,6 +444,9 @@ int index_of(int id) {
 // A line of text typed at the bottom of the screen; nothing when the player pressed Esc.
 std::optional<std::string> ask_line(const std::string& prompt, size_t max_length) {
   std::string text;
+  mouse_hide_cursor();
+  key_help("Type it, Backspace takes a letter back", "Enter keeps it  Esc backs out");
+  mouse_show_cursor();
   for (;;) {
     mouse_hide_cursor();
     set_color(0);
@@ -458,6 +468,7 @@ std::optional<std::string> ask_line(const std::string& prompt, size_t max_length
 
 bool ask_yes_no(const std::string& question) {
   mouse_hide_cursor();
+  key_help("Y answers yes", "N or Esc answers no");
   set_color(0);
   draw_rectangle(FILL, 8, 184, 311, 193);
   text_at(24, 3, kCyan, question + " (Y/N)");
