@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
@@ -542,8 +543,6 @@ Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
 // first 2,088 bytes are kept behind the EGA part; a file without them still plays (those masks
 // are then empty), so their headers are checked only when the file holds them.
 Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
-  static constexpr int kWidths[kDicePictures] = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
-  static constexpr int kHeights[kDicePictures] = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
   const bool ega = kind == VIDEO_EGA;
   const auto& offsets = ega ? kDiceOffsetsEga : kDiceOffsetsCga;
   for (int i = 0; i < 2 * kDicePictures; ++i) {
@@ -555,8 +554,8 @@ Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
       if (at + 4 > b.size()) continue;
     }
     const int k = i % kDicePictures;
-    const Shape want{static_cast<uint16_t>(ega ? kWidths[k] : 2 * kWidths[k]),
-                     static_cast<uint16_t>(kHeights[k])};
+    const Shape want{static_cast<uint16_t>(ega ? kDieWidth[k] : 2 * kDieWidth[k]),
+                     static_cast<uint16_t>(kDieHeight[k])};
     const std::string what =
         std::string(i < kDicePictures ? "die picture " : "die mask ") + std::to_string(k + 1);
     if (auto p = check_shape("DICEPART", b.subspan(at), want, what)) return p;

@@ -164,6 +164,14 @@ bool pass() {
   return false;
 }
 
+// Whether a chip of `value` may join the table: the bankroll covers it together with what lies
+// on the table already (the 16-bit sum taken with its sign), and the table total stays within
+// 32,767. A chip from the rack and one repeated with B are refused alike.
+bool table_takes_chip(int16_t value) {
+  const int16_t with_chip = add16(value, table.table_total);
+  return static_cast<int32_t>(with_chip) <= table.bankroll && stake_fits(table.table_total, value);
+}
+
 }  // namespace
 
 TablePositions table_positions(int16_t game_kind) {
@@ -245,8 +253,7 @@ void value_key() {
 void repeat_chip_key() {
   const int16_t k = rack_index_of_value(table.last_chip);
   if (k < 0) return;  // no chip put down yet
-  // As with a chip from the rack, the bankroll must cover it together with the table.
-  if (int32_t{table.table_total} + table.last_chip > table.bankroll) return;
+  if (!table_takes_chip(table.last_chip)) return;
   hide();
   capture_rack_chip(k);
   show();
@@ -269,12 +276,7 @@ void select_turn_button() {
 void select_chip_rack() {
   table.selected_chip = pick_rack_chip();
   if (table.selected_chip == 0) return;
-  // The chip must be covered by the bankroll together with what lies on the table already;
-  // the 16-bit sum is taken with its sign. A chip that would take the table total past
-  // 32,767 is refused the same way.
-  const int16_t with_chip = add16(table.selected_chip, table.table_total);
-  if (static_cast<int32_t>(with_chip) > table.bankroll) return;
-  if (!stake_fits(table.table_total, table.selected_chip)) return;
+  if (!table_takes_chip(table.selected_chip)) return;
   carry_chip();
   if (!mouse_present) button_state = 0;
   if (spot_action(SPOT_PLACE) != 0) {
