@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -153,7 +152,7 @@ constexpr int16_t kWhite = 15, kGrey = 7, kDarkGrey = 8, kYellow = 14, kGreen = 
                   kCyan = 11, kBlue = 1;
 
 struct Button {
-  const char* label;
+  std::string label;
   int16_t row, col;  // text cell of the label's first character, 1-based
   uint16_t key;      // the character that presses it (lower case), 0 for none
   int16_t hot;       // index in the label of the character shown as its key
@@ -173,13 +172,20 @@ enum ButtonId {
   kQuit
 };
 
+// A level's button: its number and the table's limits there, "2 $15-250".
+std::string level_label(int16_t level) {
+  const TableLimits lim = table_limits(level);
+  return std::to_string(level) + " $" + std::to_string(lim.minimum) + "-" +
+         std::to_string(lim.maximum);
+}
+
 // In focus order (Tab): the game, the level, the video kind, then the three actions.
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
-    {"1 $5-100", 12, 10, '1', 0, kLevel1},
-    {"2 $15-250", 12, 20, '2', 0, kLevel2},
-    {"3 $25-500", 12, 31, '3', 0, kLevel3},
+    {level_label(1), 12, 10, '1', 0, kLevel1},
+    {level_label(2), 12, 20, '2', 0, kLevel2},
+    {level_label(3), 12, 31, '3', 0, kLevel3},
     {"EGA", 16, 10, 'e', 0, kEga},
     {"CGA", 18, 10, 'g', 1, kCga},
     {"Go to the table", 20, 4, 't', 6, kPlay},
@@ -189,7 +195,7 @@ const Button kButtons[] = {
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
 void button_rect(const Button& b, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
-  const int16_t len = static_cast<int16_t>(std::strlen(b.label));
+  const auto len = static_cast<int16_t>(b.label.size());
   x1 = static_cast<int16_t>((b.col - 1) * 8 - 4);
   y1 = static_cast<int16_t>((b.row - 1) * 8 - 3);
   x2 = static_cast<int16_t>(x1 + len * 8 + 7);
