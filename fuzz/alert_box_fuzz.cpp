@@ -107,21 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ega = keys & 1;
   baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   baize::set_video_mode(ega ? 0x0D : 0x04);
-  // A busy picture in all of video memory, the same for every input.
-  static const std::vector<uint8_t> busy = [] {
-    std::vector<uint8_t> b(4 * Video::kEgaPlaneBytes + Video::kCgaBytes);
-    uint32_t v = 987654321u;
-    for (uint8_t& x : b) {
-      v = v * 1103515245u + 12345u;
-      x = static_cast<uint8_t>(v >> 16);
-    }
-    return b;
-  }();
-  for (int p = 0; p < 4; ++p) {
-    std::copy_n(busy.begin() + p * Video::kEgaPlaneBytes, Video::kEgaPlaneBytes, m.video.plane(p));
-  }
-  std::copy_n(busy.begin() + 4 * Video::kEgaPlaneBytes, Video::kCgaBytes, m.video.cga());
-  m.video.touch();
+  baize::fuzz::fill_busy_video(m);
   m.keyboard.clear();
   m.mouse.set_installed(false);
   baize::detect_mouse();

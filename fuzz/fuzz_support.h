@@ -1,10 +1,12 @@
 // What the fuzz targets share: one machine for the whole process with drive C: on a scratch
-// directory, file writes there, a reader that takes the fields of an input in order, and a
-// failure report that stops the run with a message saying what was expected.
+// directory, file writes there, a reader that takes the fields of an input in order, a busy
+// picture in all of video memory, and a failure report that stops the run with a message
+// saying what was expected.
 #pragma once
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +111,25 @@ class Bench {
   Machine machine_;
   fs::path dir_;
 };
+
+// Fills all of video memory (the four EGA planes, then CGA memory) with the same busy pattern
+// for every input, so that whatever a target draws, or fails to put back, shows.
+inline void fill_busy_video(Machine& m) {
+  static const std::vector<uint8_t> busy = [] {
+    std::vector<uint8_t> b(4 * Video::kEgaPlaneBytes + Video::kCgaBytes);
+    uint32_t v = 987654321u;
+    for (uint8_t& x : b) {
+      v = v * 1103515245u + 12345u;
+      x = static_cast<uint8_t>(v >> 16);
+    }
+    return b;
+  }();
+  for (int p = 0; p < 4; ++p) {
+    std::copy_n(busy.begin() + p * Video::kEgaPlaneBytes, Video::kEgaPlaneBytes, m.video.plane(p));
+  }
+  std::copy_n(busy.begin() + 4 * Video::kEgaPlaneBytes, Video::kCgaBytes, m.video.cga());
+  m.video.touch();
+}
 
 inline uint16_t le16(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));

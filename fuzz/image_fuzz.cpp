@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "support/screen_colours.h"
 
 namespace {
 
@@ -75,20 +76,6 @@ void set_pixel(Memory& m, bool ega, int page, int x, int y, int c) {
   m.cga[at] = static_cast<uint8_t>((m.cga[at] & ~(3 << shift)) | ((c & 3) << shift));
 }
 
-// Pixel i of row r of a picture whose rows are `row` bytes (per plane in EGA).
-int picture_pixel(const std::vector<uint8_t>& img, bool ega, int row, int r, int i) {
-  if (ega) {
-    int c = 0;
-    for (int p = 0; p < 4; ++p) {
-      const size_t at = 4 + (static_cast<size_t>(r) * 4 + p) * row + i / 8;
-      c |= ((img[at] >> (7 - i % 8)) & 1) << p;
-    }
-    return c;
-  }
-  const size_t at = 4 + static_cast<size_t>(r) * row + (2 * i) / 8;
-  return (img[at] >> (6 - (2 * i) % 8)) & 3;
-}
-
 int combine(int action, int s, int p, int mask) {
   switch (action) {
     case 0:
@@ -107,29 +94,6 @@ int combine(int action, int s, int p, int mask) {
 int16_t fold(int16_t v, bool raw, int span) {
   if (raw) return v;
   return static_cast<int16_t>(static_cast<uint16_t>(v) % (span + 16) - 8);
-}
-
-// A busy picture in all of video memory, the same for every input.
-void fill_screen(baize::Machine& m) {
-  static const Memory pattern = [] {
-    Memory p;
-    uint32_t v = 987654321u;
-    auto next = [&v] {
-      v = v * 1103515245u + 12345u;
-      return static_cast<uint8_t>(v >> 16);
-    };
-    for (auto& plane : p.planes) {
-      plane.resize(Video::kEgaPlaneBytes);
-      for (uint8_t& b : plane) b = next();
-    }
-    p.cga.resize(Video::kCgaBytes);
-    for (uint8_t& b : p.cga) b = next();
-    return p;
-  }();
-  for (int p = 0; p < 4; ++p)
-    std::copy(pattern.planes[p].begin(), pattern.planes[p].end(), m.video.plane(p));
-  std::copy(pattern.cga.begin(), pattern.cga.end(), m.video.cga());
-  m.video.touch();
 }
 
 }  // namespace
@@ -152,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   baize::set_video_mode(ega ? 0x0D : 0x04);
   baize::set_active_page(static_cast<int16_t>(page));
-  fill_screen(m);
+  baize::fuzz::fill_busy_video(m);
   Memory want = snapshot(m.video);
 
   // --- put_image -------------------------------------------------------------------------
@@ -171,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int r = 0; r < h; ++r) {
         for (int i = 0; i < w; ++i) {
           const int s = pixel(want, ega, page, x + i, y + r);
-          const int p = picture_pixel(picture, ega, row, r, i);
+          const int p = baize::test::image_pixel(picture, i, r);
           set_pixel(want, ega, page, x + i, y + r, combine(action, s, p, mask));
         }
       }
@@ -217,12 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_EXPECT(le16(buffer, 0) == (ega ? w : 2 * w) && le16(buffer, 2) == h,
               "the capture's header is %u x %u for %d x %d pixels", le16(buffer, 0),
               le16(buffer, 2), w, h);
-  const int row = ega ? (w + 7) / 8 : (2 * w + 7) / 8;
   for (int r = 0; r < h; ++r) {
     for (int i = 0; i < w; ++i) {
-      FUZZ_EXPECT(picture_pixel(buffer, ega, row, r, i) == pixel(got, ega, page, left + i, top + r),
-                  "captured pixel (%d, %d) of (%d, %d)-(%d, %d) is not the screen's", i, r, x1, y1,
-                  x2, y2);
+      FUZZ_EXPECT(
+          baize::test::image_pixel(buffer, i, r) == pixel(got, ega, page, left + i, top + r),
+          "captured pixel (%d, %d) of (%d, %d)-(%d, %d) is not the screen's", i, r, x1, y1, x2, y2);
     }
   }
   baize::put_image(static_cast<int16_t>(left), static_cast<int16_t>(top),
