@@ -61,10 +61,9 @@ struct Turn {
   int line = 0;
   int64_t result = 0;
   int64_t total = 0;
-  int64_t losses = 0;    // the stakes collected from the table when it was settled
-  int64_t wins = 0;      // what it paid
-  int64_t bankroll = 0;  // the bankroll once it was settled
-  bool held = false;     // a win held back at the ceiling: what it paid is not all known
+  int64_t losses = 0;  // the stakes collected from the table when it was settled
+  int64_t wins = 0;    // what it paid
+  bool held = false;   // a win held back at the ceiling: what it paid is not all known
 };
 
 }  // namespace
@@ -118,8 +117,7 @@ Verdict check_run(const Plan& plan, const Record& record) {
   std::optional<int64_t> final_bankroll;
   auto close_turn = [&] {
     if (turns.empty()) return;
-    Turn& t = turns.back();
-    t.bankroll = running;
+    const Turn& t = turns.back();
     if (t.losses > t.total) {
       fail("turn " + num(static_cast<int64_t>(turns.size())) + " (event line " + num(t.line) +
            "): " + num(t.losses) + " collected from a table holding " + num(t.total));
@@ -164,7 +162,7 @@ Verdict check_run(const Plan& plan, const Record& record) {
         fail(at + ": a turn event without table_total");
         continue;
       }
-      turns.push_back({e.line, e.get("result").value_or(0), *total, 0, 0, 0, false});
+      turns.push_back({e.line, e.get("result").value_or(0), *total, 0, 0, false});
       const std::string turn = "turn " + num(static_cast<int64_t>(turns.size())) + " (" + at + ")";
       if (*total < minimum || *total > maximum) {
         fail(turn + ": played with " + num(*total) + " on the table, outside the limits " +
@@ -194,7 +192,6 @@ Verdict check_run(const Plan& plan, const Record& record) {
     }
   }
   v.turns = static_cast<int>(turns.size());
-  if (!turns.empty() && turns.back().bankroll == 0) turns.back().bankroll = running;
 
   // Free plans: each respin against the turn before it, where the runs cut short after each
   // request tell which requests were played.

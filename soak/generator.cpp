@@ -271,8 +271,6 @@ class Writer {
     click_confirm({130, 120});
   }
 
-  Point at() const { return at_; }
-
  private:
   void click_confirm(Point p) {
     point_at(p);
