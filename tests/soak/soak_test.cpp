@@ -20,9 +20,22 @@ namespace fs = std::filesystem;
 // The runs ./test plays: seeds 1 to kRuns.
 constexpr int kRuns = 80;
 
-std::vector<uint8_t> with_bankroll(std::vector<uint8_t> b, int32_t bankroll) {
-  for (int k = 0; k < 4; ++k) b[182 + k] = static_cast<uint8_t>(uint32_t(bankroll) >> (8 * k));
-  return b;
+// The failures, one a line; only those that hold `containing`, when given.
+std::string joined(const Verdict& v, const char* containing = "") {
+  std::string all;
+  for (const std::string& f : v.failures) {
+    if (f.find(containing) != std::string::npos) all += f + "\n";
+  }
+  return all;
+}
+
+// No failure when `piece` is empty, else one that holds it.
+void expect_failure(const std::string& all, const char* piece) {
+  if (std::string(piece).empty()) {
+    EXPECT_TRUE(all.empty()) << all;
+  } else {
+    EXPECT_NE(all.find(piece), std::string::npos) << all;
+  }
 }
 
 struct LogCase {
@@ -38,7 +51,7 @@ Record record_of(const LogCase& c) {
   Record r;
   r.events = c.events;
   r.scores_before = player_file(c.level, c.bankroll);
-  r.scores_after = with_bankroll(r.scores_before, c.saved);
+  r.scores_after = player_file(c.level, c.saved);
   return r;
 }
 
@@ -176,14 +189,7 @@ TEST(SoakChecks, EachBrokenRuleIsNamed) {
     Plan plan;
     plan.level = c.level;
     plan.bankroll = c.bankroll;
-    const Verdict v = check_run(plan, record_of(c));
-    std::string all;
-    for (const std::string& f : v.failures) all += f + "\n";
-    if (std::string(c.failure).empty()) {
-      EXPECT_TRUE(v.failures.empty()) << all;
-    } else {
-      EXPECT_NE(all.find(c.failure), std::string::npos) << all;
-    }
+    expect_failure(joined(check_run(plan, record_of(c))), c.failure);
   }
 }
 
@@ -259,14 +265,7 @@ TEST(SoakChecks, TrackedStakesAreTheTableTotalOfEachTurn) {
     r.events.push_back(exit);
     r.scores_before = player_file(1, 1000);
     r.scores_after = r.scores_before;
-    const Verdict v = check_run(plan, r);
-    std::string all;
-    for (const std::string& f : v.failures) all += f + "\n";
-    if (std::string(c.failure).empty()) {
-      EXPECT_TRUE(v.failures.empty()) << all;
-    } else {
-      EXPECT_NE(all.find(c.failure), std::string::npos) << all;
-    }
+    expect_failure(joined(check_run(plan, r)), c.failure);
   }
 }
 
@@ -359,16 +358,7 @@ TEST(SoakChecks, ARespinIsPlayedWithWhatTheTurnBeforeLeft) {
     r.scores_before = player_file(1, plan.bankroll);
     r.scores_after = r.scores_before;
     // Only the respin rules are looked at: these logs have no exit event.
-    const Verdict v = check_run(plan, r);
-    std::string all;
-    for (const std::string& f : v.failures) {
-      if (f.find("respin") != std::string::npos) all += f + "\n";
-    }
-    if (std::string(c.failure).empty()) {
-      EXPECT_TRUE(all.empty()) << all;
-    } else {
-      EXPECT_NE(all.find(c.failure), std::string::npos) << all;
-    }
+    expect_failure(joined(check_run(plan, r), "respin"), c.failure);
   }
 }
 
