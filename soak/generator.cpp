@@ -2,7 +2,6 @@
 // generator of its own (so that a seed gives the same script on every machine and library).
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
