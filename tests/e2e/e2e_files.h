@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/data_set.h"
+
 namespace baize::test {
 
 namespace fs = std::filesystem;
 
 inline const std::string kTableProgram = std::string(BAIZE_BINARY_DIR) + "/bin/baize-table";
 inline const std::string kMenuProgram = std::string(BAIZE_BINARY_DIR) + "/bin/baize";
-inline const fs::path kDataSet = fs::path(BAIZE_BINARY_DIR) / "dataset";
 inline const fs::path kScripts = fs::path(BAIZE_SOURCE_DIR) / "tests" / "scripts";
-inline const char* const kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC",
-                                         "CRAP.CGC",     "WHEEL1",       "TORVADAT.EGA",
-                                         "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
 
 inline std::vector<uint8_t> file_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -43,7 +43,7 @@ MenuRun run_menu(const std::string& name, const std::string& script,
   r.dir = fs::temp_directory_path() / ("baize_menu_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
-  for (const char* f : kDataFiles) fs::copy_file(kDataSet / f, r.dir / f);
+  copy_built_data_set(r.dir);
   if (!scores.empty()) put_file(r.dir / "SCORES", scores);
   { std::ofstream(r.dir / "script.txt") << script; }
   const std::string command = "cd '" + r.dir.string() + "' && '" + kMenuProgram +

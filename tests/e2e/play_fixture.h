@@ -105,10 +105,7 @@ inline PlayRun play_script(const std::string& name, const std::string& game,
   r.dir = fs::temp_directory_path() / ("baize_play_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
-  for (const char* f : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
-                        "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
-    fs::copy_file(kDataSet / f, r.dir / f);
-  }
+  copy_built_data_set(r.dir);
   r.scores_before = player_scores(level, bankroll);
   put_file(r.dir / "SCORES", r.scores_before);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});

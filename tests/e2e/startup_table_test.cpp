@@ -93,7 +93,7 @@ ProgramRun run_in_fresh_disk(const std::string& name, const std::string& program
   r.dir = fs::temp_directory_path() / ("baize_startup_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
-  for (const char* f : kDataFiles) fs::copy_file(kDataSet / f, r.dir / f);
+  copy_built_data_set(r.dir);
   if (scores) put_file(r.dir / "SCORES", *scores);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});  // the menu's disk is in
   const std::string command =

@@ -20,15 +20,12 @@
 #include "roulette/payoff_info.h"
 #include "roulette/wheel_spin.h"
 #include "startup/startup_fixture.h"
+#include "support/data_set.h"
 #include "table/bitmap_text.h"
 #include "table/chips.h"
 
 namespace baize::test {
 namespace {
-
-const fs::path kDataSet = fs::path(BAIZE_BINARY_DIR) / "dataset";
-const char* const kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
-                                  "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"};
 
 constexpr uint16_t kEnter = 0x1C0D;
 constexpr uint16_t kSpace = 0x3920;
@@ -68,7 +65,7 @@ void nothing(Machine&) {}
 class Game {
  public:
   Game(const char* game, int16_t level, int32_t bankroll, bool mouse = true) : game_(game) {
-    for (const char* f : kDataFiles) fs::copy_file(kDataSet / f, dir_ / f);
+    copy_built_data_set(dir_.path());
     write_bytes(dir_ / "SCORES", scores_bytes(level, bankroll));
     write_bytes(dir_ / "TITLE.EXE", {1});
     run_.machine.dos.map_drive(3, dir_.path());

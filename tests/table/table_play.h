@@ -15,6 +15,7 @@
 #include "presentation/graphics.h"
 #include "presentation/text.h"
 #include "startup/startup_fixture.h"
+#include "support/data_set.h"
 #include "table/bitmap_text.h"
 #include "table/table_state.h"
 
@@ -60,11 +61,7 @@ class TablePlay {
       : game_(game), video_(video) {
     install_machine(&machine_);
     machine_.attach_host(&host_);
-    const fs::path data = fs::path(BAIZE_BINARY_DIR) / "dataset";
-    for (const char* f : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
-                          "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
-      fs::copy_file(data / f, dir_ / f);
-    }
+    copy_built_data_set(dir_.path());
     write_bytes(dir_ / "SCORES", scores_bytes(level, bankroll));
     write_bytes(dir_ / "TITLE.EXE", {1});
     machine_.dos.map_drive(3, dir_.path());
