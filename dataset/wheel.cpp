@@ -64,11 +64,9 @@ void polar(double x, double y, double& r, double& theta) {
   theta = std::atan2(dy, dx);
 }
 
-// The pocket under the pixel centre (x, y): its index in wheel order, or -1 on a fret or off
-// the pockets.
-int pocket_at(double x, double y) {
-  double r, theta;
-  polar(x, y, r, theta);
+// The pocket at radius r and angle theta of the top surface: its index in wheel order, or -1
+// on a fret or off the pockets.
+int pocket_at(double r, double theta) {
   if (r > kPocketOuter || r <= kPocketInner) return -1;
   const double a = std::fmod(theta - kPi / 2 + kPocketWidth / 2 + 4 * kPi, 2 * kPi);
   const int index = static_cast<int>(a / kPocketWidth) % kPockets;
@@ -79,11 +77,9 @@ int pocket_at(double x, double y) {
 
 // The colour of the wheel's top surface at (x, y), or -1 off the wheel.
 int top_surface(double x, double y, const Inks& k) {
-  const double dx = x - kWheelCx;
-  const double dy = (y - kWheelCy) / kWheelTilt;
-  const double r = std::sqrt(dx * dx + dy * dy);
+  double r, theta;
+  polar(x, y, r, theta);
   if (r > kRimOuter) return -1;
-  const double theta = std::atan2(dy, dx);
   if (r > kRimOuter - 2) return k.rim_dark;
   if (r > kRimInner + 2) return k.rim;
   if (r > kRimInner) return k.gold;
@@ -99,7 +95,7 @@ int top_surface(double x, double y, const Inks& k) {
   if (r > kPocketOuter) return k.gold;
   if (r > kPocketInner) {
     // The pockets, with metal frets between them. Pocket 0 lies at the front.
-    const int index = pocket_at(x, y);
+    const int index = pocket_at(r, theta);
     if (index < 0) return k.metal;
     const char c = pocket_colours()[index];
     return c == 'G' ? k.green : c == 'R' ? k.red : k.black;
@@ -133,10 +129,9 @@ void draw_pocket_numbers(const Inks& k) {
     for (int row = 0; row < h && fits; ++row) {
       for (int c = 0; c < w && fits; ++c) {
         if (rows[static_cast<size_t>(row)][static_cast<size_t>(c)] != '#') continue;
-        const double px = x + c + 0.5, py = y + row + 0.5;
         double pr, pa;
-        polar(px, py, pr, pa);
-        const int at = pocket_at(px, py);
+        polar(x + c + 0.5, y + row + 0.5, pr, pa);
+        const int at = pocket_at(pr, pa);
         fits = pr > kPocketInner && pr <= kPocketOuter && (at == index || at < 0);
       }
     }
