@@ -6,6 +6,7 @@
 
 #include "dataset/pictures.h"
 #include "dataset/tables.h"
+#include "roulette/wheel_spin.h"
 
 namespace baize::art {
 
@@ -86,6 +87,13 @@ void diamond(int cx, int cy, int half_w, int half_h, Ink c) {
 // number is drawn from row 8, one row clear of it, so it stays readable under the marker.
 constexpr int kLabelBelowMarker = 8;
 
+// The top row of the label of the number with result code `result` (1 "00", 2 "0", n + 2).
+int label_top(int result) {
+  int16_t x = 0, y = 0;
+  winning_marker_position(static_cast<int16_t>(result), x, y);
+  return y + kLabelBelowMarker;
+}
+
 int cell_left(int s) {
   return street_line(s) + 1;
 }
@@ -103,9 +111,8 @@ void draw_numbers() {
       fill_rect(x1, y1, x2, y2, ink(is_black(n) ? kBlack : kRed));
       const std::string label = std::to_string(n);
       // Centred on the straight-up region (x 20s + 44..53), below the marker's ball.
-      const int marker_y = 129 - 34 * r;
       const int lx = 20 * s + 49 - (number_width(label) + 1) / 2;
-      number_text(lx, marker_y + kLabelBelowMarker, label, ink(kLine));
+      number_text(lx, label_top(n + 2), label, ink(kLine));
     }
   }
 }
@@ -122,8 +129,8 @@ void draw_zeros() {
   vline(kGridLeft, top, bottom, white);
   hline(left, kGridLeft, kZeroSplit, white);
   // Labels centred on the regions (x 16..33; 00 above y 90, 0 below y 110), below the marker.
-  number_text(20, 64 + kLabelBelowMarker, "00", white);
-  number_text(23, 119 + kLabelBelowMarker, "0", white);
+  number_text(20, label_top(1), "00", white);
+  number_text(23, label_top(2), "0", white);
 }
 
 void draw_grid_lines() {
