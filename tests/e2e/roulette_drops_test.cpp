@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "e2e/play_fixture.h"
+#include "roulette/layout.h"
 #include "roulette/roulette_bets.h"
 
 namespace baize::test {
@@ -30,13 +31,11 @@ std::map<std::string, std::pair<int, int>> drawn_spots() {
   return s;
 }
 
-// The chip place of a cell, as the table program puts chips.
+// The chip place of a cell, where the table program puts its chips.
 std::pair<int, int> chip_place(int i, int j) {
-  if (j == 7) return {80 * i + 76, 161};
-  if (j == 8) return {40 * i + 56, 178};
-  if (i == 25) return {286, 34 * j + 67};
-  if (i == 0) return {26, 74 + 25 * j};
-  return {10 * i + 26, 17 * j + 49};
+  int16_t x = 0, y = 0;
+  roulette_chip_position(static_cast<int16_t>(i), static_cast<int16_t>(j), x, y);
+  return {x, y};
 }
 
 // The number a result code stands for: 0 zero, 37 double zero, else 1..36.
