@@ -63,26 +63,18 @@ class CrapsArtTest : public DataSetTest {
   Patches cloth_patches() {
     Patches p;
     p.id.assign(320 * 200, -1);
+    std::vector<uint8_t> seen(320 * 200, 0);
+    auto cloth = [&](int x, int y) { return px(x, y) == kCloth; };
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) {
-        if (p.id[y * 320 + x] >= 0 || px(x, y) != kCloth) continue;
+        if (seen[y * 320 + x] || !cloth(x, y)) continue;
         const int n = static_cast<int>(p.pixels.size());
         p.pixels.emplace_back();
-        std::vector<std::pair<int, int>> todo = {{x, y}};
-        p.id[y * 320 + x] = n;
-        while (!todo.empty()) {
-          auto [cx, cy] = todo.back();
-          todo.pop_back();
+        flood({{x, y}}, seen, cloth, [&](int cx, int cy) {
+          p.id[cy * 320 + cx] = n;
           p.pixels[n].push_back({cx, cy});
-          const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
-          for (int k = 0; k < 4; ++k) {
-            if (nx[k] < 0 || ny[k] < 0 || nx[k] > 319 || ny[k] > 199) continue;
-            const int i = ny[k] * 320 + nx[k];
-            if (p.id[i] >= 0 || px(nx[k], ny[k]) != kCloth) continue;
-            p.id[i] = n;
-            todo.push_back({nx[k], ny[k]});
-          }
-        }
+          return true;
+        });
       }
     }
     return p;
@@ -143,13 +135,7 @@ TEST_F(CrapsArtTest, EveryPatchOfClothTakesOneSpotAndEachBoxFillsItsPlace) {
       EXPECT_GE(box[s].size() * 10, region[s].size() * 8)
           << box[s].size() << " of " << region[s].size() << " pixels";
       // ...lies where it does: its bounding box is that of the place, give or take its line...
-      auto extent = [](const auto& v) {
-        Extent e{319, 199, 0, 0};
-        for (auto [x, y] : v)
-          e = {std::min(e.x1, x), std::min(e.y1, y), std::max(e.x2, x), std::max(e.y2, y)};
-        return e;
-      };
-      const Extent b = extent(box[s]), r = extent(region[s]);
+      const Extent b = extent_of(box[s]), r = extent_of(region[s]);
       EXPECT_TRUE(std::abs(b.x1 - r.x1) <= 2 && std::abs(b.y1 - r.y1) <= 2 &&
                   std::abs(b.x2 - r.x2) <= 2 && std::abs(b.y2 - r.y2) <= 2)
           << "box " << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2 << ", place " << r.x1

@@ -91,6 +91,30 @@ class DataSetTest : public ::testing::Test {
 
   int px(int x, int y) { return get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
+  // Visits the seeds and every pixel 4-connected to them through pixels for which `joins`
+  // holds, each once, marking each in `seen` (a byte per screen pixel); stops as soon as
+  // `visit` returns false, and returns false then.
+  template <class Joins, class Visit>
+  static bool flood(std::vector<std::pair<int, int>> todo, std::vector<uint8_t>& seen, Joins joins,
+                    Visit visit) {
+    for (const auto& [x, y] : todo) seen[y * 320 + x] = 1;
+    while (!todo.empty()) {
+      auto [cx, cy] = todo.back();
+      todo.pop_back();
+      if (!visit(cx, cy)) return false;
+      const int nx[4] = {cx - 1, cx + 1, cx, cx};
+      const int ny[4] = {cy, cy, cy - 1, cy + 1};
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || ny[k] < 0 || nx[k] > 319 || ny[k] > 199) continue;
+        const int i = ny[k] * 320 + nx[k];
+        if (seen[i] || !joins(nx[k], ny[k])) continue;
+        seen[i] = 1;
+        todo.push_back({nx[k], ny[k]});
+      }
+    }
+    return true;
+  }
+
   // The pixels 4-connected to (x, y) that are not `boundary`, or none when they reach the edge
   // of the screen (so they are not closed in) or their last column minus their first reaches
   // `max_w` (their last row minus their first, `max_h`).
@@ -98,31 +122,23 @@ class DataSetTest : public ::testing::Test {
     std::vector<std::pair<int, int>> area;
     if (px(x, y) == boundary) return area;
     std::vector<uint8_t> seen(320 * 200, 0);
-    std::vector<std::pair<int, int>> todo = {{x, y}};
-    seen[y * 320 + x] = 1;
     Extent e{x, y, x, y};
-    while (!todo.empty()) {
-      auto [cx, cy] = todo.back();
-      todo.pop_back();
-      if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return {};
-      area.push_back({cx, cy});
-      e = {std::min(e.x1, cx), std::min(e.y1, cy), std::max(e.x2, cx), std::max(e.y2, cy)};
-      if (e.x2 - e.x1 >= max_w || e.y2 - e.y1 >= max_h) return {};
-      const int nx[4] = {cx - 1, cx + 1, cx, cx};
-      const int ny[4] = {cy, cy, cy - 1, cy + 1};
-      for (int k = 0; k < 4; ++k) {
-        const int i = ny[k] * 320 + nx[k];
-        if (seen[i] || px(nx[k], ny[k]) == boundary) continue;
-        seen[i] = 1;
-        todo.push_back({nx[k], ny[k]});
-      }
-    }
+    const bool closed = flood(
+        {{x, y}}, seen, [&](int nx, int ny) { return px(nx, ny) != boundary; },
+        [&](int cx, int cy) {
+          if (cx == 0 || cy == 0 || cx == 319 || cy == 199) return false;
+          area.push_back({cx, cy});
+          e = {std::min(e.x1, cx), std::min(e.y1, cy), std::max(e.x2, cx), std::max(e.y2, cy)};
+          return e.x2 - e.x1 < max_w && e.y2 - e.y1 < max_h;
+        });
+    if (!closed) area.clear();
     return area;
   }
 
-  // The smallest rectangle holding all of `pixels` (at least one).
-  static Extent extent_of(const std::vector<std::pair<int, int>>& pixels) {
-    Extent e{pixels[0].first, pixels[0].second, pixels[0].first, pixels[0].second};
+  // The smallest rectangle holding all of `pixels` (x, y pairs; at least one).
+  template <class Pixels>
+  static Extent extent_of(const Pixels& pixels) {
+    Extent e{319, 199, 0, 0};
     for (const auto& [x, y] : pixels)
       e = {std::min(e.x1, x), std::min(e.y1, y), std::max(e.x2, x), std::max(e.y2, y)};
     return e;

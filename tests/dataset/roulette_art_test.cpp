@@ -99,33 +99,22 @@ class RouletteArtTest : public DataSetTest {
                  })->first;
     // Walk in from the ring just outside the box over everything that is not the area: what
     // is reached belongs to the lines and whatever touches them; the rest is the label.
-    const int w = e.x2 - e.x1 + 3, h = e.y2 - e.y1 + 3;
-    std::vector<uint8_t> reached(static_cast<size_t>(w * h), 0);
-    std::vector<std::pair<int, int>> todo;
+    std::vector<std::pair<int, int>> ring;
     for (int y = e.y1 - 1; y <= e.y2 + 1; ++y) {
       for (int x = e.x1 - 1; x <= e.x2 + 1; ++x) {
-        const bool ring = x < e.x1 || x > e.x2 || y < e.y1 || y > e.y2;
-        if (!ring) continue;
-        reached[(y - e.y1 + 1) * w + (x - e.x1 + 1)] = 1;
-        todo.push_back({x, y});
+        if (x < e.x1 || x > e.x2 || y < e.y1 || y > e.y2) ring.push_back({x, y});
       }
     }
-    while (!todo.empty()) {
-      const auto [cx, cy] = todo.back();
-      todo.pop_back();
-      const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
-      for (int k = 0; k < 4; ++k) {
-        if (nx[k] < e.x1 || nx[k] > e.x2 || ny[k] < e.y1 || ny[k] > e.y2) continue;
-        const size_t at = static_cast<size_t>((ny[k] - e.y1 + 1) * w + (nx[k] - e.x1 + 1));
-        if (reached[at] || in_area[ny[k] * 320 + nx[k]]) continue;
-        reached[at] = 1;
-        todo.push_back({nx[k], ny[k]});
-      }
-    }
+    std::vector<uint8_t> reached(320 * 200, 0);
+    flood(
+        ring, reached,
+        [&](int x, int y) {
+          return x >= e.x1 && x <= e.x2 && y >= e.y1 && y <= e.y2 && !in_area[y * 320 + x];
+        },
+        [](int, int) { return true; });
     for (int y = e.y1; y <= e.y2; ++y) {
       for (int x = e.x1; x <= e.x2; ++x) {
-        const size_t at = static_cast<size_t>((y - e.y1 + 1) * w + (x - e.x1 + 1));
-        if (!reached[at] && !in_area[y * 320 + x]) box.label.push_back({x, y});
+        if (!reached[y * 320 + x] && !in_area[y * 320 + x]) box.label.push_back({x, y});
         if (in_area[y * 320 + x] && px(x, y) != box.ground) box.label.push_back({x, y});
       }
     }
