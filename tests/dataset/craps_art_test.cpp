@@ -147,11 +147,10 @@ TEST_F(CrapsArtTest, EveryPatchOfClothTakesOneSpotAndEachBoxFillsItsPlace) {
 }
 
 TEST_F(CrapsArtTest, ChipsReadOnTheClothAndKeepTheColoursTheTableReadsAndRedraws) {
-  const std::vector<uint8_t> textpart = read_data_file("TEXTPART");
   for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
     SCOPED_TRACE(kind == VIDEO_EGA ? "EGA" : "CGA");
     const bool ega = kind == VIDEO_EGA;
-    const auto mask = std::span<const uint8_t>(textpart).subspan(ega ? 564 : 1715);
+    const std::vector<uint8_t> mask = chip_mask(kind);
     auto covers = [&](int c, int r) {
       return c >= 0 && r >= 0 && c < 11 && r < 10 && picture_pixel(mask, ega, c, r) == 0;
     };

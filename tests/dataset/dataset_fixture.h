@@ -31,6 +31,21 @@ inline uint16_t le16(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
+// The 11 x 10 pictures of TEXTPART that the table puts on the screen: the chip mask (colour 0
+// where a chip covers the table) and the ball.
+inline std::vector<uint8_t> textpart_picture(size_t ega_at, size_t cga_at, int16_t kind) {
+  const std::vector<uint8_t> t = read_data_file("TEXTPART");
+  const size_t at = kind == VIDEO_EGA ? ega_at : cga_at, size = kind == VIDEO_EGA ? 84 : 34;
+  return std::vector<uint8_t>(t.begin() + static_cast<std::ptrdiff_t>(at),
+                              t.begin() + static_cast<std::ptrdiff_t>(at + size));
+}
+inline std::vector<uint8_t> chip_mask(int16_t kind) {
+  return textpart_picture(564, 1715, kind);
+}
+inline std::vector<uint8_t> ball_picture(int16_t kind) {
+  return textpart_picture(2187, 2153, kind);
+}
+
 // The colour number of pixel (c, r) of a stored picture.
 inline int picture_pixel(std::span<const uint8_t> img, bool ega, int c, int r) {
   const int w = ega ? le16(img, 0) : le16(img, 0) / 2;

@@ -210,13 +210,11 @@ TEST_F(DataSetTest, WheelFramesFitTheWheelAndTheBallRunsOnItsTrack) {
     // Each visible ball lies on the wheel's rolling surfaces (the track, the bowl, the
     // pockets), the first lap on the track itself: the wheel under the middle of the ball
     // picture's lit pixels.
-    const std::vector<uint8_t> textpart = read_data_file("TEXTPART");
-    const std::span<const uint8_t> ball_picture(textpart.data() + (ega ? 2187 : 2153),
-                                                ega ? 84 : 34);
+    const std::vector<uint8_t> ball_image = ball_picture(kind);
     int bx1 = 10, bx2 = 0, by1 = 9, by2 = 0;
     for (int r = 0; r < 10; ++r) {
       for (int c = 0; c < 11; ++c) {
-        if (picture_pixel(ball_picture, ega, c, r) == 0) continue;
+        if (picture_pixel(ball_image, ega, c, r) == 0) continue;
         bx1 = std::min(bx1, c), bx2 = std::max(bx2, c), by1 = std::min(by1, r),
         by2 = std::max(by2, r);
       }

@@ -120,12 +120,6 @@ int value_of_colours(Table t, int16_t kind, int centre, int above) {
   return 1;
 }
 
-std::vector<uint8_t> chip_mask(int16_t kind) {
-  const std::vector<uint8_t> t = read_data_file("TEXTPART");
-  return kind == VIDEO_EGA ? std::vector<uint8_t>(t.begin() + 564, t.begin() + 648)
-                           : std::vector<uint8_t>(t.begin() + 1715, t.begin() + 1749);
-}
-
 struct Case {
   Table table;
   int16_t kind;

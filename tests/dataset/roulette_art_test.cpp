@@ -211,13 +211,10 @@ TEST_F(RouletteArtTest, TheNumbersLinesTakeTheBetsTheyMean) {
 }
 
 TEST_F(RouletteArtTest, TheWinningNumberMarkerLeavesTheNumberReadable) {
-  const std::vector<uint8_t> textpart = read_data_file("TEXTPART");
   for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
     SCOPED_TRACE(kind == VIDEO_EGA ? "EGA" : "CGA");
-    const bool ega = kind == VIDEO_EGA;
     show_table(Table::kRoulette, kind);
-    std::vector<uint8_t> ball(textpart.begin() + (ega ? 2187 : 2153),
-                              textpart.begin() + (ega ? 2187 + 84 : 2153 + 34));
+    std::vector<uint8_t> ball = ball_picture(kind);
     table.ball_picture = ball;
     for (const DrawnSpot& spot : drawn_spots()) {
       if (spot.result == 0) continue;
