@@ -201,21 +201,16 @@ void come_and_field(int come_cx, int field_x1, int field_x2) {
 }
 
 void draw_ends() {
-  for (bool right : {false, true}) {
-    number_columns(right);
-    if (right) {
-      dont_come_bar(276, 299);
-    } else {
-      dont_come_bar(16, 40);
-    }
-    pass_and_dont_pass(right);
-    big_six_eight(right);
-    if (right) {
-      come_and_field(232, 199, 261);
-    } else {
-      come_and_field(82, 51, 117);
-    }
-  }
+  number_columns(false);
+  dont_come_bar(16, 40);
+  pass_and_dont_pass(false);
+  big_six_eight(false);
+  come_and_field(82, 51, 117);
+  number_columns(true);
+  dont_come_bar(276, 299);
+  pass_and_dont_pass(true);
+  big_six_eight(true);
+  come_and_field(232, 199, 261);
 }
 
 void draw_centre() {
