@@ -156,10 +156,7 @@ bool build_wheel(const fs::path& out, std::string& error) {
   const std::vector<uint8_t> wheel_ega = capture(0, 62, 319, 173);
   Sheet wheel_sheet(320, 112 * 2 + 8);
   {
-    Sheet s = capture_screen(true, regs);
-    Sheet part(320, 112);
-    for (int y = 0; y < 112; ++y)
-      for (int x = 0; x < 320; ++x) part.set(x, y, s.get(x, y + 62));
+    Sheet part = crop(capture_screen(true, regs), 0, 62, 320, 112);
     mark_ball_path(part, true, 62);
     blit(wheel_sheet, part, 0, 0);
   }
@@ -188,19 +185,13 @@ bool build_wheel(const fs::path& out, std::string& error) {
         append(frames_cga, std::span<const uint8_t>(area).subspan(4 + row * 68, 68));
       }
     }
-    Sheet s = capture_screen(false, cga_registers());
-    Sheet part(272, 59);
-    for (int y = 0; y < 59; ++y)
-      for (int x = 0; x < 272; ++x) part.set(x, y, s.get(x + 24, y + 70));
-    blit(frame_sheet, part, (f % 2) * 280, (f / 2) * 64);
+    blit(frame_sheet, crop(capture_screen(false, cga_registers()), 24, 70, 272, 59), (f % 2) * 280,
+         (f / 2) * 64);
   }
   draw_wheel(15 * 5 * kDegree, true);
   const std::vector<uint8_t> wheel_cga = capture(0, 62, 319, 173);
   {
-    Sheet s = capture_screen(false, cga_registers());
-    Sheet part(320, 112);
-    for (int y = 0; y < 112; ++y)
-      for (int x = 0; x < 320; ++x) part.set(x, y, s.get(x, y + 62));
+    Sheet part = crop(capture_screen(false, cga_registers()), 0, 62, 320, 112);
     mark_ball_path(part, false, 62);
     blit(wheel_sheet, part, 0, 120);
   }
@@ -222,11 +213,7 @@ bool build_wheel(const fs::path& out, std::string& error) {
   Sheet ega_frames(144 * 3 + 16, 54);
   for (int k = 0; k < 3; ++k) {
     draw_wheel(k == 0 ? 30 * kDegree : k == 1 ? 0 : 60 * kDegree, false);
-    Sheet s = capture_screen(true, regs);
-    Sheet part(144, 54);
-    for (int y = 0; y < 54; ++y)
-      for (int x = 0; x < 144; ++x) part.set(x, y, s.get(x + 88, y + 70));
-    blit(ega_frames, part, k * 152, 0);
+    blit(ega_frames, crop(capture_screen(true, regs), 88, 70, 144, 54), k * 152, 0);
   }
   write_sheet(out / "review" / "WHEEL1.png", wheel_sheet, 3);
   write_sheet(out / "review" / "TORVADAT-cga-frames.png", frame_sheet, 3);
@@ -311,10 +298,8 @@ void build_chip_sheet(const fs::path& out) {
         for (int k = 0; k < 5; ++k) draw_chip(3 + 17 * k, 14 * g + 2, k);
       }
       const uint8_t* regs = ega_palette(game).data();
-      const Sheet s = capture_screen(ega, ega ? regs : cga_registers());
-      for (int y = 0; y < 42; ++y)
-        for (int x = 0; x < 85; ++x)
-          sheet.set(3 + x + 85 * (band % 2), 3 + y + 42 * (band / 2), s.get(x, y));
+      blit(sheet, crop(capture_screen(ega, ega ? regs : cga_registers()), 0, 0, 85, 42),
+           3 + 85 * (band % 2), 3 + 42 * (band / 2));
       ++band;
     }
   }
@@ -355,9 +340,8 @@ bool build_textpart(const fs::path& out, std::string& error) {
     // The review: the font as the table shows it, white on black.
     {
       const uint8_t regs[16] = {0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x17};
-      Sheet s = capture_screen(ega, ega ? regs : cga_registers());
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 144; ++x) sheet.set(x + 4, y + 4 + (ega ? 0 : 36), s.get(x, y + 20));
+      blit(sheet, crop(capture_screen(ega, ega ? regs : cga_registers()), 0, 20, 144, 32), 4,
+           4 + (ega ? 0 : 36));
     }
     // The pointer: mask clear under the arrow, picture white with a black edge.
     const auto& rows = pointer_rows();

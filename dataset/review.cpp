@@ -26,6 +26,14 @@ void blit(Sheet& dst, const Sheet& src, int x, int y) {
   }
 }
 
+Sheet crop(const Sheet& src, int x, int y, int w, int h) {
+  Sheet s(w, h);
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) s.set(c, r, src.get(x + c, y + r));
+  }
+  return s;
+}
+
 bool write_sheet(const std::filesystem::path& path, const Sheet& sheet, int scale) {
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) return false;

@@ -24,6 +24,8 @@ struct Sheet {
 Sheet capture_screen(bool ega, const uint8_t registers[16]);
 // Copies `src` into `dst` at (x, y).
 void blit(Sheet& dst, const Sheet& src, int x, int y);
+// The `w` x `h` part of `src` whose top-left corner is (x, y).
+Sheet crop(const Sheet& src, int x, int y, int w, int h);
 // Writes the sheet scaled by `scale`; false on failure.
 bool write_sheet(const std::filesystem::path& path, const Sheet& sheet, int scale);
 
