@@ -13,7 +13,7 @@ namespace {
 Game g_game = Game::kRoulette;
 bool g_ega = true;
 
-// Colour numbers by role: EGA roulette, EGA craps, CGA (both games).
+// Colour numbers by role: EGA roulette, EGA craps, CGA craps, CGA roulette.
 //                                  Felt Line Red Blk Gold Wood WdDk Grey DkGr Blue LtGr Purp Panel
 constexpr int kEgaRoulette[kRoleCount] = {0, 15, 1, 6, 9, 3, 4, 7, 4, 8, 10, 5, 8};
 constexpr int kEgaCraps[kRoleCount] = {0, 15, 2, 6, 9, 3, 4, 7, 4, 1, 10, 5, 1};
@@ -21,8 +21,6 @@ constexpr int kEgaCraps[kRoleCount] = {0, 15, 2, 6, 9, 3, 4, 7, 4, 1, 10, 5, 1};
 constexpr int kCgaCraps[kRoleCount] = {0, 3, 2, 0, 1, 2, 3, 3, 0, 0, 1, 2, 0};
 // CGA roulette: black cloth with white lines and lettering, magenta and black numbers, cyan
 // trim. White on cyan reads poorly, and the cyan 25 chip would vanish on a cyan cloth.
-//                                        Felt Line Red Blk Gold Wood WdDk Grey DkGr Blue LtGr Purp
-//                                        Panel
 constexpr int kCgaRoulette[kRoleCount] = {0, 3, 2, 0, 1, 2, 0, 3, 0, 0, 1, 2, 0};
 
 void set_ink(Ink c) {
