@@ -80,6 +80,10 @@ struct Kind {
   const char* time_of_day;  // the first roll gives a point, the second a 6
 };
 
+void PrintTo(const Kind& k, std::ostream* os) {
+  *os << k.name;
+}
+
 class CrapsSpots : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(CrapsSpots, AChipDroppedOnTheMiddleOrTheLetteringOfABoxIsPlacedOnItsSpot) {
