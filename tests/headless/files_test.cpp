@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "hosts/headless/png_writer.h"
-#include "hosts/headless/wav_writer.h"
+#include "hosts/common/png_writer.h"
+#include "hosts/common/wav_writer.h"
 
 namespace baize {
 namespace {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "machine/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 namespace baize {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 #include "hosts/sdl/sdl_audio.h"
 
 namespace baize {

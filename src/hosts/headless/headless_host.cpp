@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/png_writer.h"
+#include "hosts/common/png_writer.h"
 #include "hosts/headless/script.h"
-#include "hosts/headless/wav_writer.h"
+#include "hosts/common/wav_writer.h"
 
 namespace baize {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "machine/speaker.h"
-#include "machine/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 namespace baize {
 

@@ -9,8 +9,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "hosts/headless/png_writer.h"
-#include "hosts/headless/wav_writer.h"
+#include "hosts/common/png_writer.h"
+#include "hosts/common/wav_writer.h"
 #include "hosts/sdl/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"

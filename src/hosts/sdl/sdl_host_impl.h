@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/host_options.h"
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 #include "hosts/sdl/sdl_audio.h"
 
 namespace baize {

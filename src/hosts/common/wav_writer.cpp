@@ -1,11 +1,11 @@
-#include "hosts/headless/wav_writer.h"
+#include "hosts/common/wav_writer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "machine/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 namespace baize {
 

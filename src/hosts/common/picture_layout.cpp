@@ -1,4 +1,4 @@
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hosts/headless/png_writer.h"
+#include "hosts/common/png_writer.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "machine/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>
