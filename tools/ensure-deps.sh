@@ -27,6 +27,6 @@ baize_ensure_deps() {
 
 baize_jobs() {
   local n
-  n=$(nproc 2>/dev/null || echo 2)
+  n=${BAIZE_JOBS:-$(nproc 2>/dev/null || echo 2)}
   echo "$n"
 }
