@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,45 @@ TEST_F(SpeakerOutputTest, FallingFarBehindPutsTheSoundBackInStep) {
   EXPECT_EQ(out.resyncs(), 1u);
   out.feed({}, 10'001'000);
   EXPECT_EQ(out.resyncs(), 1u);
+}
+
+TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
+  std::string error;
+  ASSERT_TRUE(out.open(AudioLatency::kTargetUs, error)) << error;  // the sound clock starts at 0
+  // Holding the device keeps its own thread out: this test plays the sound itself.
+  SDL_LockAudioDevice(out.device_id());
+  std::vector<int16_t> samples(SpeakerOutput::kRate * 6 / 5);  // 1.2 s of silence played
+  out.fill(samples.data(), samples.size());
+  out.feed({}, 1'240'000);
+  EXPECT_TRUE(out.parked());
+  // 100 ms later a click: on for a millisecond. Sound stays the usual 40 ms behind it.
+  const uint64_t t = 1'340'000;
+  out.feed({SpeakerChange{t, true, 1193}, SpeakerChange{t + 1000, false, 1193}}, t);
+  EXPECT_FALSE(out.parked());
+  std::vector<int16_t> click(SpeakerOutput::kRate / 10);
+  out.fill(click.data(), click.size());
+  SDL_UnlockAudioDevice(out.device_id());
+  const auto loud = [](int16_t s) { return std::abs(s) > 1000; };
+  const auto first = std::find_if(click.begin(), click.end(), loud) - click.begin();
+  const long at_40_ms = static_cast<long>(AudioLatency::kTargetUs * SpeakerOutput::kRate / 1000000);
+  EXPECT_NEAR(first, at_40_ms, 2);
+  // Whole: at least the shortest pulse the synthesiser renders, at full strength.
+  const auto loud_samples = std::count_if(click.begin(), click.end(), loud);
+  EXPECT_GE(loud_samples,
+            static_cast<long>(SpeakerSynth::kMinPulseUs * SpeakerOutput::kRate / 1000000) - 2);
+  EXPECT_GT(*std::max_element(click.begin(), click.end()), 4000);
+}
+
+TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
+  std::string error;
+  ASSERT_TRUE(out.open(0, error)) << error;
+  SDL_LockAudioDevice(out.device_id());
+  out.feed({SpeakerChange{0, true, 1193}}, 0);
+  std::vector<int16_t> samples(SpeakerOutput::kRate * 2);  // two seconds of the tone
+  out.fill(samples.data(), samples.size());
+  out.feed({}, 2'000'000);
+  EXPECT_FALSE(out.parked());
+  SDL_UnlockAudioDevice(out.device_id());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_host_impl.h"
@@ -114,6 +116,17 @@ class SdlHostTest : public ::testing::Test {
     Uint8 r = 0, g = 0, b = 0;
     SDL_GetRGB(p, s->format, &r, &g, &b);
     return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+  }
+
+  // The whole window, as 0xRRGGBB pixels.
+  std::vector<uint32_t> window_pixels() {
+    SDL_Surface* s = SDL_GetWindowSurface(host->window());
+    std::vector<uint32_t> out;
+    if (!s) return out;
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) out.push_back(window_pixel(x, y));
+    }
+    return out;
   }
 
   void show_cursor_at(int x, int y) {
@@ -332,30 +345,71 @@ TEST_F(SdlHostTest, PresentsAfterAChangeAndNotWithout) {
   EXPECT_EQ(host->frames_presented(), after + 1);
 }
 
-TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTick) {
+void count_tick() {}
+
+TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTickWhileTimeMatters) {
+  // A tick hook installed, or a program reading the clock: the host wakes at every tick.
+  for (const bool hook : {true, false}) {
+    SCOPED_TRACE(hook ? "tick hook" : "clock read");
+    const PumpReason reason = hook ? PumpReason::kInputPoll : PumpReason::kTimeRead;
+    HostOptions o;
+    o.mute = true;
+    open(o);
+    m.video.set_mode(kModeEga320);
+    if (hook) m.timer.set_user_vector(&count_tick);
+    for (int i = 0; i < 6; ++i) m.sync(reason);
+    // Nothing happens on the desktop from here on.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Poll until one poll sleeps.
+    uint64_t sleeps = host->idle_sleeps();
+    uint64_t ticks = m.timer.ticks();
+    const uint64_t long_sleeps = host->long_sleeps();
+    for (int i = 0; i < 4 && host->idle_sleeps() == sleeps; ++i) {
+      ticks = m.timer.ticks();
+      m.sync(reason);
+    }
+    ASSERT_EQ(host->idle_sleeps(), sleeps + 1);
+    EXPECT_EQ(host->long_sleeps(), long_sleeps);
+    EXPECT_EQ(m.timer.ticks(), ticks + 1);  // it slept until the next tick
+    // The program gets one pass to look at what the tick brought, then the host sleeps again.
+    m.sync(reason);
+    EXPECT_EQ(host->idle_sleeps(), sleeps + 1);
+    m.sync(reason);
+    EXPECT_EQ(host->idle_sleeps(), sleeps + 2);
+    EXPECT_EQ(m.timer.ticks(), ticks + 2);
+    m.timer.set_user_vector(nullptr);
+    std::string error;
+    EXPECT_TRUE(host->finish(error)) << error;
+    host.reset();
+  }
+}
+
+TEST_F(SdlHostTest, OnlyPollingSleepsUntilTheNextEventAndTheClockCatchesUp) {
   HostOptions o;
   o.mute = true;
   open(o);
   m.video.set_mode(kModeEga320);
   for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
-  // Nothing happens on the desktop from here on.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  // Poll until one poll sleeps.
-  uint64_t sleeps = host->idle_sleeps();
-  uint64_t ticks = m.timer.ticks();
-  for (int i = 0; i < 4 && host->idle_sleeps() == sleeps; ++i) {
-    ticks = m.timer.ticks();
-    m.sync(PumpReason::kInputPoll);
-  }
-  ASSERT_EQ(host->idle_sleeps(), sleeps + 1);
-  EXPECT_EQ(m.timer.ticks(), ticks + 1);  // it slept until the next tick
-  // The program gets one pass to look at what the tick brought, then the host sleeps again.
-  m.sync(PumpReason::kInputPoll);
-  EXPECT_EQ(host->idle_sleeps(), sleeps + 1);
-  m.sync(PumpReason::kInputPoll);
-  EXPECT_EQ(host->idle_sleeps(), sleeps + 2);
-  EXPECT_EQ(m.timer.ticks(), ticks + 2);
+  // A key arrives a while later, over several ticks.
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    push_key(SDL_SCANCODE_A, true);
+  });
+  const uint64_t ticks = m.timer.ticks();
+  uint16_t code = 0;
+  for (int i = 0; i < 100 && !m.keyboard.peek(code); ++i) m.sync(PumpReason::kInputPoll);
+  typist.join();
+  ASSERT_TRUE(m.keyboard.peek(code));
+  EXPECT_EQ(code, 0x1E61);
+  EXPECT_GE(host->long_sleeps(), 1u);
+  // The host slept through the ticks; the machine counted every one of them on waking.
+  EXPECT_GE(m.timer.ticks(), ticks + 5);
+  const uint64_t read_at = host->now_us();
+  m.sync(PumpReason::kTimeRead);
+  EXPECT_GE(m.timer.ticks(), Timer::ticks_at(read_at));
 }
 
 TEST_F(SdlHostTest, PictureIsCrispAcrossAndTallerDown) {
@@ -432,6 +486,73 @@ TEST_F(SdlHostTest, CursorIsInTheWindowButNotInVideoMemory) {
   // which lies between them, is white; column 51 is window column 51.
   EXPECT_EQ(window_pixel(51, 53), 0xFFFFFFu);
   EXPECT_EQ(window_pixel(50, 53), 0x000000u);  // the outline
+}
+
+// Every colour number in bands a few rows high, different on every row of a band's edge, so
+// that the smooth vertical stretch blends different colours there.
+void draw_bands(Video& v, int shift) {
+  for (int y = 0; y < 200; ++y) {
+    for (int xb = 0; xb < 40; ++xb) {
+      const int c = (y / 3 + xb + shift) & 15;
+      for (int p = 0; p < 4; ++p) v.plane(p)[y * 40 + xb] = (c & (1 << p)) ? 0xF0 : 0x0F;
+    }
+  }
+  v.touch();
+}
+
+TEST_F(SdlHostTest, APartialPresentShowsWhatAWholeOneWould) {
+  struct Case {
+    const char* renderer;  // nullptr: the host draws on the window surface itself
+    int scale;
+    bool no_aspect;
+  };
+  for (const Case& c : {Case{nullptr, 4, false}, Case{nullptr, 3, false},
+                        Case{nullptr, 2, true}, Case{"software", 4, false}}) {
+    SCOPED_TRACE(std::string(c.renderer ? c.renderer : "surface") + " scale " +
+                 std::to_string(c.scale));
+    EnvGuard driver("SDL_RENDER_DRIVER");
+    if (c.renderer) setenv("SDL_RENDER_DRIVER", c.renderer, 1);
+    HostOptions o;
+    o.scale = c.scale;
+    o.no_aspect = c.no_aspect;
+    open(o);
+    m.video.set_mode(kModeEga320);
+    draw_bands(m.video, 0);
+    show_cursor_at(300, 90);
+    host->present();
+    // A few rows change: one alone, and a band next to rows of other colours.
+    for (int p = 0; p < 4; ++p) {
+      std::fill_n(m.video.plane(p) + 61 * 40, 40, p == 1 ? 0xFF : 0x00);
+      std::fill_n(m.video.plane(p) + 130 * 40, 3 * 40, p == 2 ? 0xAA : 0x11);
+    }
+    m.video.touch();
+    m.mouse.host_move(120, 140);  // and the drawn arrow moves
+    const uint64_t partial = host->partial_frames();
+    host->present();
+    EXPECT_EQ(host->partial_frames(), partial + 1);
+    const std::vector<uint32_t> after_partial = window_pixels();
+    host->invalidate();
+    host->present();
+    EXPECT_EQ(host->partial_frames(), partial + 1);
+    const std::vector<uint32_t> after_full = window_pixels();
+    ASSERT_EQ(after_partial.size(), after_full.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < after_full.size(); ++i) differ += after_partial[i] != after_full[i];
+    EXPECT_EQ(differ, 0u);
+    std::string error;
+    EXPECT_TRUE(host->finish(error)) << error;
+    host.reset();
+  }
+}
+
+TEST_F(SdlHostTest, AFrameWithNothingChangedIsNotPresented) {
+  open();
+  m.video.set_mode(kModeEga320);
+  host->present();
+  const uint64_t frames = host->frames_presented();
+  m.video.touch();  // written, but to the same values
+  host->present();
+  EXPECT_EQ(host->frames_presented(), frames);
 }
 
 TEST_F(SdlHostTest, SpeakerChangesAreDrainedWithOrWithoutSound) {

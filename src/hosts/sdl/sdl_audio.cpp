@@ -1,5 +1,7 @@
 #include "hosts/sdl/sdl_audio.h"
 
+#include <algorithm>
+
 namespace baize {
 
 std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us) {
@@ -32,25 +34,71 @@ bool SpeakerOutput::open(uint64_t now_us, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  parked_ = false;
+  sounding_ = false;
+  last_change_us_ = now_us;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SpeakerOutput::close() {
   if (device_ != 0) {
+    unpark();
     SDL_CloseAudioDevice(device_);  // waits for a running callback to return
     device_ = 0;
   }
 }
 
+void SpeakerOutput::park() {
+  if (parked_ || device_ == 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  // A paused device's thread still wakes at every buffer to hand silence over; holding the
+  // device's lock keeps it asleep until the lock is let go.
+  SDL_LockAudioDevice(device_);
+  parked_ = true;
+}
+
+void SpeakerOutput::unpark() {
+  if (!parked_) return;
+  SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
+  parked_ = false;
+}
+
 void SpeakerOutput::feed(const std::vector<SpeakerChange>& changes, uint64_t now_us) {
   if (device_ == 0) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (auto t = audio_resync_time(synth_.time_us(), now_us)) {
-    synth_.set_time_us(*t);
-    ++resyncs_;
+  if (parked_) {
+    if (changes.empty()) return;
+    {
+      // The device is held, so the sound thread is not in the synth. The clock stood still
+      // while parked: put it the usual latency behind, and never after the first change, so
+      // that a click after a long silence is heard on time and whole.
+      std::lock_guard<std::mutex> lock(mutex_);
+      const uint64_t target =
+          now_us > AudioLatency::kTargetUs ? now_us - AudioLatency::kTargetUs : 0;
+      synth_.set_time_us(std::min(target, changes.front().t_us));
+      for (const SpeakerChange& c : changes) synth_.push(c);
+    }
+    sounding_ = changes.back().sounding;
+    last_change_us_ = changes.back().t_us;
+    unpark();
+    return;
   }
-  for (const SpeakerChange& c : changes) synth_.push(c);
+  bool quiet = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto t = audio_resync_time(synth_.time_us(), now_us)) {
+      synth_.set_time_us(*t);
+      ++resyncs_;
+    }
+    for (const SpeakerChange& c : changes) synth_.push(c);
+    if (!changes.empty()) {
+      sounding_ = changes.back().sounding;
+      last_change_us_ = changes.back().t_us;
+    }
+    quiet = !sounding_ && synth_.time_us() >= last_change_us_ + kParkAfterUs;
+  }
+  if (quiet) park();
 }
 
 void SpeakerOutput::fill(int16_t* out, size_t n) {

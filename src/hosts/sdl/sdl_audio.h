@@ -1,6 +1,10 @@
 // The speaker on the desktop's sound device: an SDL audio callback renders the square wave with
 // SpeakerSynth a fixed latency behind machine time; the game's thread hands over the speaker's
 // changes under a lock.
+//
+// While the speaker stays silent the device is paused and its thread parked on the device's
+// lock, so the process has no thread waking at every buffer; the next change wakes it with the
+// sound clock put back the usual latency behind the change.
 #pragma once
 
 #include <SDL.h>
@@ -11,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/speaker.h"
 #include "hosts/common/speaker_synth.h"
+#include "machine/speaker.h"
 
 namespace baize {
 
@@ -41,19 +45,34 @@ class SpeakerOutput {
   void close();
   bool is_open() const { return device_ != 0; }
 
-  // Hands the changes to the sound thread and keeps its clock near the wanted latency.
+  // How long everything handed over must have been played out, in silence, before the device
+  // is parked.
+  static constexpr uint64_t kParkAfterUs = 1000000;
+
+  // Hands the changes to the sound thread and keeps its clock near the wanted latency; parks
+  // the device after a silence and wakes it for the next change.
   void feed(const std::vector<SpeakerChange>& changes, uint64_t now_us);
   uint64_t resyncs() const { return resyncs_; }
+  // Whether the device is parked (paused, its thread held) for the silence.
+  bool parked() const { return parked_; }
+  // Whether anything handed over is still to be played (the device must keep running).
+  bool playing() const { return is_open() && !parked_; }
+  SDL_AudioDeviceID device_id() const { return device_; }
   // What the device's callback does: the next n samples of the speaker.
   void fill(int16_t* out, size_t n);
 
  private:
   static void callback(void* self, Uint8* stream, int len);
+  void park();
+  void unpark();
 
   SDL_AudioDeviceID device_ = 0;
   std::mutex mutex_;
   SpeakerSynth synth_{kRate, 0};
   uint64_t resyncs_ = 0;
+  bool parked_ = false;
+  bool sounding_ = false;        // what the last change handed over does
+  uint64_t last_change_us_ = 0;  // machine time of the last change handed over
 };
 
 }  // namespace baize

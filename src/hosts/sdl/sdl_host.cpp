@@ -68,11 +68,27 @@ bool graphics_device_present() {
 #endif
 }
 
+// Whether the arrow can be a desktop cursor: a colour cursor shows each pixel opaque or
+// transparent, so no pixel may invert what is under it (both masks set).
+bool arrow_is_opaque_or_clear() {
+  for (int r = 0; r < 16; ++r) {
+    if (MouseDriver::kArrowScreenMask[r] & MouseDriver::kArrowCursorMask[r]) return false;
+  }
+  return true;
+}
+
+// Whether a window surface holds 32-bit 0xRRGGBB pixels, as the converted frame does.
+bool surface_is_xrgb(const SDL_Surface* s) {
+  return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u &&
+         s->format->Gmask == 0x00FF00u && s->format->Bmask == 0x0000FFu;
+}
+
 }  // namespace
 
 std::string SdlHost::renderer_name() const {
+  if (!renderer_) return window_ ? "host scaler on the window surface" : "";
   SDL_RendererInfo info{};
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
   return info.name;
 }
 
@@ -138,26 +154,34 @@ bool SdlHost::start(std::string& error) {
   // Keys are read by position; no text composition is wanted.
   SDL_StopTextInput();
   SDL_SetWindowMinimumSize(window_, kScreenUnitsW / 2, screen_units_h(aspect) / 2);
-  if (!std::getenv("SDL_RENDER_DRIVER") && !graphics_device_present()) {
-    renderer_ = nullptr;  // an OpenGL could only draw on the processor: go straight to SDL's
-  } else {
+  const bool renderer_chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (renderer_chosen || graphics_device_present()) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   }
-  // An OpenGL that draws on the processor scales the picture at many times the cost of SDL's
-  // own software renderer; unless the user chose a renderer, take SDL's instead.
-  if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && software_opengl(renderer_)) {
+  // An OpenGL that draws on the processor scales the picture at many times the cost of
+  // scaling it here; unless the user chose a renderer, the host draws on the window itself.
+  if (renderer_ && !renderer_chosen && software_opengl(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
-  if (!renderer_) {
+  if (!renderer_ && renderer_chosen) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    close_all();
-    return false;
+  // Without a graphics device the host scales the picture itself onto the window's surface,
+  // redrawing and sending to the display only the rows that changed; SDL's software renderer
+  // stands in where the surface holds pixels of another kind.
+  if (!renderer_ && !surface_is_xrgb(SDL_GetWindowSurface(window_))) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      close_all();
+      return false;
+    }
   }
+  // Where the desktop's pointer cannot be moved by the program (a native Wayland session), the
+  // arrow stays drawn into the picture.
+  arrow_unavailable_ = driver && std::strcmp(driver, "wayland") == 0;
 
   if (!options_.mute) {
     std::string why;
@@ -179,6 +203,9 @@ bool SdlHost::start(std::string& error) {
 
 void SdlHost::close_all() {
   audio_.close();
+  if (arrow_cursor_) SDL_FreeCursor(arrow_cursor_);
+  arrow_cursor_ = cursor_set_ = nullptr;
+  surface_ = nullptr;
   if (inter_tex_) SDL_DestroyTexture(inter_tex_);
   if (frame_tex_) SDL_DestroyTexture(frame_tex_);
   inter_tex_ = frame_tex_ = nullptr;
@@ -207,7 +234,7 @@ SdlHost::Shown SdlHost::observe() const {
   Shown s;
   s.generation = m_.video.generation();
   s.mode = m_.video.mode();
-  s.cursor = m_.mouse.cursor_shown() && !m_.video.is_text();
+  s.cursor = arrow_drawn();
   if (s.cursor) {
     s.cursor_x = m_.mouse.x() / 2;
     s.cursor_y = m_.mouse.y();
@@ -219,17 +246,35 @@ bool SdlHost::fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+bool SdlHost::system_arrow() const {
+  return !drawn_cursor_forced_ && !arrow_unavailable_;
+}
+
+bool SdlHost::arrow_drawn() const {
+  return m_.mouse.cursor_shown() && !m_.video.is_text() && !(system_arrow() && pointer_inside_);
+}
+
+void SdlHost::output_size(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+    w = s->w;
+    h = s->h;
+  }
+}
+
 void SdlHost::window_scale(double& sx, double& sy) const {
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  output_size(ow, oh);
   sx = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
   sy = wh > 0 && oh > 0 ? static_cast<double>(oh) / wh : 1.0;
 }
 
 void SdlHost::refresh_layout() {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  output_size(ow, oh);
   layout_ =
       layout_picture(ow, oh, m_.video.frame_width(), m_.video.frame_height(), !options_.no_aspect);
 }
@@ -261,11 +306,10 @@ bool SdlHost::ensure_textures() {
 }
 
 void SdlHost::present() {
-  if (!renderer_) return;
+  if (!window_) return;
   refresh_layout();
-  if (!ensure_textures()) return;
   // The page is converted again only when video memory, the palette or the mode changed; a
-  // frame for a moved cursor reuses the last conversion.
+  // frame for a moved arrow reuses the last conversion.
   const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
   if (converted_generation_ != m_.video.generation() || converted_w_ != fw) {
     converted_.resize(static_cast<size_t>(fw) * fh);
@@ -273,17 +317,91 @@ void SdlHost::present() {
     converted_generation_ = m_.video.generation();
     converted_w_ = fw;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_tex_, nullptr, &pixels, &pitch) == 0) {
-    auto* rgb = static_cast<uint32_t*>(pixels);
-    const int stride = pitch / 4;
+  next_frame_ = converted_;
+  if (arrow_drawn()) draw_driver_cursor(next_frame_.data(), fw, m_.video, m_.mouse);
+  // Only the band of rows that differs from the frame on the screen is drawn again.
+  bool full = full_needed_ || shown_frame_.size() != next_frame_.size();
+  int first = 0, last = fh - 1;
+  if (!full) {
+    first = fh;
+    last = -1;
     for (int y = 0; y < fh; ++y) {
-      std::copy_n(converted_.data() + static_cast<size_t>(y) * fw, fw, rgb + y * stride);
+      const auto row = static_cast<size_t>(y) * fw;
+      if (!std::equal(next_frame_.begin() + row, next_frame_.begin() + row + fw,
+                      shown_frame_.begin() + row)) {
+        first = std::min(first, y);
+        last = y;
+      }
     }
-    draw_driver_cursor(rgb, stride, m_.video, m_.mouse);
-    SDL_UnlockTexture(frame_tex_);
   }
+  bool drawn = false;
+  if (full || last >= 0) {
+    if (renderer_) {
+      present_with_renderer(full, first, last);
+      drawn = true;
+    } else {
+      drawn = present_on_surface(full, first, last);
+    }
+  }
+  if (drawn) {
+    shown_frame_.swap(next_frame_);
+    full_needed_ = false;
+    last_present_us_ = now_us();
+    ++frames_;
+    if (!full) ++partial_frames_;
+  }
+  presented_ = observe();
+  dirty_ = false;
+}
+
+bool SdlHost::present_on_surface(bool full, int first, int last) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!surface_is_xrgb(s)) return false;
+  if (s != surface_ || s->w != surface_w_ || s->h != surface_h_) {
+    surface_ = s;
+    surface_w_ = s->w;
+    surface_h_ = s->h;
+    full = true;
+  }
+  const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
+  const PictureRect& d = layout_.dest;
+  if (d.x < 0 || d.y < 0 || d.x + d.w > s->w || d.y + d.h > s->h) return false;
+  if (!scaler_.configured_for(fw, fh, layout_)) {
+    scaler_.configure(fw, fh, layout_);
+    full = true;
+  }
+  int out_first = 0, out_last = scaler_.out_h();
+  if (full) {
+    SDL_FillRect(s, nullptr, 0);  // the bars around the picture
+  } else {
+    scaler_.output_rows_for(first, last, out_first, out_last);
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  auto* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                             static_cast<size_t>(d.y) * s->pitch) +
+                 d.x;
+  scaler_.scale_rows(next_frame_.data(), origin, s->pitch / 4, out_first, out_last);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (full) return SDL_UpdateWindowSurface(window_) == 0;
+  if (out_last <= out_first) return true;
+  const SDL_Rect band{d.x, d.y + out_first, d.w, out_last - out_first};
+  return SDL_UpdateWindowSurfaceRects(window_, &band, 1) == 0;
+}
+
+void SdlHost::present_with_renderer(bool full, int first, int last) {
+  const SDL_Texture* before = frame_tex_;
+  if (!ensure_textures()) return;
+  if (frame_tex_ != before) full = true;
+  const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
+  if (full) {
+    first = 0;
+    last = fh - 1;
+  }
+  // Only the changed rows go up to the texture; the renderer scales the whole picture again,
+  // since what a renderer keeps of the window after a present is not defined.
+  const SDL_Rect rows{0, first, fw, last - first + 1};
+  SDL_UpdateTexture(frame_tex_, &rows, next_frame_.data() + static_cast<size_t>(first) * fw,
+                    fw * 4);
   const SDL_Rect dst{layout_.dest.x, layout_.dest.y, layout_.dest.w, layout_.dest.h};
   // Nearest-neighbour to a whole multiple of the frame, then a smooth stretch of what remains
   // (the 1.2 of the 4:3 picture's taller pixels). With no intermediate image (or none to be
@@ -298,10 +416,6 @@ void SdlHost::present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, staged ? inter_tex_ : frame_tex_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  presented_ = observe();
-  dirty_ = false;
-  last_present_us_ = now_us();
-  ++frames_;
 }
 
 void SdlHost::maybe_present(uint64_t now) {
@@ -329,7 +443,7 @@ void SdlHost::toggle_fullscreen() {
   if (!window_) return;
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   refresh_layout();
-  dirty_ = true;
+  invalidate();
 }
 
 void SdlHost::move_pointer(int window_x, int window_y) {
@@ -416,13 +530,13 @@ void SdlHost::handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           refresh_layout();
-          dirty_ = true;
+          invalidate();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          dirty_ = true;
+          invalidate();
           break;
         default:
           break;
@@ -460,27 +574,99 @@ void SdlHost::handle(const SDL_Event& ev) {
       if (frame_tex_) SDL_DestroyTexture(frame_tex_);
       inter_tex_ = frame_tex_ = nullptr;
       inter_w_ = inter_h_ = frame_tex_w_ = frame_tex_h_ = 0;
-      dirty_ = true;
+      invalidate();
       break;
     case SDL_RENDER_TARGETS_RESET:
-      dirty_ = true;
+      invalidate();
       break;
     default:
       break;
   }
 }
 
+bool SdlHost::ensure_arrow_cursor() {
+  static const bool representable = arrow_is_opaque_or_clear();
+  if (!representable) arrow_unavailable_ = true;
+  if (arrow_unavailable_) return false;
+  // The arrow at the window's scale: each screen pixel as large as it shows in the picture, in
+  // the palette's colours 0 (the outline) and 15 (3 in CGA; the fill).
+  const PictureRect& d = layout_.dest;
+  if (d.w <= 0 || d.h <= 0) return arrow_cursor_ != nullptr;
+  ArrowLook look;
+  look.w = std::max(1, (16 * d.w + 319) / 320);
+  look.h = std::max(1, (16 * d.h + 199) / 200);
+  const bool ega = m_.video.is_ega();
+  look.outline =
+      ega ? Video::ega_register_rgb(m_.video.palette_register(0)) : Video::cga_colour_rgb(0);
+  look.fill =
+      ega ? Video::ega_register_rgb(m_.video.palette_register(15)) : Video::cga_colour_rgb(3);
+  if (arrow_cursor_ && look == arrow_look_) return true;
+  SDL_Surface* img =
+      SDL_CreateRGBSurfaceWithFormat(0, look.w, look.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!img) return arrow_cursor_ != nullptr;
+  for (int oy = 0; oy < look.h; ++oy) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(img->pixels) +
+                                            static_cast<size_t>(oy) * img->pitch);
+    const int r = (2 * oy + 1) * 200 / (2 * d.h);
+    for (int ox = 0; ox < look.w; ++ox) {
+      const int c = (2 * ox + 1) * 320 / (2 * d.w);
+      uint32_t px = 0;  // transparent
+      if (r < 16 && c < 16) {
+        const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);
+        if (!(MouseDriver::kArrowScreenMask[r] & bit)) {
+          px = 0xFF000000u | ((MouseDriver::kArrowCursorMask[r] & bit) ? look.fill : look.outline);
+        }
+      }
+      row[ox] = px;
+    }
+  }
+  SDL_Cursor* made = SDL_CreateColorCursor(img, 0, 0);
+  SDL_FreeSurface(img);
+  if (!made) {
+    arrow_unavailable_ = true;
+    invalidate();  // the arrow is drawn into the picture from now on
+    return false;
+  }
+  if (arrow_cursor_) {
+    if (cursor_set_ == arrow_cursor_) {
+      SDL_SetCursor(made);
+      cursor_set_ = made;
+    }
+    SDL_FreeCursor(arrow_cursor_);
+  }
+  arrow_cursor_ = made;
+  arrow_look_ = look;
+  return true;
+}
+
 void SdlHost::update_system_cursor(uint64_t now) {
+  // The driver's hide counter is looked at once per pump, so a hide, a drawing and a show in
+  // between two pumps leave the pointer as it was.
   const bool shown = m_.mouse.cursor_shown() && !m_.video.is_text();
   if (shown) {
     cursor_last_shown_us_ = now;
     cursor_ever_shown_ = true;
   }
-  const bool hide = shown || (cursor_ever_shown_ && m_.mouse.installed() && !m_.video.is_text() &&
-                              now - cursor_last_shown_us_ < kCursorLingerUs);
-  if (hide != system_cursor_hidden_) {
-    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
-    system_cursor_hidden_ = hide;
+  SDL_Cursor* want = SDL_GetDefaultCursor();
+  bool visible = true;
+  if (shown) {
+    if (system_arrow() && ensure_arrow_cursor()) {
+      want = arrow_cursor_;
+    } else {
+      visible = false;  // the arrow is drawn into the picture
+    }
+  } else if (cursor_ever_shown_ && m_.mouse.installed() && !m_.video.is_text() &&
+             now - cursor_last_shown_us_ < kCursorLingerUs) {
+    // Hidden by the program a moment ago: no pointer, as the program wants, for a while.
+    visible = false;
+  }
+  if (visible && want && want != cursor_set_) {
+    SDL_SetCursor(want);
+    cursor_set_ = want;
+  }
+  if (visible == system_cursor_hidden_) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    system_cursor_hidden_ = !visible;
   }
 }
 
@@ -492,20 +678,28 @@ void SdlHost::update_title(uint64_t now) {
 }
 
 void SdlHost::wait_for_something(uint64_t now) {
+  // Ticks matter while a tick hook is installed, while the program waits on the clock, and
+  // while there is sound to play (the device is parked from a pump once it has played out).
+  const bool ticks_matter = m_.timer.user_vector() != &Timer::default_handler ||
+                            (time_waited_ && now - last_time_wait_us_ < kTimeWaitWindowUs) ||
+                            m_.speaker.sounding() || audio_.playing();
   const uint64_t due = Timer::ticks_at(now);
-  if (due > m_.timer.ticks()) return;  // a tick is due: let the machine deliver it first
-  uint64_t wake = Timer::tick_time_us(due + 1);
+  if (ticks_matter && due > m_.timer.ticks()) return;  // a tick is due: deliver it first
+  // Without them nothing can happen before the next desktop event. The ticks that pass are
+  // counted at the next machine call (the program's next read of the clock sees them all).
+  uint64_t wake = ticks_matter ? Timer::tick_time_us(due + 1) : now + kLongSleepUs;
   if (dirty_) wake = std::min(wake, last_present_us_ + kFrameIntervalUs);
   if (title_reset_us_ != 0) wake = std::min(wake, title_reset_us_);
-  if (system_cursor_hidden_ && !observe().cursor) {
+  if (system_cursor_hidden_ && !m_.mouse.cursor_shown()) {
     wake = std::min(wake, cursor_last_shown_us_ + kCursorLingerUs);
   }
   if (wake <= now) return;
   ++sleeps_;
+  if (!ticks_matter) ++long_sleeps_;
   // SDL counts the timeout in whole milliseconds and may return a little early: wait on until
   // the wake time is reached or something arrives.
   for (uint64_t t = now; t < wake; t = now_us()) {
-    const int ms = static_cast<int>(std::min<uint64_t>((wake - t + 999) / 1000, 1000));
+    const int ms = static_cast<int>((wake - t + 999) / 1000);
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, ms)) {
       handle(ev);
@@ -520,9 +714,13 @@ void SdlHost::wait_for_something(uint64_t now) {
   update_title(after);
 }
 
-void SdlHost::pump(PumpReason) {
+void SdlHost::pump(PumpReason reason) {
   if (!window_) return;
   const uint64_t now = now_us();
+  if (reason == PumpReason::kTimeRead || reason == PumpReason::kIdle) {
+    last_time_wait_us_ = now;
+    time_waited_ = true;
+  }
   follow_program_pointer();
   if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
     buttons_ &= static_cast<uint16_t>(~deferred_release_);

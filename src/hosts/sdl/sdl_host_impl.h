@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/host_options.h"
 #include "hosts/common/picture_layout.h"
+#include "hosts/host_options.h"
+#include "hosts/sdl/frame_scaler.h"
 #include "hosts/sdl/sdl_audio.h"
 
 namespace baize {
@@ -22,6 +23,12 @@ class SdlHost : public RunHost {
   // A pump that follows the previous one this closely, with nothing new, means the program is
   // only waiting: the host then sleeps until the next event or timer tick.
   static constexpr uint64_t kSpinGapUs = 5000;
+  // A program that read the clock (or waited on its tick hook) this recently is waiting on
+  // time, and the host wakes at every tick for it. Otherwise, with no tick hook installed and
+  // the speaker silent, nothing can happen before the next desktop event: the host sleeps until
+  // one comes, or for this long at most.
+  static constexpr uint64_t kTimeWaitWindowUs = 250000;
+  static constexpr uint64_t kLongSleepUs = 2000000;
 
   SdlHost(Machine& machine, const HostOptions& options, const char* title);
   ~SdlHost() override;
@@ -41,7 +48,22 @@ class SdlHost : public RunHost {
   // For tests, benchmarks and the status line.
   SDL_Window* window() const { return window_; }
   uint64_t frames_presented() const { return frames_; }
+  // Frames that redrew only the rows that changed.
+  uint64_t partial_frames() const { return partial_frames_; }
   uint64_t idle_sleeps() const { return sleeps_; }
+  // Sleeps that waited for the next desktop event rather than the next tick.
+  uint64_t long_sleeps() const { return long_sleeps_; }
+  // Draws the whole picture again at the next frame, as after the window was uncovered.
+  void invalidate() {
+    full_needed_ = true;
+    dirty_ = true;
+  }
+  // Whether the desktop's pointer shows the driver's arrow (false: the arrow is drawn into
+  // the picture). `force_drawn_cursor` keeps the drawn arrow whatever the desktop can do.
+  bool system_arrow() const;
+  void force_drawn_cursor(bool on) { drawn_cursor_forced_ = on; }
+  bool pointer_inside() const { return pointer_inside_; }
+  const SpeakerOutput& audio() const { return audio_; }
   bool audio_open() const { return audio_.is_open(); }
   std::string renderer_name() const;
   bool fullscreen() const;
@@ -72,6 +94,15 @@ class SdlHost : public RunHost {
   void wait_for_something(uint64_t now);
   void refresh_layout();
   bool ensure_textures();
+  void output_size(int& w, int& h) const;
+  // Whether the driver's arrow is drawn into the frame now.
+  bool arrow_drawn() const;
+  // Makes the arrow cursor for the current scale and colours; false when it cannot be made.
+  bool ensure_arrow_cursor();
+  // Puts the frame on the window: drawn by the host on the window's surface (rows
+  // first..last only, unless `full`), or through the renderer.
+  bool present_on_surface(bool full, int first, int last);
+  void present_with_renderer(bool full, int first, int last);
   // Window coordinates to output pixels and back (they differ on high-density displays).
   void window_scale(double& sx, double& sy) const;
 
@@ -82,7 +113,11 @@ class SdlHost : public RunHost {
 
   bool sdl_up_ = false;
   SDL_Window* window_ = nullptr;
+  // Without a renderer the host scales the picture itself onto the window's surface.
   SDL_Renderer* renderer_ = nullptr;
+  FrameScaler scaler_;
+  SDL_Surface* surface_ = nullptr;  // the window surface last drawn on
+  int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* frame_tex_ = nullptr;
   int frame_tex_w_ = 0, frame_tex_h_ = 0;
   SDL_Texture* inter_tex_ = nullptr;
@@ -91,6 +126,9 @@ class SdlHost : public RunHost {
   std::vector<uint32_t> converted_;  // the displayed page as RGB, without the cursor
   uint64_t converted_generation_ = 0;
   int converted_w_ = 0;
+  std::vector<uint32_t> next_frame_;   // the frame to show: the conversion and a drawn arrow
+  std::vector<uint32_t> shown_frame_;  // the frame on the screen
+  bool full_needed_ = true;            // the window's picture must be drawn whole
   SpeakerOutput audio_;
 
   Shown presented_;
@@ -100,7 +138,11 @@ class SdlHost : public RunHost {
   uint64_t last_present_us_ = 0;
   uint64_t last_pump_end_us_ = 0;
   uint64_t frames_ = 0;
+  uint64_t partial_frames_ = 0;
   uint64_t sleeps_ = 0;
+  uint64_t long_sleeps_ = 0;
+  uint64_t last_time_wait_us_ = 0;  // the last pump for a clock read or a tick-hook wait
+  bool time_waited_ = false;
 
   uint16_t buttons_ = 0;
   // A button released before the program read the mouse since it was pressed stays down until
@@ -113,6 +155,17 @@ class SdlHost : public RunHost {
   bool system_cursor_hidden_ = false;
   uint64_t cursor_last_shown_us_ = 0;
   bool cursor_ever_shown_ = false;
+  // The driver's arrow as a desktop cursor, and what it was made for.
+  SDL_Cursor* arrow_cursor_ = nullptr;
+  bool arrow_unavailable_ = false;  // the desktop cannot show it (or cannot warp the pointer)
+  bool drawn_cursor_forced_ = false;
+  struct ArrowLook {
+    int w = 0, h = 0;
+    uint32_t outline = 0, fill = 0;
+    bool operator==(const ArrowLook&) const = default;
+  };
+  ArrowLook arrow_look_;
+  SDL_Cursor* cursor_set_ = nullptr;  // the cursor last given to SDL_SetCursor
 
   std::string last_shot_;
   uint64_t title_reset_us_ = 0;  // when a status shown in the title goes away (0: none)
