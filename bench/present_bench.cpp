@@ -1,21 +1,28 @@
 // The desktop host: converting the displayed page into a frame, presenting it in the window,
-// starting up to the first frame, and the processor time the host takes while the program only
-// waits for input.
+// starting up to the first frame, and the processor time of the whole process while the
+// pointer moves, while the program only waits for input, and over a wheel spin.
 //
-// Without a display the benchmarks use SDL's dummy video driver (a software renderer that
-// shows nothing). For figures from a real X server without a monitor:
-//   xvfb-run -s "-screen 0 1280x1024x24" baize-bench --benchmark_filter='Present|Start|Idle'
-// BAIZE_IDLE_SECONDS sets the length of the idle measurement (default 10).
+// Without a display the benchmarks use SDL's dummy video driver (it shows nothing and has no
+// desktop cursor). For figures from a real X server without a monitor, all in one process so
+// that they compare on a busy machine:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build-bench/bin/baize-bench
+//     --benchmark_filter='Motion|Idle|Spin|Start|PresentFrame'
+// BAIZE_IDLE_SECONDS and BAIZE_MOTION_SECONDS set the length of those measurements (10, 5).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_table.h"
 #include "hosts/sdl/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 
@@ -60,8 +67,14 @@ struct OpenHost {
     HostOptions o;
     o.scale = scale;
     o.mute = mute;
-    host = std::make_unique<SdlHost>(m, o, "Baize benchmark");
-    ok = host->start(error);
+    // An X server that has just seen the previous window's connection close sometimes refuses
+    // the next one (Xvfb does, for plain SDL programs too): try again a moment later.
+    for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      started = std::chrono::steady_clock::now();
+      host = std::make_unique<SdlHost>(m, o, "Baize benchmark");
+      ok = host->start(error);
+    }
     if (ok) m.attach_host(host.get());
   }
   ~OpenHost() {
@@ -74,6 +87,7 @@ struct OpenHost {
     const char* driver = SDL_GetCurrentVideoDriver();
     return std::string(driver ? driver : "?") + "/" + host->renderer_name();
   }
+  std::chrono::steady_clock::time_point started;  // the last attempt's start
   Machine m;
   std::unique_ptr<SdlHost> host;
   std::string error;
@@ -94,7 +108,7 @@ void BM_ConvertFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFrame);
 
-// Converting, uploading and presenting one frame in a window of the given scale (4:3).
+// Converting, scaling and presenting a whole frame in a window of the given scale (4:3).
 void BM_PresentFrame(benchmark::State& state) {
   OpenHost h(static_cast<int>(state.range(0)));
   if (!h.ok) {
@@ -105,6 +119,7 @@ void BM_PresentFrame(benchmark::State& state) {
   const double cpu0 = process_cpu_seconds();
   for (auto _ : state) {
     h.m.video.touch();
+    h.host->invalidate();
     h.host->present();
   }
   // A renderer may draw on threads of its own (a software OpenGL does): count the whole process.
@@ -114,36 +129,42 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
-// A frame where only the mouse cursor moved: the page's last conversion is reused.
-void BM_PresentCursorMove(benchmark::State& state) {
+// A frame where only a band of 16 rows changed (the size of the arrow, or of a chip): only
+// those rows are scaled and sent to the display, where the renderer allows it.
+void BM_PresentBand(benchmark::State& state) {
   OpenHost h(static_cast<int>(state.range(0)));
   if (!h.ok) {
     state.SkipWithError(h.error.c_str());
     return;
   }
   draw_screen(h.m);
-  int x = 0;
+  h.host->present();
+  uint8_t v = 0;
+  const double cpu0 = process_cpu_seconds();
   for (auto _ : state) {
-    x = (x + 2) % 600;
-    h.m.mouse.host_move(x, 100);
+    v = static_cast<uint8_t>(v ^ 0xFF);
+    for (int p = 0; p < 4; ++p) std::fill_n(h.m.video.plane(p) + 90 * 40, 16 * 40, v);
+    h.m.video.touch();
     h.host->present();
   }
+  state.counters["process_cpu_us"] = benchmark::Counter((process_cpu_seconds() - cpu0) * 1e6 /
+                                                        static_cast<double>(state.iterations()));
   state.SetLabel(h.label());
 }
-BENCHMARK(BM_PresentCursorMove)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentBand)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-// From nothing to the first frame in the window: the machine, SDL, the window, the renderer,
-// the sound device and the first present.
+// From nothing to the first frame in the window at scale 4: the machine, SDL, the window, the
+// renderer and the first present (the sound device opens after it).
 void BM_StartToFirstFrame(benchmark::State& state) {
   std::string label;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    auto h = std::make_unique<OpenHost>(3, /*mute=*/state.range(0) == 0);
-    const auto t1 = std::chrono::steady_clock::now();
+    auto h = std::make_unique<OpenHost>(4, /*mute=*/state.range(0) == 0);
     if (!h->ok) {
       state.SkipWithError(h->error.c_str());
       return;
     }
+    const auto t0 = h->started;
+    const auto t1 = h->host->first_frame_at();
     benchmark::DoNotOptimize(h->host->frames_presented());
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     label = h->label() + (h->host->audio_open() ? " with sound" : " without sound");
@@ -159,39 +180,205 @@ BENCHMARK(BM_StartToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The program's loop at the table: the mouse's state, then a look at the keyboard.
+void poll_like_the_table(Machine& m) {
+  uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  m.sync(PumpReason::kInputPoll);
+  m.mouse.call(ax, bx, cx, dx, true);
+  m.sync(PumpReason::kInputPoll);
+  uint16_t code = 0;
+  benchmark::DoNotOptimize(m.keyboard.peek(code));
+}
+
+int thread_count() {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    ++n;
+  }
+  return n;
+}
+
+double seconds_from_env(const char* name, double fallback) {
+  const char* env = std::getenv(name);
+  return env && std::atof(env) > 0 ? std::atof(env) : fallback;
+}
+
+void tell_pointer_entered(SdlHost& host) {
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.windowID = SDL_GetWindowID(host.window());
+  ev.window.event = SDL_WINDOWEVENT_ENTER;
+  SDL_PushEvent(&ev);
+}
+
+// Whether xdotool can move the X server's pointer (it then sends real motion events).
+bool xdotool_usable() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0 &&
+         std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// The mouse moving without pause over the table: the pointer moves every 8 ms (a 125 Hz
+// mouse), sweeping across the picture, while the program polls as the table does. Under X the
+// X server's pointer is moved by xdotool in a process of its own, so the window gets real
+// motion events; elsewhere the events are pushed from a thread. Reports the processor time of
+// the whole process per second of motion, and the frames presented. Argument 1: the scale;
+// argument 2: 1 for the arrow as the desktop's cursor, 0 for the arrow drawn into the picture
+// (the fallback).
+void BM_PointerMotion(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  const bool desktop_arrow = state.range(1) != 0;
+  const double seconds = seconds_from_env("BAIZE_MOTION_SECONDS", 5.0);
+  OpenHost h(scale);
+  if (!h.ok) {
+    state.SkipWithError(h.error.c_str());
+    return;
+  }
+  h.host->force_drawn_cursor(!desktop_arrow);
+  draw_screen(h.m);
+  const bool real = xdotool_usable();
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(h.host->window(), &wx, &wy);
+  const int w = baize::kScreenUnitsW * scale, ht = baize::screen_units_h(true) * scale;
+  const auto point = [&](int i, int& x, int& y) {
+    x = (i * 7) % w;
+    y = ht / 4 + (i * 3) % (ht / 2);
+  };
+  if (!real) tell_pointer_entered(*h.host);
+  const int moves = static_cast<int>(seconds * 125);
+  std::string script = "xdotool";
+  for (int i = 0; i < moves; ++i) {
+    int x = 0, y = 0;
+    point(i, x, y);
+    script +=
+        " mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + y) + " sleep 0.008";
+  }
+  if (real) {
+    // Into the window first, and let the arrow settle.
+    std::system(
+        ("xdotool mousemove " + std::to_string(wx + w / 2) + " " + std::to_string(wy + ht / 2))
+            .c_str());
+  }
+  for (int i = 0; i < 20; ++i) {
+    poll_like_the_table(h.m);
+    SDL_Delay(5);
+  }
+  const Uint32 window_id = SDL_GetWindowID(h.host->window());
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::thread mouse([&] {
+      if (real) {
+        std::system(script.c_str());
+      } else {
+        for (int i = 0; i < moves && !stop; ++i) {
+          SDL_Event ev{};
+          ev.type = SDL_MOUSEMOTION;
+          ev.motion.windowID = window_id;
+          point(i, ev.motion.x, ev.motion.y);
+          SDL_PushEvent(&ev);
+          std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+      }
+      stop = true;
+    });
+    const uint64_t frames0 = h.host->frames_presented();
+    const int x0 = h.m.mouse.x();
+    int moved = 0;
+    const double cpu0 = process_cpu_seconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!stop) {
+      poll_like_the_table(h.m);
+      moved += h.m.mouse.x() != x0;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = process_cpu_seconds() - cpu0;
+    mouse.join();
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["frames_per_s"] = (h.host->frames_presented() - frames0) / wall;
+    if (moved == 0) state.SkipWithError("the pointer never moved");
+  }
+  state.SetLabel(h.label() +
+                 (desktop_arrow && h.host->system_arrow() ? ", desktop arrow" : ", drawn arrow") +
+                 (real ? ", X pointer moved by xdotool" : ", motion events pushed"));
+}
+BENCHMARK(BM_PointerMotion)
+    ->ArgNames({"scale", "desktop_arrow"})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // The program waiting at the table: it polls the mouse and the keyboard in a loop and nothing
-// happens. Reports the processor time of the whole process (sound thread included) as a share
-// of one core.
-void BM_IdleCpu(benchmark::State& state) {
-  const char* env = std::getenv("BAIZE_IDLE_SECONDS");
-  const double seconds = env ? std::atof(env) : 10.0;
-  OpenHost h(3, /*mute=*/false);
+// happens. Reports the processor time of every thread of the process (the sound device's
+// included) as a share of one core, the host's wake-ups, the threads and the peak memory.
+void BM_IdleAtTable(benchmark::State& state) {
+  const double seconds = seconds_from_env("BAIZE_IDLE_SECONDS", 10.0);
+  OpenHost h(4, /*mute=*/false);
   if (!h.ok) {
     state.SkipWithError(h.error.c_str());
     return;
   }
   draw_screen(h.m);
-  h.m.sync(PumpReason::kInputPoll);
+  tell_pointer_entered(*h.host);
+  for (int i = 0; i < 10; ++i) poll_like_the_table(h.m);
   for (auto _ : state) {
     const double cpu0 = process_cpu_seconds();
     const uint64_t sleeps0 = h.host->idle_sleeps();
-    uint64_t polls = 0;
     const auto t0 = std::chrono::steady_clock::now();
     const auto end = t0 + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      h.m.sync(PumpReason::kInputPoll);  // mouse position and buttons
-      h.m.sync(PumpReason::kInputPoll);  // keyboard peek
-      ++polls;
-    }
+    while (std::chrono::steady_clock::now() < end) poll_like_the_table(h.m);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = process_cpu_seconds() - cpu0;
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
-    state.counters["polls_per_s"] = polls / wall;
-    state.counters["sleeps_per_s"] = (h.host->idle_sleeps() - sleeps0) / wall;
+    state.counters["wakes_per_s"] = (h.host->idle_sleeps() - sleeps0) / wall;
+    state.counters["threads"] = thread_count();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
   }
-  state.SetLabel(h.label() + (h.host->audio_open() ? " with sound" : " without sound"));
+  state.SetLabel(h.label() + (h.host->audio_open() ? " with sound" : " without sound") +
+                 (h.host->audio().parked() ? " (parked)" : ""));
 }
-BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleAtTable)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A whole wheel spin in a window at scale 4, in real time, with sound: the processor time of
+// the whole process over the spin as a share of one core, its length in ticks and seconds,
+// and the frames presented (and how many of them only in part).
+void BM_SpinAtScale4(benchmark::State& state) {
+  OpenHost h(4, /*mute=*/false);
+  if (!h.ok) {
+    state.SkipWithError(h.error.c_str());
+    return;
+  }
+  baize::install_machine(&h.m);
+  baize::bench::prepare_roulette_table();
+  tell_pointer_entered(*h.host);
+  for (int i = 0; i < 10; ++i) poll_like_the_table(h.m);
+  for (auto _ : state) {
+    const uint64_t ticks0 = h.m.timer.ticks();
+    const uint64_t frames0 = h.host->frames_presented();
+    const uint64_t partial0 = h.host->partial_frames();
+    const double cpu0 = process_cpu_seconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(baize::spin_result());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = process_cpu_seconds() - cpu0;
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["ticks"] = static_cast<double>(h.m.timer.ticks() - ticks0);
+    state.counters["frames_per_s"] = (h.host->frames_presented() - frames0) / wall;
+    state.counters["partial_frames"] = static_cast<double>(h.host->partial_frames() - partial0);
+  }
+  baize::install_machine(nullptr);
+  state.SetLabel(h.label());
+}
+BENCHMARK(BM_SpinAtScale4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_table.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
@@ -19,52 +20,12 @@ namespace {
 
 using namespace baize;
 
-void header(std::vector<uint8_t>& b, size_t at, int width, int height) {
-  b[at] = static_cast<uint8_t>(width & 0xFF);
-  b[at + 1] = static_cast<uint8_t>(width >> 8);
-  b[at + 2] = static_cast<uint8_t>(height & 0xFF);
-  b[at + 3] = static_cast<uint8_t>(height >> 8);
-}
-
 void BM_RouletteTurnEverySpotStaked(benchmark::State& state) {
   Machine m;
   SteppingHost host(1000);
   install_machine(&m);
   m.attach_host(&host);
-  video_kind = VIDEO_EGA;
-  set_video_mode(0x0D);
-  m.mouse.set_installed(true);
-  detect_mouse();
-  reset_table_state();
-  table.game_kind = GAME_ROULETTE;
-
-  std::vector<uint8_t> clean(32004, 0), mask(84, 0), wheel(18000, 0), frames(15000, 0),
-      ball(200, 0), spin(32020, 0);
-  header(mask, 0, 11, 10);
-  header(wheel, 0, 320, 112);
-  for (size_t b = 4; b < 4 + 112 * 160; ++b) wheel[b] = static_cast<uint8_t>(b * 37);
-  for (int k = 1; k <= 2; ++k) {
-    header(frames, static_cast<size_t>(kEgaWheelFrameBytes) * k, 144, 54);
-    for (int b = 4; b < kEgaWheelFrameBytes; ++b) {
-      frames[static_cast<size_t>(kEgaWheelFrameBytes) * k + b] = static_cast<uint8_t>(b * k);
-    }
-  }
-  header(ball, 0, 11, 10);
-  for (int r = 0; r < 10; ++r) ball[4 + (r * 4 + 3) * 2] = 0xFF;
-  // A table with a frame for the result panel's fills.
-  set_color(3);
-  draw_rectangle(FILL, 0, 0, 319, 199);
-  set_color(15);
-  draw_rectangle(BORDER, 0, 17, 90, 47);
-  get_image(0, 0, 319, 199, clean);
-  table.clean_table = clean;
-  table.chip_mask = mask;
-  table.wheel_picture = wheel;
-  table.wheel_frames = frames;
-  table.ball_picture = ball;
-  table.spin_buffer = spin;
-  table.bankroll = 1'000'000;
-  seed_random(1234);
+  bench::prepare_roulette_table();
 
   for (auto _ : state) {
     for (int16_t i = 0; i < kGridI; ++i) {

@@ -183,6 +183,11 @@ bool SdlHost::start(std::string& error) {
   // arrow stays drawn into the picture.
   arrow_unavailable_ = driver && std::strcmp(driver, "wayland") == 0;
 
+  seen_position_sets_ = m_.mouse.position_sets();
+  pointer_inside_ = SDL_GetMouseFocus() == window_;
+  present();
+  // The sound device opens after the first frame: finding one can take longer than the
+  // window did, and nothing plays before the program runs.
   if (!options_.mute) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -195,9 +200,6 @@ bool SdlHost::start(std::string& error) {
                    why.c_str());
     }
   }
-  seen_position_sets_ = m_.mouse.position_sets();
-  pointer_inside_ = SDL_GetMouseFocus() == window_;
-  present();
   return true;
 }
 
@@ -347,7 +349,7 @@ void SdlHost::present() {
     shown_frame_.swap(next_frame_);
     full_needed_ = false;
     last_present_us_ = now_us();
-    ++frames_;
+    if (frames_++ == 0) first_frame_at_ = std::chrono::steady_clock::now();
     if (!full) ++partial_frames_;
   }
   presented_ = observe();

@@ -48,6 +48,8 @@ class SdlHost : public RunHost {
   // For tests, benchmarks and the status line.
   SDL_Window* window() const { return window_; }
   uint64_t frames_presented() const { return frames_; }
+  // When the first frame was presented.
+  std::chrono::steady_clock::time_point first_frame_at() const { return first_frame_at_; }
   // Frames that redrew only the rows that changed.
   uint64_t partial_frames() const { return partial_frames_; }
   uint64_t idle_sleeps() const { return sleeps_; }
@@ -138,6 +140,7 @@ class SdlHost : public RunHost {
   uint64_t last_present_us_ = 0;
   uint64_t last_pump_end_us_ = 0;
   uint64_t frames_ = 0;
+  std::chrono::steady_clock::time_point first_frame_at_{};
   uint64_t partial_frames_ = 0;
   uint64_t sleeps_ = 0;
   uint64_t long_sleeps_ = 0;
