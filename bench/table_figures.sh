@@ -10,7 +10,8 @@ scale=${2:-4}
 [ -n "${DISPLAY:-}" ] || { echo "error: no DISPLAY; run under xvfb-run" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "error: xdotool is not installed" >&2; exit 1; }
 dir=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
+pid=""
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 for f in ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC TEXTPART \
          DICEPART; do
   cp "$build/dataset/$f" "$dir/"
@@ -29,7 +30,7 @@ cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ t += $1 } END { printf "%d
 share() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.3f", (b - a) / 1e7 / s }'; }
 
 cd "$dir"
-"$build/bin/baize-table" r x e --scale "$scale" >"$dir/out.txt" 2>&1 &
+"$build/bin/baize-table" r x e --scale "$scale" --events "$dir/events.jsonl" >"$dir/out.txt" 2>&1 &
 pid=$!
 wid=""
 for _ in $(seq 100); do
@@ -49,14 +50,20 @@ a=$(cpu_ns); sleep 10; b=$(cpu_ns)
 echo "idle at the table, 10 s: $(share "$a" "$b" 10) % of a core"
 
 # A 25 chip from the rack onto 17, then the spin (Ctrl+S).
-xdotool mousemove $(at 193 21) mousedown 1 sleep 0.1 mousemove $(at 170 60) sleep 0.05 \
-  mousemove $(at 146 100) sleep 0.1 mouseup 1
+xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) sleep 0.3 \
+  mousemove $(at 146 100) sleep 0.3 mouseup 1
 sleep 1
+[ -z "${BAIZE_FIGURES_SHOTS:-}" ] || { xdotool key F12; sleep 0.3; cp baize-*.png "$BAIZE_FIGURES_SHOTS/"; }
 xdotool mousemove $(at 250 120)
 sleep 0.5
 a=$(cpu_ns); s0=$(date +%s.%N)
 xdotool key ctrl+s
-sleep 9.6  # the spin: 174 ticks
+if [ -n "${BAIZE_FIGURES_SHOTS:-}" ]; then
+  for k in 1 2 3 4 5 6 7 8; do sleep 1; xwd -root -silent | md5sum | cut -c1-8; done
+  sleep 1.6
+else
+  sleep 9.6  # the spin: 174 ticks
+fi
 b=$(cpu_ns); s1=$(date +%s.%N)
 secs=$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')
 echo "the wheel spin, ${secs%.*} s: $(share "$a" "$b" "$secs") % of a core"
@@ -75,3 +82,6 @@ xdotool key ctrl+q
 sleep 0.5
 xdotool mousemove $(at 130 120) click 1
 wait "$pid" || true
+pid=""
+grep -q '"event":"turn"' "$dir/events.jsonl" ||
+  { echo "error: no turn was played (the chip did not reach the layout): the spin figure is void; run again" >&2; exit 1; }

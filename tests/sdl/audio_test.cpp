@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdlib>
 #include <string>
 #include <vector>
 

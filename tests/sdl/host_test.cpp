@@ -412,6 +412,27 @@ TEST_F(SdlHostTest, OnlyPollingSleepsUntilTheNextEventAndTheClockCatchesUp) {
   EXPECT_GE(m.timer.ticks(), Timer::ticks_at(read_at));
 }
 
+TEST_F(SdlHostTest, InputIsActedOnWithoutWaitingForTheNextEvent) {
+  // A program that reads a key in one pass of its loop and acts on it in the next polls in
+  // between: the host must not take those polls for a program with nothing to do.
+  HostOptions o;
+  o.mute = true;
+  open(o);
+  m.video.set_mode(kModeEga320);
+  for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // long after the last input
+  push_key(SDL_SCANCODE_S, true);
+  m.sync(PumpReason::kInputPoll);
+  const uint64_t long_sleeps = host->long_sleeps();
+  m.sync(PumpReason::kInputPoll);  // the key still waits in the buffer
+  uint16_t code = 0;
+  ASSERT_TRUE(m.keyboard.pop(code));
+  for (int i = 0; i < 4; ++i) m.sync(PumpReason::kInputPoll);  // the next pass
+  EXPECT_EQ(host->long_sleeps(), long_sleeps);
+}
+
 TEST_F(SdlHostTest, PictureIsCrispAcrossAndTallerDown) {
   open();  // scale 1 at 4:3: 320 x 240
   m.video.set_mode(kModeEga320);
@@ -506,8 +527,8 @@ TEST_F(SdlHostTest, APartialPresentShowsWhatAWholeOneWould) {
     int scale;
     bool no_aspect;
   };
-  for (const Case& c : {Case{nullptr, 4, false}, Case{nullptr, 3, false},
-                        Case{nullptr, 2, true}, Case{"software", 4, false}}) {
+  for (const Case& c : {Case{nullptr, 4, false}, Case{nullptr, 3, false}, Case{nullptr, 2, true},
+                        Case{"software", 4, false}}) {
     SCOPED_TRACE(std::string(c.renderer ? c.renderer : "surface") + " scale " +
                  std::to_string(c.scale));
     EnvGuard driver("SDL_RENDER_DRIVER");

@@ -684,7 +684,8 @@ void SdlHost::wait_for_something(uint64_t now) {
   // while there is sound to play (the device is parked from a pump once it has played out).
   const bool ticks_matter = m_.timer.user_vector() != &Timer::default_handler ||
                             (time_waited_ && now - last_time_wait_us_ < kTimeWaitWindowUs) ||
-                            m_.speaker.sounding() || audio_.playing();
+                            (had_input_ && now - last_input_us_ < kTimeWaitWindowUs) ||
+                            m_.keyboard.count() > 0 || m_.speaker.sounding() || audio_.playing();
   const uint64_t due = Timer::ticks_at(now);
   if (ticks_matter && due > m_.timer.ticks()) return;  // a tick is due: deliver it first
   // Without them nothing can happen before the next desktop event. The ticks that pass are
@@ -706,6 +707,8 @@ void SdlHost::wait_for_something(uint64_t now) {
     if (SDL_WaitEventTimeout(&ev, ms)) {
       handle(ev);
       while (SDL_PollEvent(&ev)) handle(ev);
+      last_input_us_ = now_us();
+      had_input_ = true;
       break;
     }
   }
@@ -735,15 +738,23 @@ void SdlHost::pump(PumpReason reason) {
     handle(ev);
     news = true;
   }
+  if (news) {
+    last_input_us_ = now;
+    had_input_ = true;
+  }
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device
 
   // A tick delivered since the last pump may have changed what the program waits for (its
-  // clock, a value its tick hook sets); it gets a full pass to look before the host sleeps.
+  // clock, a value its tick hook sets), and a key it took may be acted on in its next pass: it
+  // gets a full pass to look before the host sleeps.
   const Shown s = observe();
-  const bool changed = !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_;
+  const int keys = m_.keyboard.count();
+  const bool changed =
+      !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_ || keys != prev_pump_keys_;
   prev_pump_ = s;
   prev_pump_ticks_ = m_.timer.ticks();
+  prev_pump_keys_ = keys;
   if (!(s == presented_)) dirty_ = true;
   maybe_present(now);
   update_system_cursor(now);

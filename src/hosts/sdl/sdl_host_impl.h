@@ -24,9 +24,11 @@ class SdlHost : public RunHost {
   // only waiting: the host then sleeps until the next event or timer tick.
   static constexpr uint64_t kSpinGapUs = 5000;
   // A program that read the clock (or waited on its tick hook) this recently is waiting on
-  // time, and the host wakes at every tick for it. Otherwise, with no tick hook installed and
-  // the speaker silent, nothing can happen before the next desktop event: the host sleeps until
-  // one comes, or for this long at most.
+  // time, and one that was given input this recently may still be acting on it (a key read in
+  // one pass of its loop, acted on in the next): the host wakes at every tick for them.
+  // Otherwise, with no tick hook installed, no key waiting and the speaker silent, nothing can
+  // happen before the next desktop event: the host sleeps until one comes, or for this long at
+  // most.
   static constexpr uint64_t kTimeWaitWindowUs = 250000;
   static constexpr uint64_t kLongSleepUs = 2000000;
 
@@ -146,6 +148,9 @@ class SdlHost : public RunHost {
   uint64_t long_sleeps_ = 0;
   uint64_t last_time_wait_us_ = 0;  // the last pump for a clock read or a tick-hook wait
   bool time_waited_ = false;
+  uint64_t last_input_us_ = 0;  // the last desktop event handled
+  bool had_input_ = false;
+  int prev_pump_keys_ = 0;  // keys in the BIOS buffer at the last pump
 
   uint16_t buttons_ = 0;
   // A button released before the program read the mouse since it was pressed stays down until
