@@ -284,12 +284,15 @@ void BM_PointerMotion(benchmark::State& state) {
       stop = true;
     });
     const uint64_t frames0 = h.host->frames_presented();
+    const uint64_t sleeps0 = h.host->idle_sleeps();
+    uint64_t polls = 0;
     const int x0 = h.m.mouse.x();
     int moved = 0;
     const double cpu0 = process_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
     while (!stop) {
       poll_like_the_table(h.m);
+      ++polls;
       moved += h.m.mouse.x() != x0;
     }
     const double wall =
@@ -298,6 +301,8 @@ void BM_PointerMotion(benchmark::State& state) {
     mouse.join();
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
     state.counters["frames_per_s"] = (h.host->frames_presented() - frames0) / wall;
+    state.counters["sleeps_per_s"] = (h.host->idle_sleeps() - sleeps0) / wall;
+    state.counters["polls_per_s"] = polls / wall;
     if (moved == 0) state.SkipWithError("the pointer never moved");
   }
   state.SetLabel(h.label() +

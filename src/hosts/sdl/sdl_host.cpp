@@ -511,6 +511,13 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void SdlHost::handle(const SDL_Event& ev) {
+  // A key, a button or a window event may be acted on in the program's next pass. Motion is
+  // not counted: the program reads the position and acts on it in the same pass, and a moving
+  // mouse brings events enough.
+  if (ev.type != SDL_MOUSEMOTION) {
+    last_input_us_ = now_us();
+    had_input_ = true;
+  }
   switch (ev.type) {
     case SDL_QUIT:
       m_.request_quit();
@@ -707,8 +714,6 @@ void SdlHost::wait_for_something(uint64_t now) {
     if (SDL_WaitEventTimeout(&ev, ms)) {
       handle(ev);
       while (SDL_PollEvent(&ev)) handle(ev);
-      last_input_us_ = now_us();
-      had_input_ = true;
       break;
     }
   }
@@ -737,10 +742,6 @@ void SdlHost::pump(PumpReason reason) {
   while (SDL_PollEvent(&ev)) {
     handle(ev);
     news = true;
-  }
-  if (news) {
-    last_input_us_ = now;
-    had_input_ = true;
   }
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device

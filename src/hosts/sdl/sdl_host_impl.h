@@ -148,7 +148,7 @@ class SdlHost : public RunHost {
   uint64_t long_sleeps_ = 0;
   uint64_t last_time_wait_us_ = 0;  // the last pump for a clock read or a tick-hook wait
   bool time_waited_ = false;
-  uint64_t last_input_us_ = 0;  // the last desktop event handled
+  uint64_t last_input_us_ = 0;  // the last desktop event other than motion
   bool had_input_ = false;
   int prev_pump_keys_ = 0;  // keys in the BIOS buffer at the last pump
 
