@@ -49,14 +49,14 @@ struct CrapsBench {
     machine.attach_host(&host);
     install_machine(&machine);
     reset_table_state();
-    video_kind = kind;
+    graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     for (int16_t y = 0; y < 200; y += 5) {
       set_color(static_cast<int16_t>(y % 7 + 1));
       draw_rectangle(FILL, 0, y, 319, static_cast<int16_t>(y + 4));
     }
-    table.game_kind = GAME_CRAPS;
+    choose_table_game(GAME_CRAPS);
     table.bankroll = 100000;
     const size_t screen = kind == VIDEO_EGA ? 32004 : 16004;
     clean.assign(screen, 0);
@@ -81,8 +81,8 @@ struct CrapsBench {
       const size_t bytes = static_cast<size_t>(image_size(
           0, 0, static_cast<int16_t>(kDieWidth[i] - 1), static_cast<int16_t>(kDieHeight[i] - 1)));
       std::copy(p.begin(), p.begin() + static_cast<long>(bytes),
-                dice.begin() + dice_offsets[10 + i] - set);
-      std::copy(p.begin(), p.begin() + 4, dice.begin() + dice_offsets[10 + i]);
+                dice.begin() + table.dice_offsets[10 + i] - set);
+      std::copy(p.begin(), p.begin() + 4, dice.begin() + table.dice_offsets[10 + i]);
     }
     table.dice_pictures = dice;
     work.assign(5000, 0);

@@ -12,6 +12,7 @@
 #include "roulette/layout.h"
 #include "roulette/settlement.h"
 #include "roulette/wheel_spin.h"
+#include "startup/startup.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -31,12 +32,12 @@ void BM_RouletteTurnEverySpotStaked(benchmark::State& state) {
   SteppingHost host(1000);
   install_machine(&m);
   m.attach_host(&host);
-  video_kind = VIDEO_EGA;
+  graphics.video_kind = VIDEO_EGA;
   set_video_mode(0x0D);
   m.mouse.set_installed(true);
   detect_mouse();
   reset_table_state();
-  table.game_kind = GAME_ROULETTE;
+  choose_table_game(GAME_ROULETTE);
 
   std::vector<uint8_t> clean(32004, 0), mask(84, 0), wheel(18000, 0), frames(15000, 0),
       ball(200, 0), spin(32020, 0);

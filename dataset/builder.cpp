@@ -366,7 +366,7 @@ bool build_textpart(const fs::path& out, std::string& error) {
 
 void begin_picture(bool ega) {
   set_video_mode(ega ? 0x0D : 0x04);
-  video_kind = ega ? VIDEO_EGA : VIDEO_CGA;
+  graphics.video_kind = ega ? VIDEO_EGA : VIDEO_CGA;
   set_active_page(0);
   clear_screen(0);
 }

@@ -89,7 +89,7 @@ class DataSet {
 std::optional<std::string> check(bool craps, bool ega, bool mouse, bool second) {
   const int16_t game = craps ? baize::GAME_CRAPS : baize::GAME_ROULETTE;
   const int16_t kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
-  baize::video_kind = kind;
+  baize::graphics.video_kind = kind;
   return second ? baize::check_second_data_files(kind)
                 : baize::check_first_data_files(game, kind, mouse);
 }

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool ega = flags & 1;
   const int page = ega && (flags & 2) ? 1 : 0;
-  baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
+  baize::graphics.video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   baize::set_video_mode(ega ? 0x0D : 0x04);
   baize::set_active_page(static_cast<int16_t>(page));
   baize::fuzz::fill_busy_video(m);

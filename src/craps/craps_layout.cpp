@@ -146,9 +146,9 @@ int16_t open_rule(int16_t row) {
 }
 
 void show_summary(const char* text) {
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   craps_alert(1, text);
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 int16_t number_box_action(int16_t action, const CrapsSpot& spot) {
@@ -232,8 +232,8 @@ PassLine pass_line_of(int16_t end) {
 }
 
 int16_t craps_spot_action(int16_t action) {
-  hide_pointer(pointer_x, pointer_y);
-  const CrapsSpot spot = find_craps_spot(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const CrapsSpot spot = find_craps_spot(pointer.pointer_x, pointer.pointer_y);
   int16_t result = 0;
   switch (spot.kind) {
     case CRAPS_NUMBER_BOX:
@@ -252,7 +252,7 @@ int16_t craps_spot_action(int16_t action) {
     default:
       break;
   }
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return result;
 }
 

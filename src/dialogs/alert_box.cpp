@@ -111,24 +111,24 @@ struct Button {
 };
 
 void flash(Button& b) {
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   set_color(kFlashColour);
   draw_frame(b.frame, FILL);
   set_color(kFlashColour);
   busy_delay(kFlashDelay);
   put_image(b.frame.x1, b.frame.y1, b.saved, PUT_PSET);
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void move_highlight(std::vector<Button>& buttons, int& highlighted, int step) {
   const int count = static_cast<int>(buttons.size());
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   set_color(kFrameColour);
   draw_frame(buttons[highlighted].frame, BORDER);
   highlighted = (highlighted + step + count) % count;
   set_color(kHighlightColour);
   draw_frame(buttons[highlighted].frame, BORDER);
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 bool hit(const Rect& r, int16_t x, int16_t y) {
@@ -206,7 +206,7 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     saved_area.y2 = std::max(saved_area.y2, bt.frame.y2);
   }
 
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(
       0, image_size(saved_area.x1, saved_area.y1, saved_area.x2, saved_area.y2))));
   get_image(saved_area.x1, saved_area.y1, saved_area.x2, saved_area.y2, under);
@@ -241,18 +241,18 @@ int16_t alert_box(int16_t default_button, const char* alert) {
   if (highlighted < 0 || highlighted >= count) highlighted = 0;
   set_color(kHighlightColour);
   draw_frame(buttons[highlighted].frame, BORDER);
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 
   int16_t chosen = 0;
   while (chosen == 0) {
     uint16_t waiting_code = 0;
     machine().sync(PumpReason::kInputPoll);
     const bool key_waiting = machine().keyboard.peek(waiting_code);
-    if (mouse_present) poll_pointer();
-    if (mouse_present && (button_state & 1)) {
-      button_state = 0;
+    if (pointer.mouse_present) poll_pointer();
+    if (pointer.mouse_present && (pointer.button_state & 1)) {
+      pointer.button_state = 0;
       for (int i = 0; i < count; ++i) {
-        if (hit(buttons[i].frame, pointer_x, pointer_y)) {
+        if (hit(buttons[i].frame, pointer.pointer_x, pointer.pointer_y)) {
           flash(buttons[i]);
           chosen = i16(i + 1);
           break;
@@ -274,9 +274,9 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     }
   }
 
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   put_image(saved_area.x1, saved_area.y1, under, PUT_PSET);
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return chosen;
 }
 

@@ -361,7 +361,7 @@ Event next_event() {
     m.sync(PumpReason::kInputPoll);
     uint16_t code = 0;
     if (m.keyboard.pop(code)) return {code, 0, 0};
-    if (mouse_present) {
+    if (pointer.mouse_present) {
       int16_t buttons = 0, x = 0, y = 0;
       mouse_get_state(buttons, x, y);
       const bool pressed = (buttons & 1) && !(g_last_buttons & 1);
@@ -560,7 +560,7 @@ int menu_program(const std::vector<std::string>& args) {
   }
   try {
     set_video_mode(0x0D);
-    video_kind = VIDEO_EGA;
+    graphics.video_kind = VIDEO_EGA;
     detect_mouse();
     mouse_show_cursor();  // the driver's cursor starts hidden; the menu pairs hide and show
     ensure_title_exe();

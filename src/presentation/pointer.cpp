@@ -8,18 +8,10 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
-#include "table/table_state.h"
 
 namespace baize {
 
-int16_t pointer_x = 0;
-int16_t pointer_y = 0;
-int16_t button_state = 0;
-int16_t mouse_present = 0;
-
-std::span<uint8_t> pointer_mask;
-std::span<uint8_t> pointer_picture;
-std::span<uint8_t> pointer_save;
+PointerState pointer;
 
 namespace {
 
@@ -85,10 +77,10 @@ int16_t i16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
-// Applies a move to the doubled x or to y, within the limits of the table state.
+// Applies a move to the doubled x or to y, within the pointer limits.
 void apply_move(Move move, int16_t& x, int16_t& y) {
-  const int16_t left = i16(int32_t{table.pointer_min_x} * 2);
-  const int16_t top = i16(int32_t{table.pointer_min_y} * 2);
+  const int16_t left = i16(int32_t{pointer.pointer_min_x} * 2);
+  const int16_t top = i16(int32_t{pointer.pointer_min_y} * 2);
   switch (move) {
     case Move::kUpCoarse:
       y = i16(y - 20);
@@ -136,7 +128,7 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   x = i16(int32_t{x} * 2);
   uint16_t code = 0;
   if (!peek_key(code)) {
-    if (mouse_present) mouse_get_state(button, x, y);
+    if (pointer.mouse_present) mouse_get_state(button, x, y);
     return;
   }
   if (!is_pointer_key(code)) return;  // left for the callers; the mouse is not read
@@ -147,14 +139,14 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   }
   if ((code & 0xFF) == kEnterChar) {
     button = i16(button ^ 1);
-    table.enter_toggled = 1;
+    pointer.enter_toggled = 1;
     return;
   }
-  if (!mouse_present && table.pointer_min_y == 0) {
-    put_image(i16(x / 2), y, pointer_save, PUT_PSET);
+  if (!pointer.mouse_present && pointer.pointer_min_y == 0) {
+    put_image(i16(x / 2), y, pointer.pointer_save, PUT_PSET);
   }
   apply_move(move_of(code), x, y);
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_set_position(button, x, y);
   } else {
     show_pointer(i16(x / 2), y);
@@ -162,38 +154,38 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
 }
 
 void poll_pointer() {
-  poll_input(button_state, pointer_x, pointer_y);
-  pointer_x = i16(pointer_x / 2);
+  poll_input(pointer.button_state, pointer.pointer_x, pointer.pointer_y);
+  pointer.pointer_x = i16(pointer.pointer_x / 2);
 }
 
 void show_pointer(int16_t x, int16_t y) {
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_show_cursor();
     return;
   }
-  if (table.pointer_min_y != 0) return;  // the caller draws a carried chip instead
-  get_image(x, y, i16(x + 9), i16(y + 15), pointer_save);
-  put_image(x, y, pointer_mask, PUT_AND);
-  put_image(x, y, pointer_picture, PUT_OR);
+  if (pointer.pointer_min_y != 0) return;  // the caller draws a carried chip instead
+  get_image(x, y, i16(x + 9), i16(y + 15), pointer.pointer_save);
+  put_image(x, y, pointer.pointer_mask, PUT_AND);
+  put_image(x, y, pointer.pointer_picture, PUT_OR);
 }
 
 void hide_pointer(int16_t x, int16_t y) {
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_hide_cursor();
     return;
   }
-  put_image(x, y, pointer_save, PUT_PSET);
+  put_image(x, y, pointer.pointer_save, PUT_PSET);
 }
 
 int16_t detect_mouse() {
   if (machine().mouse.interrupt_vector() == 0) {
-    mouse_present = 0;
+    pointer.mouse_present = 0;
     return 0;
   }
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   const int32_t magnitude = std::abs(int32_t{static_cast<int16_t>(ax)});
-  mouse_present = static_cast<int16_t>(magnitude & 0xFF);
+  pointer.mouse_present = static_cast<int16_t>(magnitude & 0xFF);
   return static_cast<int16_t>(ax);
 }
 
@@ -203,19 +195,19 @@ void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
 }
 
 void mouse_show_cursor() {
-  if (!mouse_present) return;
+  if (!pointer.mouse_present) return;
   uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_hide_cursor() {
-  if (!mouse_present) return;
+  if (!pointer.mouse_present) return;
   uint16_t ax = 2, bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
-  if (!mouse_present) return;
+  if (!pointer.mouse_present) return;
   uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   button = static_cast<int16_t>(bx);
@@ -224,7 +216,7 @@ void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
 }
 
 void mouse_set_position(int16_t& button, int16_t& x, int16_t& y) {
-  if (!mouse_present) return;
+  if (!pointer.mouse_present) return;
   uint16_t ax = 4;
   uint16_t bx = static_cast<uint16_t>(button);
   uint16_t cx = static_cast<uint16_t>(x);

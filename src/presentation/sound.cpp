@@ -9,14 +9,13 @@
 
 namespace baize {
 
+SoundState sound;
+
 namespace {
 
 constexpr uint32_t kToneClockHz = 1193180;
 constexpr int32_t kDayMs = 86'400'000;
 constexpr uint8_t kSpeakerBits = 0x03;  // port 0x61: timer 2 gate and speaker data
-
-int32_t g_start_ms = 0;
-bool g_clock_started = false;
 
 // Milliseconds since midnight by the DOS clock; reading it lets ticks and host events in.
 int32_t time_of_day_ms() {
@@ -89,18 +88,18 @@ void busy_delay(int32_t n) {
 
 int32_t elapsed_ms() {
   const int32_t now = time_of_day_ms();
-  if (!g_clock_started) {
-    g_start_ms = now;
-    g_clock_started = true;
+  if (!sound.clock_started) {
+    sound.start_ms = now;
+    sound.clock_started = true;
   }
-  int32_t d = now - g_start_ms;
+  int32_t d = now - sound.start_ms;
   if (d < 0) d += kDayMs;  // past midnight
   return d;
 }
 
 void start_elapsed_clock() {
-  g_start_ms = time_of_day_ms();
-  g_clock_started = true;
+  sound.start_ms = time_of_day_ms();
+  sound.clock_started = true;
 }
 
 void wait_ms16(int16_t ms) {

@@ -5,6 +5,13 @@
 
 namespace baize {
 
+// The millisecond clock's start.
+struct SoundState {
+  int32_t start_ms = 0;
+  bool clock_started = false;
+};
+extern SoundState sound;
+
 void tone_on(int16_t n);  // a tone of n + 1 Hz, left sounding
 void tone_off();
 void beep();  // a click: a 61 Hz tone for at least 10 ms of the clock (one tick)

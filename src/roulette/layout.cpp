@@ -71,11 +71,11 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y) {
 }
 
 int16_t roulette_spot_action(int16_t action) {
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   int16_t result = 0;
   int16_t i = 0;
   int16_t j = 0;
-  if (find_roulette_cell(pointer_x, pointer_y, i, j)) {
+  if (find_roulette_cell(pointer.pointer_x, pointer.pointer_y, i, j)) {
     if (action == SPOT_PAYOFF_INFO) {
       roulette_payoff_info(i, j);
     } else {
@@ -85,7 +85,7 @@ int16_t roulette_spot_action(int16_t action) {
       result = stake_spot_action(action, x, y, i, j);
     }
   }
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return result;
 }
 

@@ -127,14 +127,14 @@ void timer_tick_hook() {
   table.tick_count = static_cast<int16_t>(table.tick_count + 1);
   if (old >= table.slow_level) {
     table.frame_due = 1;
-    if (video_kind == VIDEO_EGA) swap_palette_entries(2, 14);
+    if (graphics.video_kind == VIDEO_EGA) swap_palette_entries(2, 14);
     table.tick_count = 0;
   }
   if (table.previous_tick_handler) table.previous_tick_handler();
 }
 
 void spin_wheel() {
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   set_color(ega ? 2 : 0);
   draw_rectangle(FILL, 34, 19, 49, 27);
   get_image(0, 0, 319, 199, table.spin_buffer);

@@ -54,7 +54,7 @@ RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destin
   BlockReader in(handle);
   size_t out = 0;
 
-  result.header_expected = video_kind == VIDEO_EGA && budget == kHeaderBudget;
+  result.header_expected = graphics.video_kind == VIDEO_EGA && budget == kHeaderBudget;
   if (result.header_expected) {
     while (result.header_bytes < kPaletteHeaderBytes) {
       const int b = in.next();

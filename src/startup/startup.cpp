@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "craps/craps_game.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
 #include "presentation/text.h"
+#include "roulette/roulette_game.h"
 #include "startup/disk_lock.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
@@ -21,7 +23,6 @@
 namespace baize {
 
 std::span<uint8_t> palette_header;
-std::array<int16_t, 20> dice_offsets = kDiceOffsetsEga;
 
 namespace {
 
@@ -70,15 +71,13 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
 // Returns every shared value the start-up sets to its program-start state, so that a run in
 // the same process starts as a fresh program does.
 void reset_run_state() {
-  reset_table_state();
+  table = TableState{};
+  pointer = PointerState{};
+  font = FontState{};
+  graphics = GraphicsState{};
+  sound = SoundState{};
   g_storage = Storage{};
-  pointer_mask = pointer_picture = pointer_save = {};
-  glyph_buffer = {};
   palette_header = {};
-  dice_offsets = kDiceOffsetsEga;
-  palette_shadow = kPaletteShadowInitial;
-  pointer_x = pointer_y = button_state = mouse_present = 0;
-  video_kind = VIDEO_CGA;
   g_scores_read = false;
   g_scores_at_start.clear();
   g_seed = 0;
@@ -297,23 +296,24 @@ std::optional<std::string> check_table_file(int16_t game, int16_t kind) {
 
 void load_pointer_pictures() {
   Dos& dos = machine().dos;
-  const TextpartLayout& t = textpart_layout(video_kind);
+  const TextpartLayout& t = textpart_layout(graphics.video_kind);
   const int h = dos.open_read("TEXTPART");
-  pointer_mask = allocate(g_storage.pointer_mask, 132);
-  pointer_save = allocate(g_storage.pointer_save, 132);
-  pointer_picture = allocate(g_storage.pointer_picture, video_kind == VIDEO_EGA ? 132 : 68);
-  read_at(h, t.pointer_at, pointer_mask.first(t.pointer_bytes));
-  dos.read(h, pointer_picture.data(), t.pointer_bytes);
-  if (video_kind == VIDEO_EGA) {
+  pointer.pointer_mask = allocate(g_storage.pointer_mask, 132);
+  pointer.pointer_save = allocate(g_storage.pointer_save, 132);
+  pointer.pointer_picture =
+      allocate(g_storage.pointer_picture, graphics.video_kind == VIDEO_EGA ? 132 : 68);
+  read_at(h, t.pointer_at, pointer.pointer_mask.first(t.pointer_bytes));
+  dos.read(h, pointer.pointer_picture.data(), t.pointer_bytes);
+  if (graphics.video_kind == VIDEO_EGA) {
     // Whatever the file says, the EGA pointer is drawn 10 pixels wide.
-    set_width_field(pointer_mask, 10);
-    set_width_field(pointer_picture, 10);
+    set_width_field(pointer.pointer_mask, 10);
+    set_width_field(pointer.pointer_picture, 10);
   }
   dos.close(h);
 }
 
 void allocate_buffers() {
-  const size_t k = video_kind == VIDEO_EGA ? 1 : 0;
+  const size_t k = graphics.video_kind == VIDEO_EGA ? 1 : 0;
   table.clean_table = allocate(g_storage.clean_table, 16000 * k + 16004);
   allocate(g_storage.table_picture, 16068 * k + 16004);
   table.table_picture = std::span<uint8_t>(g_storage.table_picture);
@@ -327,24 +327,24 @@ void allocate_buffers() {
   table.ball_picture = allocate(g_storage.ball_picture, 200);
   table.dice_pictures = allocate(g_storage.dice_pictures, 9000);
   table.dice_work = allocate(g_storage.dice_work, 5000);
-  glyph_buffer = allocate(g_storage.glyph_buffer, 4000);
+  font.glyph_buffer = allocate(g_storage.glyph_buffer, 4000);
 }
 
 void load_small_pictures_and_font() {
   Dos& dos = machine().dos;
-  const TextpartLayout& t = textpart_layout(video_kind);
+  const TextpartLayout& t = textpart_layout(graphics.video_kind);
   int h = dos.open_read("TEXTPART");
   read_at(h, t.chip_mask_at, table.chip_mask.first(t.small_bytes));
   read_at(h, t.ball_at, table.ball_picture.first(t.small_bytes));
   dos.close(h);
   h = dos.open_read("TEXTPART");
-  read_at(h, t.glyphs_at, glyph_buffer.first(t.glyph_bytes));
+  read_at(h, t.glyphs_at, font.glyph_buffer.first(t.glyph_bytes));
   dos.close(h);
-  build_glyph_offsets(video_kind == VIDEO_EGA ? 36 : 20);
+  build_glyph_offsets(graphics.video_kind == VIDEO_EGA ? 36 : 20);
 }
 
 void load_wheel() {
-  if (video_kind == VIDEO_EGA) {
+  if (graphics.video_kind == VIDEO_EGA) {
     load_rle_image("WHEEL1", table.wheel_picture, kWheelEgaBudget, kWheelEgaAt);
     Dos& dos = machine().dos;
     const int h = dos.open_read("TORVADAT.EGA");
@@ -360,22 +360,23 @@ void load_wheel() {
 void load_dice() {
   Dos& dos = machine().dos;
   const int h = dos.open_read("DICEPART");
-  if (video_kind == VIDEO_EGA) {
+  if (graphics.video_kind == VIDEO_EGA) {
     read_at(h, kDiceEgaAt, table.dice_pictures.first(kDiceEgaBytes));
+    table.dice_offsets = kDiceOffsetsEga;
   } else {
     read_at(h, 0, table.dice_pictures.first(kDiceCgaBytes));
     // The CGA masks that end past byte 2,088 are kept after the EGA part; a file without them
     // leaves those bytes as they are.
     read_at(h, kDiceCgaTailAt, table.dice_pictures.subspan(kDiceCgaBytes, kDiceCgaTailBytes));
-    dice_offsets = kDiceOffsetsCga;
+    table.dice_offsets = kDiceOffsetsCga;
   }
   dos.close(h);
 }
 
 void load_and_show_table() {
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   std::span<uint8_t> buffer(g_storage.table_picture);
-  load_rle_image(table_file(table.game_kind, video_kind), buffer,
+  load_rle_image(table_file(table.game_kind, graphics.video_kind), buffer,
                  ega ? kEgaScreenBudget : kCgaScreenBudget, 0);
   if (ega) {
     palette_header = buffer.first(kPaletteBytes);
@@ -405,31 +406,32 @@ int start_up(const std::vector<std::string>& args) {
 
   // The keypad gives the arrow codes until the player switches Num Lock on.
   m.keyboard.set_flags(m.keyboard.flags() & static_cast<uint8_t>(~Keyboard::kFlagNumLock));
-  table.game_kind = GAME_CRAPS;
-  video_kind = VIDEO_CGA;
-  table.pointer_min_y = 0;
+  choose_table_game(GAME_CRAPS);
+  graphics.video_kind = VIDEO_CGA;
+  pointer.pointer_min_y = 0;
   table.start_drive = static_cast<int16_t>(dos.current_drive());
 
   const CommandLine line = parse_command_line(args);
-  table.game_kind = line.game_kind;
+  choose_table_game(line.game_kind);
   if (line.video_kind == VIDEO_CGA) {
     set_video_mode(kModeCga);
-    video_kind = VIDEO_CGA;
+    graphics.video_kind = VIDEO_CGA;
   } else {
     set_video_mode(kModeEga);
-    video_kind = VIDEO_EGA;
+    graphics.video_kind = VIDEO_EGA;
   }
 
-  table.pointer_min_x = 0;
-  pointer_x = 160;
-  pointer_y = 100;
+  pointer.pointer_min_x = 0;
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 100;
   detect_mouse();
 
-  if (auto problem = check_first_data_files(table.game_kind, video_kind, mouse_present != 0)) {
+  if (auto problem = check_first_data_files(table.game_kind, graphics.video_kind,
+                                            pointer.mouse_present != 0)) {
     return report_problem(*problem, kExitDataFileUnusable);
   }
 
-  if (!mouse_present) load_pointer_pictures();
+  if (!pointer.mouse_present) load_pointer_pictures();
   allocate_buffers();
   load_small_pictures_and_font();
 
@@ -458,10 +460,10 @@ int start_up(const std::vector<std::string>& args) {
   if (table.game_kind == GAME_ROULETTE) {
     prompt_for_disk_two();
     clear_screen();
-    if (auto problem = check_second_data_files(video_kind)) {
+    if (auto problem = check_second_data_files(graphics.video_kind)) {
       return report_problem(*problem, kExitDataFileUnusable);
     }
-    if (video_kind == VIDEO_CGA) {
+    if (graphics.video_kind == VIDEO_CGA) {
       load_rle_image("TORVADAT.CGC", table.wheel_frames, kCgaWheelFramesBudget, 0);
     }
   } else {
@@ -476,7 +478,7 @@ int start_up(const std::vector<std::string>& args) {
 // prompt): text mode, the menu's disk, the player's file rewritten.
 int leave_in_order() {
   Machine& m = machine();
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   clear_screen();
   set_video_mode(kModeText);
   if (table.start_drive == 2) m.dos.set_current_drive(2);
@@ -661,6 +663,11 @@ std::optional<std::string> check_second_data_files(int16_t kind) {
   return check_table_file(GAME_ROULETTE, kind);
 }
 
+void choose_table_game(int16_t game_kind) {
+  table.game_kind = game_kind;
+  table.game = game_kind == GAME_ROULETTE ? &roulette_game() : &craps_game();
+}
+
 int table_main(const std::vector<std::string>& args) {
   Machine& m = machine();
   m.set_quit_unwinds(true);
@@ -674,7 +681,7 @@ int table_main(const std::vector<std::string>& args) {
     if (status == kExitOk) {
       started = true;
       log_event("{\"event\":\"start\",\"game\":\"" + game_name(table.game_kind) +
-                "\",\"video\":\"" + video_name(video_kind) +
+                "\",\"video\":\"" + video_name(graphics.video_kind) +
                 "\",\"bankroll\":" + std::to_string(table.bankroll) + ",\"table_level\":" +
                 std::to_string(table.table_level) + ",\"seed\":" + std::to_string(g_seed) + "}");
       table_loop();

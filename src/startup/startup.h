@@ -32,6 +32,9 @@ struct CommandLine {
 };
 CommandLine parse_command_line(const std::vector<std::string>& args);
 
+// Puts the game of `game_kind` at the table: table.game_kind and its description, table.game.
+void choose_table_game(int16_t game_kind);
+
 // The seed: the low 16 bits of the time of day in milliseconds.
 uint16_t seed_from_time_of_day(const DosTime& t);
 
@@ -54,8 +57,8 @@ std::optional<std::string> check_second_data_files(int16_t video_kind);
 // EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.
 extern std::span<uint8_t> palette_header;
 
-// The dice pictures inside dice_pictures: entries 0..9 the die pictures, 10..19 their masks.
-// The table in use is the EGA one; in a CGA run the start-up copies the CGA one over it.
+// Where DICEPART's pictures lie once loaded into dice_pictures: entries 0..9 the die pictures,
+// 10..19 their masks. The start-up puts the table of the video kind into table.dice_offsets.
 inline constexpr int kDicePictures = 10;
 inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
     0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,
@@ -63,7 +66,6 @@ inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
 inline constexpr std::array<int16_t, 20> kDiceOffsetsCga = {
     0,    59,   189,  283,  471,  589,  793,  861,  1012, 1080,
     1238, 1297, 1427, 1521, 1709, 1827, 2031, 2099, 2250, 2318};
-extern std::array<int16_t, 20> dice_offsets;
 
 // Data file layout facts the start-up reads by.
 inline constexpr int32_t kWheelEgaAt = 4890;

@@ -32,7 +32,7 @@ struct RackOrigin {
   int16_t x;
   int16_t y;
 };
-// The rack's top-left corner for the current game: (154, 17) roulette, (212, 173) craps.
+// The rack's top-left corner for the current game (its TableGame's rack).
 RackOrigin rack_origin();
 // Rack chip k (0..4, values 1, 5, 25, 100, 500): its rectangle, corners included.
 void rack_chip_rect(int16_t k, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
@@ -41,8 +41,8 @@ int16_t rack_index_of_value(int16_t value);
 // get_image of rack chip k into chip_picture (the pointer must already be hidden).
 void capture_rack_chip(int16_t k);
 
-// Where the current game shows the bankroll: (244, 11) roulette, (36, 176) craps. The bet and
-// result line lies 17 pixels below it.
+// Where the current game shows the bankroll (its TableGame's positions). The bet and result
+// line lies 17 pixels below it.
 void bankroll_position(int16_t& x, int16_t& y);
 
 // The value of the rack chip under the pointer (1, 5, 25, 100, 500), or 0 in a gap; on a chip

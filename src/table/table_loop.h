@@ -31,14 +31,13 @@ struct Region {
   }
 };
 
-// Where the loop draws and what it tests, by game.
+// Where the loop draws and what it tests; each game's TableGame holds its own.
 struct TablePositions {
   int16_t bx, by;      // the bankroll text; the bet and result line is at (bx, by + 17)
   Region turn_button;  // spin or roll
   Region chip_rack;
   Region table_region;  // the layout
 };
-TablePositions table_positions(int16_t game_kind);
 
 // The state of one run of the loop.
 struct TableLoopState {

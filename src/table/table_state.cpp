@@ -1,5 +1,7 @@
 #include "table/table_state.h"
 
+#include "table/table_game.h"
+
 namespace baize {
 
 TableState table;
@@ -8,6 +10,10 @@ TableLimits table_limits(int16_t table_level) {
   if (table_level <= 1) return {5, 100};
   if (table_level == 2) return {15, 250};
   return {25, 500};
+}
+
+const TableGame& table_game() {
+  return *table.game;
 }
 
 void reset_table_state() {

@@ -8,6 +8,8 @@
 
 namespace baize {
 
+struct TableGame;
+
 enum GameKind : int16_t { GAME_ROULETTE = 2, GAME_CRAPS = 3 };
 
 inline constexpr int kGridI = 27;
@@ -44,19 +46,14 @@ struct TableState {
   int16_t turn_net = 0;
   int16_t table_level = 0;
   int16_t game_kind = 0;
+  const TableGame* game = nullptr;  // the description of the game game_kind names
   std::span<uint8_t> clean_table;
   std::array<uint8_t, 84> carry_background{};  // 11 x 10 pixels
   std::array<uint8_t, 84> chip_picture{};      // 11 x 10 pixels
   int32_t bankroll = 0;
   std::span<uint8_t> chip_mask;  // 11 x 10
 
-  // Pointer limits and the Enter latch of the pointer layer.
-  int16_t pointer_min_x = 0;
-  int16_t pointer_min_y = 0;
-  int16_t enter_toggled = 0;
-
   int16_t start_drive = 0;
-  std::array<int16_t, 128> glyph_offset{};
   std::array<uint8_t, 84> puck_picture{};  // up to 16 x 10 EGA pixels
 
   // Craps fields. A number slot s (0..11): 0..5 the left end, 6..11 the right end, for the
@@ -93,6 +90,7 @@ struct TableState {
   // masks from DICEPART (9,000 bytes), the four 500-byte background save areas of the roll
   // (5,000 bytes) and a full-screen picture used to copy the shown page (EGA) before a roll.
   std::span<uint8_t> dice_pictures;
+  std::array<int16_t, 20> dice_offsets{};  // of each picture (0..9) and mask (10..19) in it
   std::span<uint8_t> dice_work;
   std::span<uint8_t> spare_screen;
 };

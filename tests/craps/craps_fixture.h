@@ -48,7 +48,7 @@ class CrapsTest : public ::testing::Test {
     craps_alert = &alert_box;
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    mouse_present = 0;
+    pointer.mouse_present = 0;
     install_machine(nullptr);
   }
 
@@ -56,9 +56,9 @@ class CrapsTest : public ::testing::Test {
 
   void start(int16_t kind) {
     reset_table_state();
-    video_kind = kind;
+    graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     paint_table();
     seat_mouse_player(machine_);
     clean_table_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
@@ -81,8 +81,8 @@ class CrapsTest : public ::testing::Test {
     for (int i = 0; i < 10; ++i) {
       const std::vector<uint8_t> die = solid_picture(kW[i], kH[i], kDieColour);
       const std::vector<uint8_t> mask = solid_picture(kW[i], kH[i], 0);
-      std::copy(die.begin(), die.end(), dice_pictures_.begin() + dice_offsets[10 + i] - set);
-      std::copy(mask.begin(), mask.end(), dice_pictures_.begin() + dice_offsets[10 + i]);
+      std::copy(die.begin(), die.end(), dice_pictures_.begin() + table.dice_offsets[10 + i] - set);
+      std::copy(mask.begin(), mask.end(), dice_pictures_.begin() + table.dice_offsets[10 + i]);
     }
     table.dice_pictures = dice_pictures_;
     dice_work_.assign(5000, 0);
@@ -93,7 +93,7 @@ class CrapsTest : public ::testing::Test {
 
   // An ImageBuffer of one colour in the current video kind.
   static std::vector<uint8_t> solid_picture(int w, int h, int colour) {
-    const bool ega = video_kind == VIDEO_EGA;
+    const bool ega = graphics.video_kind == VIDEO_EGA;
     const int row = ega ? 4 * ((w + 7) / 8) : (2 * w + 7) / 8;
     std::vector<uint8_t> out(4 + static_cast<size_t>(h * row), 0);
     const int field = ega ? w : 2 * w;
@@ -119,7 +119,7 @@ class CrapsTest : public ::testing::Test {
   // dice show colour 1, which the picture then leaves out).
   void paint_table() {
     uint32_t v = 20260101u;
-    const bool ega = video_kind == VIDEO_EGA;
+    const bool ega = graphics.video_kind == VIDEO_EGA;
     for (int16_t y = 0; y < 200; y += 2) {
       for (int16_t x = 0; x < 320; x += 4) {
         v = v * 1103515245u + 12345u;
@@ -146,7 +146,7 @@ class CrapsTest : public ::testing::Test {
     for (int16_t dy = -5; dy <= 4; ++dy) {
       for (int16_t dx = -5; dx <= 5; ++dx) {
         const int16_t c = get_pixel(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy));
-        if (c != (video_kind == VIDEO_EGA ? kChipColour : (kChipColour & 3))) return false;
+        if (c != (graphics.video_kind == VIDEO_EGA ? kChipColour : (kChipColour & 3))) return false;
       }
     }
     return true;

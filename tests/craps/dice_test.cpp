@@ -104,7 +104,7 @@ class DrawDiceTest : public CrapsTest, public ::testing::WithParamInterface<int1
 
 TEST_P(DrawDiceTest, SquaresShowTheirPips) {
   start(GetParam());
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   const int16_t white = ega ? 15 : 3;
   const int16_t pip = ega ? 4 : 2;
   const std::vector<uint8_t> picture = solid_picture(5, 5, pip);

@@ -89,8 +89,8 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
       table.come_stake[0] = 5;
     }
     table.selected_chip = 5;
-    pointer_x = GetParam().x;
-    pointer_y = GetParam().y;
+    pointer.pointer_x = GetParam().x;
+    pointer.pointer_y = GetParam().y;
     return craps_spot_action(SPOT_PLACE) == 1;
   }
 };
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{160, 115, true, true, true}));  // any craps
 
 TEST_F(CrapsTest, PlacingAddsTheCarriedStakeOrTheChipAndDrawsIt) {
-  pointer_x = 60;  // field, left
-  pointer_y = 110;
+  pointer.pointer_x = 60;  // field, left
+  pointer.pointer_y = 110;
   table.selected_chip = 5;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[2][3], 5);
@@ -134,8 +134,8 @@ TEST_F(CrapsTest, PlacingAddsTheCarriedStakeOrTheChipAndDrawsIt) {
 }
 
 TEST_F(CrapsTest, PickUpAndRemoveTakeTheWholeStackOff) {
-  pointer_x = 60;
-  pointer_y = 110;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 110;
   table.selected_chip = 25;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
@@ -157,8 +157,8 @@ TEST_F(CrapsTest, PickUpAndRemoveTakeTheWholeStackOff) {
 
 TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
   table.StakeGrid[0][5] = 15;
-  pointer_x = 160;
-  pointer_y = 117;
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 117;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
   EXPECT_EQ(table.carried_stake, 15);
   EXPECT_EQ(table.StakeGrid[0][5], 15);
@@ -168,11 +168,11 @@ TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
 TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
   table.selected_chip = 5;
   table.carried_stake = 20;
-  pointer_x = 160;
-  pointer_y = 140;  // the dice area
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 140;  // the dice area
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
-  pointer_x = 60;
-  pointer_y = 75;  // come, closed on the come-out
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 75;  // come, closed on the come-out
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.carried_stake, 20);
   EXPECT_EQ(table.StakeGrid[2][2], 0);
@@ -182,8 +182,8 @@ TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
 TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
   table.StakeGrid[2][3] = 32760;
   table.selected_chip = 25;
-  pointer_x = 60;
-  pointer_y = 110;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 110;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[2][3], 32760);
   table.selected_chip = 5;
@@ -195,8 +195,8 @@ TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
 // stands on either end.
 TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
   table.selected_chip = 10;
-  pointer_x = 60;
-  pointer_y = 145;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[0][2], 10);
   EXPECT_EQ(table.StakeGrid[0][10], 0);
@@ -207,8 +207,8 @@ TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
   table.point = 5;
   table.StakeGrid[7][2] = 10;  // the line bet stands on the other end
   table.selected_chip = 5;
-  pointer_x = 60;
-  pointer_y = 145;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[0][10], 5);
   EXPECT_EQ(table.StakeGrid[0][2], 0);
@@ -218,8 +218,8 @@ TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
 TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
   table.point = 5;
   table.selected_chip = 5;
-  pointer_x = 290;
-  pointer_y = 100;
+  pointer.pointer_x = 290;
+  pointer.pointer_y = 100;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[7][10], 0);
   EXPECT_EQ(table.StakeGrid[7][2], 0);
@@ -227,8 +227,8 @@ TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
 
 TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
   table.selected_chip = 10;
-  pointer_x = 250;
-  pointer_y = 145;
+  pointer.pointer_x = 250;
+  pointer.pointer_y = 145;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // line bet, right end
   table.point = 9;
   table.selected_chip = 20;
@@ -251,8 +251,8 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
   table.point = 4;
   table.StakeGrid[0][2] = 10;
   table.StakeGrid[0][10] = 20;
-  pointer_x = 20;
-  pointer_y = 100;
+  pointer.pointer_x = 20;
+  pointer.pointer_y = 100;
   table.carried_stake = 7;
   EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
   ASSERT_EQ(caught_alerts.size(), 1u);
@@ -266,8 +266,8 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
 TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
   table.point = 8;
   table.selected_chip = 5;
-  pointer_x = 90;  // box of 8, left (slot 3)
-  pointer_y = 40;
+  pointer.pointer_x = 90;  // box of 8, left (slot 3)
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
   EXPECT_EQ(table.come_odds[3], 0);
@@ -278,8 +278,8 @@ TEST_F(CrapsTest, NumberBoxChipBecomesOddsAndComeOddsFollows) {
   table.come_number[3] = 8;
   table.come_stake[3] = 5;
   table.selected_chip = 5;
-  pointer_x = 90;
-  pointer_y = 40;
+  pointer.pointer_x = 90;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[4][0], 5);
   EXPECT_EQ(table.come_odds[3], 5);
@@ -302,8 +302,8 @@ TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
   table.come_odds[8] = 10;
   table.dontcome_number[8] = 6;
   table.dontcome_stake[8] = 15;
-  pointer_x = 230;
-  pointer_y = 40;
+  pointer.pointer_x = 230;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
   ASSERT_EQ(caught_alerts.size(), 1u);
   EXPECT_EQ(caught_alerts[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]");
@@ -315,8 +315,8 @@ TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
   table.point = 8;
   table.dontcome_number[0] = 4;
   table.dontcome_stake[0] = 10;
-  pointer_x = 50;
-  pointer_y = 40;
+  pointer.pointer_x = 50;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
   ASSERT_EQ(caught_alerts.size(), 1u);
   EXPECT_EQ(caught_alerts[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]");

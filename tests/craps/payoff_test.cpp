@@ -133,8 +133,8 @@ TEST_F(CrapsTest, PayoffInfoShowsTheBoxOfTheSpotAndChangesNothing) {
   };
   for (const auto& c : cases) {
     caught_alerts.clear();
-    pointer_x = c.x;
-    pointer_y = c.y;
+    pointer.pointer_x = c.x;
+    pointer.pointer_y = c.y;
     EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
     ASSERT_EQ(caught_alerts.size(), 1u) << c.x << "," << c.y;
     EXPECT_EQ(caught_alerts[0], c.text);

@@ -93,8 +93,8 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   const Grid grid_before = table.StakeGrid;
   table.selected_chip = 25;
   table.carried_stake = 0;
-  pointer_x = c.x;
-  pointer_y = c.y;
+  pointer.pointer_x = c.x;
+  pointer.pointer_y = c.y;
   int16_t result = -1;
   const Screen box = box_shown_by([&] { result = craps_spot_action(c.action); });
 
@@ -555,15 +555,15 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     table.come_odds[kRightBoxOf6] = 10;
     table.StakeGrid[10][0] = 10;
 
-    pointer_x = 230;
-    pointer_y = 40;
+    pointer.pointer_x = 230;
+    pointer.pointer_y = 40;
     ASSERT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
     EXPECT_EQ(table.carried_stake, 10);
     if (back_on_the_box) {
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
     } else {
-      pointer_x = 280;  // the right don't pass bar, closed during the point
-      pointer_y = 90;
+      pointer.pointer_x = 280;  // the right don't pass bar, closed during the point
+      pointer.pointer_y = 90;
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
       EXPECT_EQ(table.carried_stake, 10);
       EXPECT_EQ(table.StakeGrid[6][2], 10);

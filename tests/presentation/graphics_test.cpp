@@ -16,13 +16,13 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     machine_.attach_host(&host_);
     install_machine(&machine_);
-    palette_shadow = kPaletteShadowInitial;
+    graphics.palette_shadow = kPaletteShadowInitial;
   }
   void TearDown() override { install_machine(nullptr); }
 
   void use_mode(int16_t mode) {
     set_video_mode(mode);
-    video_kind = mode == 4 ? VIDEO_CGA : VIDEO_EGA;
+    graphics.video_kind = mode == 4 ? VIDEO_CGA : VIDEO_EGA;
   }
 
   // Fills the active page with pseudo-random colours straight into video memory.
@@ -478,20 +478,20 @@ TEST_F(GraphicsTest, RemapSetsEveryAcceptedRegister) {
 
 TEST_F(GraphicsTest, SwapExchangesShadowEntriesAndWritesThemToTheRegisters) {
   use_mode(0x0D);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
   EXPECT_EQ(kPaletteShadowInitial[3], 0x3B);
   EXPECT_EQ(kPaletteShadowInitial[15], 0x3F);
   swap_palette_entries(1, 11);
-  EXPECT_EQ(palette_shadow[1], 0x3E);
-  EXPECT_EQ(palette_shadow[11], 0x14);
+  EXPECT_EQ(graphics.palette_shadow[1], 0x3E);
+  EXPECT_EQ(graphics.palette_shadow[11], 0x14);
   EXPECT_EQ(machine_.video.palette_register(1), 0x3E);
   EXPECT_EQ(machine_.video.palette_register(11), 0x14);
   EXPECT_EQ(machine_.video.palette_register(2), 0x02);  // untouched: the mode's default
   swap_palette_entries(11, 1);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
   EXPECT_EQ(machine_.video.palette_register(1), 0x14);
   swap_palette_entries(3, 16);  // out of range: nothing
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
 }
 
 // The glyph of `ch` drawn at text cell (row, col), 1-based, in `fg` on colour 0.

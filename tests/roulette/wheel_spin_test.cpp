@@ -187,7 +187,7 @@ TEST_F(WheelSpinTest, EgaSpinLastsItsFramesAndTicksAndPutsTheTableBack) {
 TEST_F(WheelSpinTest, CgaSpinLastsItsFramesAndTicksAndPutsTheTableBack) {
   prepare(VIDEO_CGA);
   spin_and_check(0);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial) << "no palette exchange in CGA";
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial) << "no palette exchange in CGA";
 }
 
 TEST_F(WheelSpinTest, EgaFramesComeInTheirCycleAndTheBallFollowsItsCourse) {

@@ -116,8 +116,8 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
       EXPECT_EQ(table.wheel_frames[24119], 0x11);
       EXPECT_EQ(table.wheel_frames[24120], 0);
       // Without a mouse driver the CGA pointer is as wide as stored.
-      EXPECT_EQ(pointer_picture.size(), 68u);
-      EXPECT_EQ(image_width_field(pointer_mask), 20);
+      EXPECT_EQ(pointer.pointer_picture.size(), 68u);
+      EXPECT_EQ(image_width_field(pointer.pointer_mask), 20);
     });
   }
   {
@@ -126,13 +126,13 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
     r.machine.mouse.set_installed(false);
     run_and_quit_at_table(r, {"q", "x", "e"}, [](Machine&) {
       // Whatever TEXTPART says, the EGA pointer is 10 pixels wide.
-      EXPECT_EQ(image_width_field(pointer_mask), 10);
-      EXPECT_EQ(image_width_field(pointer_picture), 10);
+      EXPECT_EQ(image_width_field(pointer.pointer_mask), 10);
+      EXPECT_EQ(image_width_field(pointer.pointer_picture), 10);
       EXPECT_EQ(table.dice_pictures[0], 18);  // the first die's width
       EXPECT_EQ(table.dice_pictures[4], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes - 1], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceEgaBytes], 0);
-      EXPECT_EQ(dice_offsets, kDiceOffsetsEga);
+      EXPECT_EQ(table.dice_offsets, kDiceOffsetsEga);
     });
   }
   {
@@ -142,7 +142,7 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
       // The CGA part and the CGA tail kept after the EGA part.
       EXPECT_EQ(table.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes - 1], 0x5A);
       EXPECT_EQ(table.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes], 0);
-      EXPECT_EQ(dice_offsets, kDiceOffsetsCga);
+      EXPECT_EQ(table.dice_offsets, kDiceOffsetsCga);
     });
   }
 }

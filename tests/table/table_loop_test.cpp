@@ -19,6 +19,7 @@
 #include "roulette/layout.h"
 #include "roulette/payoff_info.h"
 #include "roulette/wheel_spin.h"
+#include "startup/startup.h"
 #include "startup/startup_fixture.h"
 #include "support/data_set.h"
 #include "table/bitmap_text.h"
@@ -735,11 +736,11 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
   const int16_t kept = table.game_kind;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    table.game_kind = c.game;
+    choose_table_game(c.game);
     EXPECT_EQ(result_line(c.index, c.code), c.line);
     EXPECT_STREQ(result_colour_word(c.code), c.colour);
   }
-  table.game_kind = kept;
+  choose_table_game(kept);
 }
 
 TEST(TableLoopTurns, EachTurnStoresItsResultNewestFirstAndDropsTheTwentyFirst) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/host_options.h"
 #include "hosts/common/picture_layout.h"
+#include "hosts/common/run_host.h"
 #include "hosts/sdl/sdl_audio.h"
 
 namespace baize {

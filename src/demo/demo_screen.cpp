@@ -3,7 +3,7 @@
 // roulette wheel of lines and flood fills with a ball running round its track, a pair of dice,
 // and a chip that bounces over the felt, moved with captured pictures and a save-under. Any key
 // clicks and rolls the dice; Ctrl+Q leaves.
-#include "startup/demo_screen.h"
+#include "demo/demo_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -72,7 +72,7 @@ uint32_t g_dice_state = 1;
 
 void demo_tick_hook() {
   ++g_ticks;
-  if (!g_resting && video_kind == VIDEO_EGA && g_ticks % kBulbTicks == 0) {
+  if (!g_resting && graphics.video_kind == VIDEO_EGA && g_ticks % kBulbTicks == 0) {
     swap_palette_entries(kBulbA, kBulbB);
   }
   if (g_previous_hook) g_previous_hook();
@@ -80,7 +80,7 @@ void demo_tick_hook() {
 
 // Puts the tick hook and the palette shadow back however the screen is left.
 struct HookGuard {
-  std::array<uint8_t, 16> shadow = palette_shadow;
+  std::array<uint8_t, 16> shadow = graphics.palette_shadow;
   HookGuard() {
     g_previous_hook = machine().timer.user_vector();
     machine().timer.set_user_vector(&demo_tick_hook);
@@ -88,7 +88,7 @@ struct HookGuard {
   ~HookGuard() {
     machine().timer.set_user_vector(g_previous_hook);
     g_previous_hook = nullptr;
-    palette_shadow = shadow;
+    graphics.palette_shadow = shadow;
   }
   HookGuard(const HookGuard&) = delete;
   HookGuard& operator=(const HookGuard&) = delete;
@@ -386,7 +386,7 @@ void draw_stacks() {
                                       {252, 128, 3, 0, 14, 0, 3}};
   for (const Stack& s : kStacks) {
     for (int i = 0; i < s.count; ++i) {
-      const bool ega = video_kind == VIDEO_EGA;
+      const bool ega = graphics.video_kind == VIDEO_EGA;
       draw_chip(s.x, s.y - 3 * i, ega ? s.ega_face : s.cga_face, ega ? s.ega_marks : s.cga_marks);
     }
   }
@@ -421,7 +421,7 @@ void draw_screen() {
   draw_stacks();
   draw_sign(21, 4, 23, 37);
   text_at(21, 4, c.panel_text,
-          video_kind == VIDEO_EGA ? "EGA 320x200, 16 colours" : "CGA 320x200, 4 colours");
+          graphics.video_kind == VIDEO_EGA ? "EGA 320x200, 16 colours" : "CGA 320x200, 4 colours");
   text_at(22, 4, c.panel_dim, "Any key: click+roll  Ctrl+Q: leave");
   text_at(23, 4, c.panel_text, "Last key:");
   text_at(23, 14, c.panel_dim, "----");
@@ -462,7 +462,7 @@ void step_animation() {
 
 int demo_screen_main(const std::vector<std::string>& args) {
   const bool cga = args.size() >= 3 && !args[2].empty() && (args[2][0] == 'c' || args[2][0] == 'C');
-  video_kind = cga ? VIDEO_CGA : VIDEO_EGA;
+  graphics.video_kind = cga ? VIDEO_CGA : VIDEO_EGA;
   g_scheme = cga ? &kCgaScheme : &kEgaScheme;
   set_video_mode(cga ? 4 : 0x0D);
   if (!cga) remap_all_palette(kDemoPalette);
@@ -519,7 +519,7 @@ int demo_screen_main(const std::vector<std::string>& args) {
       if (g_resting) continue;
       if (steps > 3) steps = 3;
       for (int i = 0; i < steps; ++i) step_animation();
-      if (video_kind == VIDEO_CGA && (now / kBulbTicks % 2 == 1) != bulbs_swapped) {
+      if (graphics.video_kind == VIDEO_CGA && (now / kBulbTicks % 2 == 1) != bulbs_swapped) {
         bulbs_swapped = !bulbs_swapped;
         draw_bulbs(bulbs_swapped);
       }
