@@ -8,6 +8,7 @@
 
 #include "craps/craps_rules.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -48,7 +49,8 @@ struct CrapsBench {
   explicit CrapsBench(int16_t kind) {
     machine.attach_host(&host);
     install_machine(&machine);
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
@@ -100,18 +102,18 @@ struct CrapsBench {
     }
     for (int16_t slot = 0; slot < kNumberSlots; ++slot) {
       const int16_t x = static_cast<int16_t>(number_box_x(slot) + 5);
-      table.come_number[slot] = slot_number(slot);
-      table.come_stake[slot] = 5;
-      table.come_odds[slot] = 10;
+      craps.come_number[slot] = slot_number(slot);
+      craps.come_stake[slot] = 5;
+      craps.come_odds[slot] = 10;
       table.StakeGrid[number_box_cell_i(slot)][0] = 10;
-      table.dontcome_number[slot] = slot_number(slot);
-      table.dontcome_stake[slot] = 5;
+      craps.dontcome_number[slot] = slot_number(slot);
+      craps.dontcome_stake[slot] = 5;
       for (int16_t y : {kComeChipY, kOddsChipY, kDontComeChipY}) {
         draw_spot_chip(x, y, number_box_cell_i(slot), 0, CHIP_DRAW);
       }
     }
-    if (table.point != 0) toggle_point_puck(table.point);
-    table.point = 6;
+    if (craps.point != 0) toggle_point_puck(craps.point);
+    craps.point = 6;
     toggle_point_puck(6);
   }
 

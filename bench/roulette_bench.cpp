@@ -36,7 +36,7 @@ void BM_RouletteTurnEverySpotStaked(benchmark::State& state) {
   set_video_mode(0x0D);
   m.mouse.set_installed(true);
   detect_mouse();
-  reset_table_state();
+  table = TableState{};
   choose_table_game(GAME_ROULETTE);
 
   std::vector<uint8_t> clean(32004, 0), mask(84, 0), wheel(18000, 0), frames(15000, 0),

@@ -4,28 +4,26 @@
 
 #include "craps/craps_layout.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "table/table_state.h"
 
 namespace baize {
+
+CrapsState craps;
 
 namespace {
 
 // The come and don't-come stakes; the odds on come bets are number-box cells of StakeGrid.
 int32_t extra_stakes() {
   int32_t sum = 0;
-  for (int s = 0; s < kNumberSlots; ++s) sum += table.come_stake[s] + table.dontcome_stake[s];
+  for (int s = 0; s < kNumberSlots; ++s) sum += craps.come_stake[s] + craps.dontcome_stake[s];
   return sum;
 }
 
 // No point and no come or don't-come bet.
 void start() {
-  table.point = 0;
-  table.come_number.fill(0);
-  table.come_stake.fill(0);
-  table.come_odds.fill(0);
-  table.dontcome_number.fill(0);
-  table.dontcome_stake.fill(0);
+  craps = CrapsState{};
 }
 
 // The roll word: first die x 256 + second die.

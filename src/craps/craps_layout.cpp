@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "craps/craps_payoff.h"
+#include "craps/craps_state.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -159,13 +160,13 @@ int16_t number_box_action(int16_t action, const CrapsSpot& spot) {
   } else if (craps_spot_open(spot)) {
     result = stake_spot_action(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
   }
-  table.come_odds[slot] = table.StakeGrid[spot.i][spot.j];
-  if (action == SPOT_QUERY && (table.come_stake[slot] != 0 || table.dontcome_stake[slot] != 0 ||
-                               table.come_odds[slot] != 0)) {
+  craps.come_odds[slot] = table.StakeGrid[spot.i][spot.j];
+  if (action == SPOT_QUERY && (craps.come_stake[slot] != 0 || craps.dontcome_stake[slot] != 0 ||
+                               craps.come_odds[slot] != 0)) {
     char text[96];
     std::snprintf(text, sizeof text,
                   "[2][|Come bet:%03d|Dont Come bet:%03d|Odds bet:%03d|][Thanks]",
-                  table.come_stake[slot], table.dontcome_stake[slot], table.come_odds[slot]);
+                  craps.come_stake[slot], craps.dontcome_stake[slot], craps.come_odds[slot]);
     show_summary(text);
     table.carried_stake = 0;
   }
@@ -188,7 +189,7 @@ int16_t pass_line_action(int16_t action, const CrapsSpot& spot) {
     }
     return 0;
   }
-  if (table.point == 0) {
+  if (craps.point == 0) {
     return stake_spot_action(action, pass.line_x, pass.line_y, pass.line_i, pass.line_j);
   }
   if (table.StakeGrid[kPassLines[0].line_i][kPassLines[0].line_j] != 0 ||
@@ -215,13 +216,13 @@ bool craps_spot_open(const CrapsSpot& spot) {
     case OPEN_ALWAYS:
       return spot.kind != CRAPS_NO_SPOT;
     case OPEN_POINT_ON:
-      return table.point != 0;
+      return craps.point != 0;
     case OPEN_COME_OUT:
-      return table.point == 0;
+      return craps.point == 0;
     case OPEN_COME_BET:
-      return spot.slot >= 0 && spot.slot < kNumberSlots && table.come_stake[spot.slot] != 0;
+      return spot.slot >= 0 && spot.slot < kNumberSlots && craps.come_stake[spot.slot] != 0;
     case OPEN_LINE:
-      return table.point == 0 || table.StakeGrid[0][2] != 0 || table.StakeGrid[7][2] != 0;
+      return craps.point == 0 || table.StakeGrid[0][2] != 0 || table.StakeGrid[7][2] != 0;
     default:
       return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "craps/craps_rules.h"
+#include "craps/craps_state.h"
 #include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
 #include "table/table_state.h"
@@ -64,7 +65,7 @@ std::string pass_line_text() {
   std::string text = "[2][|Payoff 1:1 ";
   text += kNoBet;
   text += "|Odds bet ";
-  text += table.point == 0 ? "depends on point." : odds_text(true_odds(table.point));
+  text += craps.point == 0 ? "depends on point." : odds_text(true_odds(craps.point));
   text += "|No odds bet placed.";
   return text + kClose;
 }
@@ -110,9 +111,9 @@ std::string number_box_info_text(int16_t slot) {
   const Odds odds = true_odds(slot_number(slot));
   std::string text = "[2][|Come 1:1  Odds ";
   text += odds_text(odds);
-  const int16_t come = table.come_stake[slot];
-  const int16_t come_odds = table.come_odds[slot];
-  const int16_t dont_come = table.dontcome_stake[slot];
+  const int16_t come = craps.come_stake[slot];
+  const int16_t come_odds = craps.come_odds[slot];
+  const int16_t dont_come = craps.dontcome_stake[slot];
   text += come != 0 ? format("|Come bet pays %03d", static_cast<int>(come))
                     : std::string("|No come bet placed.");
   text += come_odds != 0

@@ -1,6 +1,7 @@
 #include "craps/craps_settle.h"
 
 #include "craps/craps_rules.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "presentation/graphics.h"
 #include "table/chips.h"
@@ -64,13 +65,13 @@ constexpr Odds kEven{1, 1};
 
 // Pass line, its odds and don't pass on both ends, and the point with its puck.
 void settle_line_bets(int16_t total) {
-  if (table.point == 0) {
+  if (craps.point == 0) {
     const bool natural = total == 7 || total == 11;
-    const bool craps = total == 2 || total == 3 || total == 12;
+    const bool is_craps = total == 2 || total == 3 || total == 12;
     for (const Bet& bet : kPassLine) {
       if (stake_of(bet) == 0) continue;
       if (natural) wins_stays(bet, kEven);
-      if (craps) loses(bet);
+      if (is_craps) loses(bet);
     }
     for (const Bet& bet : kDontPass) {
       if (stake_of(bet) == 0) continue;
@@ -79,12 +80,12 @@ void settle_line_bets(int16_t total) {
       if (total == 12) pay(0);  // a tie: the bet stays
     }
     if (box_index(total) >= 0) {
-      table.point = total;
+      craps.point = total;
       toggle_point_puck(total);
     }
     return;
   }
-  const bool made = total == table.point;
+  const bool made = total == craps.point;
   if (!made && total != 7) return;
   for (const Bet& bet : kPassLine) {
     if (stake_of(bet) == 0) continue;
@@ -97,7 +98,7 @@ void settle_line_bets(int16_t total) {
   for (const Bet& bet : kPassOdds) {
     if (stake_of(bet) == 0) continue;
     if (made) {
-      wins_taken_off(bet, true_odds(table.point));
+      wins_taken_off(bet, true_odds(craps.point));
     } else {
       loses(bet);
     }
@@ -110,8 +111,8 @@ void settle_line_bets(int16_t total) {
       wins_taken_off(bet, kEven);
     }
   }
-  toggle_point_puck(table.point);
-  table.point = 0;
+  toggle_point_puck(craps.point);
+  craps.point = 0;
 }
 
 // Come and don't-come bets standing on the numbers, with the odds on the come bets.
@@ -119,33 +120,33 @@ void settle_number_slots(int16_t total) {
   for (int16_t s = 0; s < kNumberSlots; ++s) {
     const int16_t box_i = number_box_cell_i(s);
     const int16_t chip_x = static_cast<int16_t>(number_box_x(s) + 5);
-    const int16_t number = table.come_number[s];
+    const int16_t number = craps.come_number[s];
     if (number != 0 && (total == number || total == 7)) {
-      const int16_t odds = table.come_odds[s];
+      const int16_t odds = craps.come_odds[s];
       if (total == number) {
         if (odds != 0) pay(odds_amount(odds, true_odds(number)));
-        pay(table.come_stake[s]);
+        pay(craps.come_stake[s]);
       } else {
         if (odds != 0) pay(-int32_t{odds});
-        pay(-int32_t{table.come_stake[s]});
+        pay(-int32_t{craps.come_stake[s]});
       }
       if (odds != 0) draw_spot_chip(chip_x, kOddsChipY, box_i, 0, CHIP_ERASE);
       draw_spot_chip(chip_x, kComeChipY, box_i, 0, CHIP_ERASE);
-      table.come_odds[s] = 0;
-      table.come_stake[s] = 0;
-      table.come_number[s] = 0;
+      craps.come_odds[s] = 0;
+      craps.come_stake[s] = 0;
+      craps.come_number[s] = 0;
       table.StakeGrid[box_i][0] = 0;
     }
-    const int16_t dont_number = table.dontcome_number[s];
+    const int16_t dont_number = craps.dontcome_number[s];
     if (dont_number != 0 && (total == 7 || total == dont_number)) {
       if (total == 7) {
-        pay(table.dontcome_stake[s]);
+        pay(craps.dontcome_stake[s]);
       } else {
-        pay(-int32_t{table.dontcome_stake[s]});
+        pay(-int32_t{craps.dontcome_stake[s]});
       }
       draw_spot_chip(chip_x, kDontComeChipY, box_i, 0, CHIP_ERASE);
-      table.dontcome_stake[s] = 0;
-      table.dontcome_number[s] = 0;
+      craps.dontcome_stake[s] = 0;
+      craps.dontcome_number[s] = 0;
     }
   }
 }
@@ -159,11 +160,11 @@ void move_to_number(const Bet& bet, int16_t end, int16_t total, bool dont) {
   draw_spot_chip(static_cast<int16_t>(number_box_x(slot) + 5), dont ? kDontComeChipY : kComeChipY,
                  number_box_cell_i(slot), 0, CHIP_DRAW);
   if (dont) {
-    table.dontcome_number[slot] = total;
-    table.dontcome_stake[slot] = stake_of(bet);
+    craps.dontcome_number[slot] = total;
+    craps.dontcome_stake[slot] = stake_of(bet);
   } else {
-    table.come_number[slot] = total;
-    table.come_stake[slot] = stake_of(bet);
+    craps.come_number[slot] = total;
+    craps.come_stake[slot] = stake_of(bet);
   }
   stake_of(bet) = 0;
 }

@@ -8,6 +8,7 @@
 
 namespace baize {
 
+SpinPacing spin_pacing;
 int16_t spin_frames_drawn = 0;
 
 namespace {
@@ -89,7 +90,7 @@ std::span<uint8_t> piece(std::span<uint8_t> all, int32_t offset, int32_t size) {
 class HookGuard {
  public:
   HookGuard() {
-    table.previous_tick_handler = machine().timer.user_vector();
+    spin_pacing.previous_tick_handler = machine().timer.user_vector();
     machine().timer.set_user_vector(&timer_tick_hook);
   }
   ~HookGuard() { remove(); }
@@ -97,8 +98,8 @@ class HookGuard {
     if (!installed_) return;
     installed_ = false;
     tone_off();
-    machine().timer.set_user_vector(table.previous_tick_handler);
-    table.previous_tick_handler = nullptr;
+    machine().timer.set_user_vector(spin_pacing.previous_tick_handler);
+    spin_pacing.previous_tick_handler = nullptr;
   }
   HookGuard(const HookGuard&) = delete;
   HookGuard& operator=(const HookGuard&) = delete;
@@ -123,14 +124,14 @@ void draw_ega_ball(BallStep previous, BallStep p) {
 }  // namespace
 
 void timer_tick_hook() {
-  const int16_t old = table.tick_count;
-  table.tick_count = static_cast<int16_t>(table.tick_count + 1);
-  if (old >= table.slow_level) {
-    table.frame_due = 1;
+  const int16_t old = spin_pacing.tick_count;
+  spin_pacing.tick_count = static_cast<int16_t>(spin_pacing.tick_count + 1);
+  if (old >= spin_pacing.slow_level) {
+    spin_pacing.frame_due = 1;
     if (graphics.video_kind == VIDEO_EGA) swap_palette_entries(2, 14);
-    table.tick_count = 0;
+    spin_pacing.tick_count = 0;
   }
-  if (table.previous_tick_handler) table.previous_tick_handler();
+  if (spin_pacing.previous_tick_handler) spin_pacing.previous_tick_handler();
 }
 
 void spin_wheel() {
@@ -141,10 +142,7 @@ void spin_wheel() {
   put_image(0, 62, table.wheel_picture, PUT_PSET);
   if (ega) get_image(88, 70, 231, 123, piece(table.wheel_frames, 0, kEgaWheelFrameBytes));
 
-  table.wheel_frame_counter = 0;
-  table.tick_count = 0;
-  table.slow_level = 0;
-  table.frame_due = 0;
+  spin_pacing = SpinPacing{};
   spin_frames_drawn = 0;
   int16_t tone = kFirstToneValue;
   int16_t phase = 0;
@@ -155,17 +153,17 @@ void spin_wheel() {
 
   HookGuard hook;
   while (phase < 4) {
-    while (!table.frame_due) machine().idle();
-    table.frame_due = 0;
+    while (!spin_pacing.frame_due) machine().idle();
+    spin_pacing.frame_due = 0;
 
-    table.wheel_frame_counter = static_cast<int16_t>(table.wheel_frame_counter + 1);
+    spin_pacing.wheel_frame_counter = static_cast<int16_t>(spin_pacing.wheel_frame_counter + 1);
     int16_t frame;
     if (ega) {
-      if (table.wheel_frame_counter == 3) table.wheel_frame_counter = 0;
-      frame = static_cast<int16_t>(2 - table.wheel_frame_counter);
+      if (spin_pacing.wheel_frame_counter == 3) spin_pacing.wheel_frame_counter = 0;
+      frame = static_cast<int16_t>(2 - spin_pacing.wheel_frame_counter);
     } else {
-      frame = kCgaFrameOrder[table.wheel_frame_counter - 1];
-      if (table.wheel_frame_counter == 6) table.wheel_frame_counter = 0;
+      frame = kCgaFrameOrder[spin_pacing.wheel_frame_counter - 1];
+      if (spin_pacing.wheel_frame_counter == 6) spin_pacing.wheel_frame_counter = 0;
     }
 
     tone_on(tone);
@@ -202,7 +200,7 @@ void spin_wheel() {
 
     --countdown;
     if (countdown == 75 || countdown == 30) {
-      table.slow_level = static_cast<int16_t>(table.slow_level + 1);
+      spin_pacing.slow_level = static_cast<int16_t>(spin_pacing.slow_level + 1);
     }
   }
   hook.remove();

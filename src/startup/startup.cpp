@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "craps/craps_game.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -13,6 +14,7 @@
 #include "presentation/sound.h"
 #include "presentation/text.h"
 #include "roulette/roulette_game.h"
+#include "roulette/wheel_spin.h"
 #include "startup/disk_lock.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
@@ -72,6 +74,8 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
 // the same process starts as a fresh program does.
 void reset_run_state() {
   table = TableState{};
+  craps = CrapsState{};
+  spin_pacing = SpinPacing{};
   pointer = PointerState{};
   font = FontState{};
   graphics = GraphicsState{};

@@ -16,8 +16,4 @@ const TableGame& table_game() {
   return *table.game;
 }
 
-void reset_table_state() {
-  table = TableState{};
-}
-
 }  // namespace baize

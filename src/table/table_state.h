@@ -1,4 +1,5 @@
-// The one record of the run that the table loop, the chips and both games read and write.
+// The one record of the run that the table loop, the chips and both games read and write; each
+// game keeps the state of its own bets and animation beside it (CrapsState, SpinPacing).
 // Every field is zero at program start.
 #pragma once
 
@@ -21,7 +22,6 @@ using Grid = std::array<std::array<int16_t, kGridJ>, kGridI>;  // [i][j], i oute
 inline constexpr int32_t BANKROLL_CEILING = 999'999'999;
 
 inline constexpr int kResults = 20;
-inline constexpr int kNumberSlots = 12;
 inline constexpr int16_t kChipValues[5] = {1, 5, 25, 100, 500};
 
 struct TableLimits {
@@ -56,23 +56,6 @@ struct TableState {
   int16_t start_drive = 0;
   std::array<uint8_t, 84> puck_picture{};  // up to 16 x 10 EGA pixels
 
-  // Craps fields. A number slot s (0..11): 0..5 the left end, 6..11 the right end, for the
-  // (s mod 6)-th of the numbers 4, 5, 6, 8, 9, 10.
-  int16_t point = 0;
-  std::array<int16_t, kNumberSlots> come_number{};
-  std::array<int16_t, kNumberSlots> come_stake{};
-  std::array<int16_t, kNumberSlots> come_odds{};
-  std::array<int16_t, kNumberSlots> dontcome_number{};
-  std::array<int16_t, kNumberSlots> dontcome_stake{};
-
-  // Wheel-spin pacing, shared with the timer tick hook (single 16-bit words). The hook runs
-  // inside machine calls, so plain words are enough.
-  int16_t frame_due = 0;
-  int16_t tick_count = 0;
-  int16_t slow_level = 0;
-  int16_t wheel_frame_counter = 0;
-  void (*previous_tick_handler)() = nullptr;  // kept while the spin's hook is installed
-
   // Wheel-spin pictures, allocated and loaded by the start-up (roulette only): the wheel
   // picture (WHEEL1), the table saved during the spin, the wheel-centre frames (EGA: three
   // frames of 3,892 bytes, frame 0 captured at each spin, 1 and 2 from TORVADAT.EGA; CGA: six
@@ -96,8 +79,5 @@ struct TableState {
 };
 
 extern TableState table;
-
-// Resets the record to its program-start state (all zero).
-void reset_table_state();
 
 }  // namespace baize

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "craps/craps_payoff.h"
+#include "craps/craps_state.h"
 #include "craps_common.h"
 #include "dialogs/alert_box.h"
 #include "machine/machine.h"
@@ -55,7 +56,8 @@ class CrapsTest : public ::testing::Test {
   virtual Host* host() { return &host_; }
 
   void start(int16_t kind) {
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;

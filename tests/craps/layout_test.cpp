@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "craps/craps_layout.h"
+#include "craps/craps_state.h"
 #include "craps_fixture.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -80,13 +81,14 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
  protected:
   // Puts a 5 chip down at the spot in the given state; true when the spot took it.
   bool takes_chip(int16_t point, bool come_bet_on_4) {
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     start(VIDEO_EGA);
-    table.point = point;
+    craps.point = point;
     table.StakeGrid[0][2] = 10;  // a pass line bet stands (the odds may open)
     if (come_bet_on_4) {
-      table.come_number[0] = 4;
-      table.come_stake[0] = 5;
+      craps.come_number[0] = 4;
+      craps.come_stake[0] = 5;
     }
     table.selected_chip = 5;
     pointer.pointer_x = GetParam().x;
@@ -204,7 +206,7 @@ TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
 }
 
 TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
-  table.point = 5;
+  craps.point = 5;
   table.StakeGrid[7][2] = 10;  // the line bet stands on the other end
   table.selected_chip = 5;
   pointer.pointer_x = 60;
@@ -216,7 +218,7 @@ TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
 }
 
 TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
-  table.point = 5;
+  craps.point = 5;
   table.selected_chip = 5;
   pointer.pointer_x = 290;
   pointer.pointer_y = 100;
@@ -230,7 +232,7 @@ TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
   pointer.pointer_x = 250;
   pointer.pointer_y = 145;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // line bet, right end
-  table.point = 9;
+  craps.point = 9;
   table.selected_chip = 20;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // its odds
   EXPECT_EQ(table.StakeGrid[7][10], 20);
@@ -248,7 +250,7 @@ TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
 }
 
 TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
-  table.point = 4;
+  craps.point = 4;
   table.StakeGrid[0][2] = 10;
   table.StakeGrid[0][10] = 20;
   pointer.pointer_x = 20;
@@ -264,44 +266,44 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
 
 // Number boxes: odds on the come bet standing there, come_odds kept in step.
 TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
-  table.point = 8;
+  craps.point = 8;
   table.selected_chip = 5;
   pointer.pointer_x = 90;  // box of 8, left (slot 3)
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(table.come_odds[3], 0);
+  EXPECT_EQ(craps.come_odds[3], 0);
 }
 
 TEST_F(CrapsTest, NumberBoxChipBecomesOddsAndComeOddsFollows) {
-  table.point = 8;
-  table.come_number[3] = 8;
-  table.come_stake[3] = 5;
+  craps.point = 8;
+  craps.come_number[3] = 8;
+  craps.come_stake[3] = 5;
   table.selected_chip = 5;
   pointer.pointer_x = 90;
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[4][0], 5);
-  EXPECT_EQ(table.come_odds[3], 5);
+  EXPECT_EQ(craps.come_odds[3], 5);
   EXPECT_TRUE(chip_shown(89, 44));
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
-  EXPECT_EQ(table.come_odds[3], 10);
+  EXPECT_EQ(craps.come_odds[3], 10);
 
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 1);
   EXPECT_EQ(table.carried_stake, 10);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(table.come_odds[3], 0);
-  EXPECT_EQ(table.come_stake[3], 5);  // the come bet itself is never taken back
+  EXPECT_EQ(craps.come_odds[3], 0);
+  EXPECT_EQ(craps.come_stake[3], 5);  // the come bet itself is never taken back
 }
 
 TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
-  table.point = 8;
-  table.come_number[8] = 6;  // right end, box of 6 ([10][0])
-  table.come_stake[8] = 5;
+  craps.point = 8;
+  craps.come_number[8] = 6;  // right end, box of 6 ([10][0])
+  craps.come_stake[8] = 5;
   table.StakeGrid[10][0] = 10;
-  table.come_odds[8] = 10;
-  table.dontcome_number[8] = 6;
-  table.dontcome_stake[8] = 15;
+  craps.come_odds[8] = 10;
+  craps.dontcome_number[8] = 6;
+  craps.dontcome_stake[8] = 15;
   pointer.pointer_x = 230;
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
@@ -312,9 +314,9 @@ TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
 }
 
 TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
-  table.point = 8;
-  table.dontcome_number[0] = 4;
-  table.dontcome_stake[0] = 10;
+  craps.point = 8;
+  craps.dontcome_number[0] = 4;
+  craps.dontcome_stake[0] = 10;
   pointer.pointer_x = 50;
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
@@ -323,8 +325,8 @@ TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
   EXPECT_EQ(table.carried_stake, 0);
 
   caught_alerts.clear();
-  table.dontcome_stake[0] = 0;
-  table.dontcome_number[0] = 0;
+  craps.dontcome_stake[0] = 0;
+  craps.dontcome_number[0] = 0;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);  // an empty box shows nothing
   EXPECT_TRUE(caught_alerts.empty());
 }

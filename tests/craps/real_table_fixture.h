@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "craps/craps_state.h"
 #include "craps_common.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -72,7 +73,8 @@ class RealCrapsTable : public ::testing::Test {
   // Opens the craps table in `kind` from the data set, with an empty layout, the come-out
   // and a bankroll of 1000.
   void open(int16_t kind) {
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     graphics.video_kind = kind;
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);

@@ -10,6 +10,7 @@
 
 #include "craps/craps_layout.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "dialogs/alert_box.h"
 #include "real_table_fixture.h"
 #include "table/chips.h"
@@ -61,25 +62,25 @@ class SpotActionTest : public RealCrapsTable, public ::testing::WithParamInterfa
               PUT_XOR);
   }
   void lay(int16_t point, const std::vector<Stake>& stakes, const std::vector<BoxBets>& boxes) {
-    table.point = point;
+    craps.point = point;
     for (const Stake& s : stakes) {
       table.StakeGrid[s.i][s.j] = s.amount;
       draw_chip(s.chip_x, s.chip_y);
     }
     for (const BoxBets& b : boxes) {
       if (b.come != 0) {
-        table.come_number[b.slot] = b.number;
-        table.come_stake[b.slot] = b.come;
+        craps.come_number[b.slot] = b.number;
+        craps.come_stake[b.slot] = b.come;
         draw_chip(b.chip_x, 32);
       }
       if (b.odds != 0) {
-        table.come_odds[b.slot] = b.odds;
+        craps.come_odds[b.slot] = b.odds;
         table.StakeGrid[b.cell_i][0] = b.odds;
         draw_chip(b.chip_x, 44);
       }
       if (b.dont != 0) {
-        table.dontcome_number[b.slot] = b.number;
-        table.dontcome_stake[b.slot] = b.dont;
+        craps.dontcome_number[b.slot] = b.number;
+        craps.dontcome_stake[b.slot] = b.dont;
         draw_chip(b.chip_x, 56);
       }
     }
@@ -102,7 +103,7 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   EXPECT_EQ(table.carried_stake, c.carried);
   EXPECT_EQ(table.StakeGrid[c.cell_i][c.cell_j], c.cell_after);
   if (c.odds_slot >= 0) {
-    EXPECT_EQ(table.come_odds[c.odds_slot], c.come_odds_after);
+    EXPECT_EQ(craps.come_odds[c.odds_slot], c.come_odds_after);
   }
   // Nothing but the spot's own cell changes.
   Grid others = table.StakeGrid;
@@ -548,11 +549,11 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
   for (bool back_on_the_box : {false, true}) {
     open(VIDEO_EGA);
     log_events();
-    table.point = 8;
+    craps.point = 8;
     table.StakeGrid[6][2] = 10;  // don't pass, right end
-    table.come_number[kRightBoxOf6] = 6;
-    table.come_stake[kRightBoxOf6] = 5;
-    table.come_odds[kRightBoxOf6] = 10;
+    craps.come_number[kRightBoxOf6] = 6;
+    craps.come_stake[kRightBoxOf6] = 5;
+    craps.come_odds[kRightBoxOf6] = 10;
     table.StakeGrid[10][0] = 10;
 
     pointer.pointer_x = 230;
@@ -574,7 +575,7 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     const std::vector<int> expected =
         back_on_the_box ? std::vector<int>{12, 5} : std::vector<int>{5};
     EXPECT_EQ(new_bankroll_changes(), expected) << (back_on_the_box ? "odds put back" : "odds off");
-    EXPECT_EQ(table.come_stake[kRightBoxOf6], 0);
+    EXPECT_EQ(craps.come_stake[kRightBoxOf6], 0);
     EXPECT_EQ(table.StakeGrid[10][0], 0);
     EXPECT_EQ(table.StakeGrid[6][2], 10);
     machine_.events.close();
@@ -589,15 +590,15 @@ TEST_F(RealCrapsTable, BetLineCountsEveryStakeOnTheTable) {
   table.StakeGrid[7][10] = 20;  // pass line odds, right
   table.StakeGrid[2][3] = 5;    // field, left
   table.StakeGrid[11][12] = 6;  // place 10, right
-  table.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
-  table.come_stake[2] = 15;
-  table.come_odds[2] = 25;
+  craps.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
+  craps.come_stake[2] = 15;
+  craps.come_odds[2] = 25;
   table.StakeGrid[3][0] = 25;
-  table.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
-  table.dontcome_stake[10] = 100;
+  craps.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
+  craps.dontcome_stake[10] = 100;
   EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 15 + 25 + 100);
-  table.come_stake[2] = 0;
-  table.come_number[2] = 0;
+  craps.come_stake[2] = 0;
+  craps.come_number[2] = 0;
   EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 25 + 100);
 }
 

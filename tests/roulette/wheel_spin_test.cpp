@@ -72,7 +72,7 @@ TickLog g_ticks;
 
 void counting_handler() {
   ++g_ticks.ticks;
-  if (table.frame_due && table.tick_count == 0) {
+  if (spin_pacing.frame_due && spin_pacing.tick_count == 0) {
     ++g_ticks.due;
     if (g_ticks.on_due) g_ticks.on_due();
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "craps/craps_state.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
@@ -77,7 +78,8 @@ class TableTest : public ::testing::Test {
     graphics.palette_shadow = kPaletteShadowInitial;
     m_.mouse.set_installed(true);
     detect_mouse();
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     choose_table_game(game);
     pointer.pointer_x = 160;
     pointer.pointer_y = 100;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "craps/craps_payoff.h"
+#include "craps/craps_state.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
@@ -712,7 +713,7 @@ TEST(TableLoopResults, TheResultsScreenListsTheLastTurnsNewestFirst) {
     for (const auto& column : table.StakeGrid) {
       for (int16_t v : column) on_table += v;
     }
-    for (int k = 0; k < 12; ++k) on_table += table.come_stake[k] + table.dontcome_stake[k];
+    for (int k = 0; k < 12; ++k) on_table += craps.come_stake[k] + craps.dontcome_stake[k];
     EXPECT_EQ(total_after, on_table) << "the closing key does nothing at the table";
     EXPECT_EQ(table_loop_state.leave, 1);
   }
@@ -744,7 +745,7 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
 }
 
 TEST(TableLoopTurns, EachTurnStoresItsResultNewestFirstAndDropsTheTwentyFirst) {
-  reset_table_state();
+  table = TableState{};
   for (int16_t n = 1; n <= 21; ++n) store_result(n);
   EXPECT_EQ(table.results[0], 21);
   EXPECT_EQ(table.results[19], 2);  // the first result has left the history
@@ -960,10 +961,10 @@ TEST(TableLoopCraps, OddsOnAComePointThatSurvivesARollCountInTheBetLine) {
   g.chip(5, kCrapsCome).turn();
   const Point six_box{76, 44};  // the left number box of the 6
   g.chip(5, six_box).chip(5, six_box);
-  g.then([&](Machine&) { odds = table.come_odds[2]; });
+  g.then([&](Machine&) { odds = craps.come_odds[2]; });
   g.turn().then([&](Machine&) {
-    point = table.point;
-    come_stake = table.come_stake[2];
+    point = craps.point;
+    come_stake = craps.come_stake[2];
     total_after_third = table.table_total;
   });
   g.click({150, 190}).then([&](Machine&) {  // below the layout: the bet line comes back
