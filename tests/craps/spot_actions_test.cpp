@@ -5,9 +5,11 @@
 // to the box its alert string gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <vector>
 
+#include "craps/craps_game.h"
 #include "craps/craps_layout.h"
 #include "craps/craps_settle.h"
 #include "craps/craps_state.h"
@@ -600,6 +602,27 @@ TEST_F(RealCrapsTable, BetLineCountsEveryStakeOnTheTable) {
   craps.come_stake[2] = 0;
   craps.come_number[2] = 0;
   EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 25 + 100);
+}
+
+// A new session at the table starts with no point and no come or don't-come bet, whatever an
+// earlier one left; the stakes on the spots are the table's own and stay.
+TEST_F(RealCrapsTable, TheTableStartsCrapsWithNoPointAndNoComeBets) {
+  craps.point = 8;
+  craps.come_number[4] = 9;
+  craps.come_stake[4] = 15;
+  craps.come_odds[4] = 10;
+  craps.dontcome_number[7] = 5;
+  craps.dontcome_stake[7] = 30;
+  table.StakeGrid[0][2] = 10;
+  craps_game().start();
+  EXPECT_EQ(craps.point, 0);
+  const std::array<int16_t, kNumberSlots> none{};
+  EXPECT_EQ(craps.come_number, none);
+  EXPECT_EQ(craps.come_stake, none);
+  EXPECT_EQ(craps.come_odds, none);
+  EXPECT_EQ(craps.dontcome_number, none);
+  EXPECT_EQ(craps.dontcome_stake, none);
+  EXPECT_EQ(table.StakeGrid[0][2], 10);
 }
 
 }  // namespace
