@@ -213,8 +213,8 @@ inline void write_data_set(const fs::path& dir) {
 }
 
 // Set once the program has waited for the player at the table: it has looked for input
-// kTablePolls times in a row in a graphics mode. Only the table (and its boxes) wait like that;
-// a disk prompt waits for a key, and start-up never polls twice in a row before the table shows.
+// kTablePolls times in a row in a graphics mode. Only the table (and its boxes) wait like that:
+// a disk prompt waits for a key between its polls, and the rest of start-up does not poll.
 inline bool g_at_table = false;
 inline constexpr int kTablePolls = 8;
 
