@@ -4,6 +4,7 @@
 
 #include "craps/craps_payoff.h"
 #include "craps/craps_state.h"
+#include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -148,7 +149,7 @@ int16_t open_rule(int16_t row) {
 
 void show_summary(const char* text) {
   show_pointer(pointer.pointer_x, pointer.pointer_y);
-  craps_alert(1, text);
+  alert_box(1, text);
   hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 

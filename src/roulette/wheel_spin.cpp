@@ -9,7 +9,6 @@
 namespace baize {
 
 SpinPacing spin_pacing;
-int16_t spin_frames_drawn = 0;
 
 namespace {
 
@@ -143,7 +142,6 @@ void spin_wheel() {
   if (ega) get_image(88, 70, 231, 123, piece(table.wheel_frames, 0, kEgaWheelFrameBytes));
 
   spin_pacing = SpinPacing{};
-  spin_frames_drawn = 0;
   int16_t tone = kFirstToneValue;
   int16_t phase = 0;
   int16_t step = 0;
@@ -184,7 +182,6 @@ void spin_wheel() {
       if (visible(p)) put_image(p.x, p.y, table.ball_picture, PUT_OR);
     }
     previous = p;
-    ++spin_frames_drawn;
 
     tone = static_cast<int16_t>(tone + 2);
     const bool last_phase = phase == 3;
