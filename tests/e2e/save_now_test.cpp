@@ -110,17 +110,18 @@ SaveRun run_with_saves(const std::string& name, const std::string& script, bool 
   return r;
 }
 
-// 25 on 17 and a spin; then 5 on red, the page hidden while the table waits, a spin, leave.
+// 25 on 17 and a spin; then 5 on red, the page hidden while the table waits and again two
+// seconds into the second spin; leave.
 const std::string kTwoSpins =
     "idle\n"
     "mouse 193 21\ndown left\nwait 20\nmouse 170 60\nmouse 146 100\nwait 20\nup left\nwait 100\n"
     "idle\nkey ctrl+s\nwait 100\nidle\n"
     "mouse 176 21\ndown left\nwait 20\nmouse 150 140\nmouse 136 178\nwait 20\nup left\nwait 100\n"
     "idle\nkey f10\nwait 100\nidle\n"
-    "key ctrl+s\nwait 100\nidle\n"
+    "key ctrl+s\nwait 2000\nkey f10\nidle\n"
     "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\n";
 
-TEST(SaveNow, MidTurnItSavesTheSettledBankrollAndBetweenTurnsTheBankrollWithoutStakes) {
+TEST(SaveNow, SavesTheSettledBankrollMidTurnAndTheBankrollWithoutStakesBetweenTurns) {
   const SaveRun r = run_with_saves("spins", kTwoSpins, true);
   EXPECT_EQ(r.status, 0);
   // The first spin gives 00 (result 1): the 25 on 17 is lost. The second gives 13 (result 15),
@@ -132,18 +133,32 @@ TEST(SaveNow, MidTurnItSavesTheSettledBankrollAndBetweenTurnsTheBankrollWithoutS
                           "{\"event\":\"bankroll_change\",\"amount\":-25,\"bankroll\":975}",
                           "{\"event\":\"save\",\"bankroll\":975,\"written\":true}",
                           "{\"event\":\"save\",\"bankroll\":975,\"written\":true}",
+                          "{\"event\":\"save\",\"bankroll\":975,\"written\":true}",
                           "{\"event\":\"turn\",\"result\":15,\"table_total\":5}",
                           "{\"event\":\"bankroll_change\",\"amount\":-5,\"bankroll\":970}",
                           "{\"event\":\"exit\",\"bankroll\":970,\"status\":0}",
                       }));
   // Mid-turn: 1000 less the 25 lost, not the 1000 the file held when the result was drawn.
-  // Between turns: 975 with 5 on red, not 970.
-  EXPECT_EQ(r.saved, (std::vector<int32_t>{975, 975}));
+  // Between turns: 975 with 5 on red, not 970. In the spin, before its result: 975 again, at
+  // once, and the spin plays on.
+  EXPECT_EQ(r.saved, (std::vector<int32_t>{975, 975, 975}));
   EXPECT_EQ(r.final_bankroll, 970);
   // Neither save waited for the winning-number marker's second: a page being closed cannot.
-  ASSERT_EQ(r.waited_ms.size(), 2u);
-  EXPECT_LT(r.waited_ms[0], 100);
-  EXPECT_LT(r.waited_ms[1], 100);
+  ASSERT_EQ(r.waited_ms.size(), 3u);
+  for (int ms : r.waited_ms) EXPECT_LT(ms, 100);
+}
+
+TEST(SaveNow, WithoutATableThereIsNothingToSaveAndARequestIsDropped) {
+  Machine m;
+  SteppingHost host;
+  install_machine(&m);
+  m.attach_host(&host);
+  EXPECT_EQ(save_now(), SaveNowResult::kNothingToSave);
+  m.request_save();
+  m.idle();
+  EXPECT_FALSE(m.save_pending());  // not left for the next table to answer at its start
+  m.attach_host(nullptr);
+  install_machine(nullptr);
 }
 
 }  // namespace
