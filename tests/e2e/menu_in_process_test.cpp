@@ -18,16 +18,22 @@ namespace {
 
 using namespace baize::test;
 
-// At the table: 5 on the pass line, a roll, a picture of the table after it, leave.
-std::string table_part(const std::string& shot) {
+// At the table: 5 on the pass line, a roll, a picture of the table after it.
+std::string bet_and_roll(const std::string& shot) {
   return "idle\n"
          "mouse 234 177\ndown left\nwait 20\nmouse 200 120\nmouse 80 145\nwait 20\nup left\n"
          "wait 100\nidle\n"
          "mouse 157 149\nclick left\nwait 100\nidle\nshot " +
-         shot +
-         "\n"
-         "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\n";
+         shot + "\n";
 }
+// The same, then leave.
+std::string table_part(const std::string& shot) {
+  return bet_and_roll(shot) + "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\n";
+}
+
+// The menu's script up to the second visit's roll: craps in CGA, back, craps in EGA.
+const std::string kTwoVisits = "idle\nwait 200\nkey c\nkey g\nkey t\n" + table_part("t1.png") +
+                               "wait 100\nkey e\nkey t\n" + bet_and_roll("t2.png");
 
 struct ProgramRun {
   fs::path dir;
@@ -62,8 +68,8 @@ std::vector<uint8_t> player(const std::string& name) {
 
 TEST(MenuInProcess, TwoVisitsInOneProgramPlayAsTwoSeparateTablePrograms) {
   ASSERT_TRUE(fs::exists(kMenuProgram)) << kMenuProgram << " is not built";
-  const std::string script = "idle\nwait 200\nkey c\nkey g\nkey t\n" + table_part("t1.png") +
-                             "wait 100\nkey e\nkey t\n" + table_part("t2.png") + "key q\n";
+  const std::string script =
+      kTwoVisits + "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\nkey q\n";
   const ProgramRun menu =
       run_in("menu", kMenuProgram, "--time-of-day 10:14:00", script, player("Ada"));
   ASSERT_EQ(menu.status, 0) << menu.output;
@@ -113,6 +119,23 @@ TEST(MenuInProcess, TwoVisitsInOneProgramPlayAsTwoSeparateTablePrograms) {
     fs::remove_all(menu.dir);
     fs::remove_all(alone.dir);
   }
+}
+
+TEST(MenuInProcess, AQuitAtTheTableSavesTheBankrollThenEndsTheMenuWhichKeepsTheBest) {
+  // The script ends (the window closes) at the table of the second visit, after its win.
+  const ProgramRun menu =
+      run_in("quit", kMenuProgram, "--time-of-day 10:14:00", kTwoVisits, player("Bo"));
+  ASSERT_EQ(menu.status, 0) << menu.output;
+  const auto lines = file_lines(menu.dir / "events.jsonl");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "{\"event\":\"exit\",\"bankroll\":1005,\"status\":0}");
+  const auto record = baize::parse_player_record(file_bytes(menu.dir / "SCORES"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->name, "Bo");
+  EXPECT_EQ(record->fields.bankroll, 1005);
+  EXPECT_EQ(record->best_bankroll, 1005);
+  EXPECT_EQ(record->sessions, 2);
+  if (!HasFailure()) fs::remove_all(menu.dir);
 }
 
 }  // namespace
