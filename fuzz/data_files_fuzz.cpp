@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "presentation/graphics.h"
 #include "startup/picture_files.h"
+#include "startup/data_checks.h"
 #include "startup/startup.h"
 #include "table/table_state.h"
 

@@ -42,14 +42,6 @@ uint16_t seed_from_time_of_day(const DosTime& t);
 void prompt_for_disk_two();
 void prompt_for_disk_one();
 
-// What the data files must hold for a run, checked before anything is read from them. Each
-// returns a sentence naming the file and what is wrong, or nothing when all is well.
-// `first` covers the files read from the start drive (and, for craps, everything); `second`
-// the roulette files read after the disk-two prompt.
-std::optional<std::string> check_first_data_files(int16_t game_kind, int16_t video_kind,
-                                                  bool mouse_present);
-std::optional<std::string> check_second_data_files(int16_t video_kind);
-
 // --- Picture buffers beside those of TableState --------------------------------------------
 // EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.
 extern std::span<uint8_t> palette_header;
