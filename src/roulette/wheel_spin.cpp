@@ -1,6 +1,7 @@
 #include "roulette/wheel_spin.h"
 
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 #include "table/random.h"
@@ -84,28 +85,17 @@ std::span<uint8_t> piece(std::span<uint8_t> all, int32_t offset, int32_t size) {
   return all.subspan(static_cast<size_t>(offset), n);
 }
 
-// Puts the tick vector back and silences the speaker, also when the spin is left early (a
-// quit request raised inside the wait for a frame).
-class HookGuard {
- public:
-  HookGuard() {
-    table.previous_tick_handler = machine().timer.user_vector();
-    machine().timer.set_user_vector(&timer_tick_hook);
-  }
-  ~HookGuard() { remove(); }
-  void remove() {
-    if (!installed_) return;
-    installed_ = false;
+// Puts the tick hook in place; the action returned puts the tick vector back and silences the
+// speaker, also when the spin is left early (a quit request raised inside the wait for a frame).
+auto install_tick_hook() {
+  table.previous_tick_handler = machine().timer.user_vector();
+  machine().timer.set_user_vector(&timer_tick_hook);
+  return ScopeExit([] {
     tone_off();
     machine().timer.set_user_vector(table.previous_tick_handler);
     table.previous_tick_handler = nullptr;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-
- private:
-  bool installed_ = true;
-};
+  });
+}
 
 void draw_ega_ball(BallStep previous, BallStep p) {
   if (visible(previous)) ega_put_planar(previous.x, previous.y, table.ball_background, 4);
@@ -153,7 +143,7 @@ void spin_wheel() {
   int16_t countdown = 150;
   BallStep previous{0, 0};
 
-  HookGuard hook;
+  auto hook = install_tick_hook();
   while (phase < 4) {
     while (!table.frame_due) machine().idle();
     table.frame_due = 0;
@@ -205,7 +195,7 @@ void spin_wheel() {
       table.slow_level = static_cast<int16_t>(table.slow_level + 1);
     }
   }
-  hook.remove();
+  hook.run_now();
   put_image(0, 0, table.spin_buffer, PUT_PSET);
 }
 

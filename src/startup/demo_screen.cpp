@@ -17,6 +17,7 @@
 
 #include "machine/bios_font.h"
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 
@@ -78,21 +79,17 @@ void demo_tick_hook() {
   if (g_previous_hook) g_previous_hook();
 }
 
-// Puts the tick hook and the palette shadow back however the screen is left.
-struct HookGuard {
-  std::array<uint8_t, 16> shadow = palette_shadow;
-  HookGuard() {
-    g_previous_hook = machine().timer.user_vector();
-    machine().timer.set_user_vector(&demo_tick_hook);
-  }
-  ~HookGuard() {
+// Puts the tick hook in place; the action returned puts it and the palette shadow back however
+// the screen is left.
+auto install_demo_hook() {
+  g_previous_hook = machine().timer.user_vector();
+  machine().timer.set_user_vector(&demo_tick_hook);
+  return ScopeExit([shadow = palette_shadow] {
     machine().timer.set_user_vector(g_previous_hook);
     g_previous_hook = nullptr;
     palette_shadow = shadow;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-};
+  });
+}
 
 int16_t i16(int v) {
   return static_cast<int16_t>(v);
@@ -484,7 +481,7 @@ int demo_screen_main(const std::vector<std::string>& args) {
 
   bool leave = false;
   {
-    HookGuard guard;
+    const auto hook = install_demo_hook();
     uint16_t seen = g_ticks;
     bool bulbs_swapped = false;
     int32_t shown_seconds = 0;

@@ -10,6 +10,7 @@
 #include "craps/dice_roll.h"
 #include "dialogs/alert_box.h"
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
@@ -51,17 +52,13 @@ void show_turn_net(int16_t bx, int16_t by) {
   show();
 }
 
-// Holds back the unwinding of quit requests while it lives, and puts it back as it was.
-class ResultStands {
- public:
-  ResultStands() : unwinds_(machine().quit_unwinds()) { machine().set_quit_unwinds(false); }
-  ~ResultStands() { machine().set_quit_unwinds(unwinds_); }
-  ResultStands(const ResultStands&) = delete;
-  ResultStands& operator=(const ResultStands&) = delete;
-
- private:
-  bool unwinds_;
-};
+// Holds back the unwinding of quit requests until the scope is left, then puts it back as it
+// was.
+auto hold_quit_unwinding() {
+  const bool unwinds = machine().quit_unwinds();
+  machine().set_quit_unwinds(false);
+  return ScopeExit([unwinds] { machine().set_quit_unwinds(unwinds); });
+}
 
 }  // namespace
 
@@ -77,7 +74,7 @@ int16_t play_turn() {
     // Once the result is drawn it stands: a quit asked for from here on no longer unwinds
     // until the turn is settled. The waits end at once when a quit is pending, so what is left
     // of the marker's second is skipped; the quit unwinds at the next machine call after.
-    ResultStands stands;
+    const auto stands = hold_quit_unwinding();
     log_turn_event(result);
     if (is_roulette()) {
       // The marker shows the number for a second before the chips are settled.
