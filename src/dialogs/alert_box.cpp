@@ -13,6 +13,7 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "presentation/keys.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
 
@@ -262,13 +263,13 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     }
     if (!key_waiting) continue;
     const uint16_t key = read_key();
-    const uint8_t character = key & 0xFF;
-    const uint8_t scan = key >> 8;
-    if (character == 9 || (scan == 0x4D && character == 0)) {
+    const uint8_t character = key_char(key);
+    const uint8_t scan = key_scan(key);
+    if (character == CHAR_TAB || (scan == SCAN_RIGHT && character == 0)) {
       move_highlight(buttons, highlighted, 1);
-    } else if (scan == 0x4B && character == 0) {
+    } else if (scan == SCAN_LEFT && character == 0) {
       move_highlight(buttons, highlighted, -1);
-    } else if (character == 13) {
+    } else if (character == CHAR_ENTER) {
       flash(buttons[highlighted]);
       chosen = i16(highlighted + 1);
     }

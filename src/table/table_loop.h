@@ -9,19 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace baize {
+#include "presentation/keys.h"
 
-// Command keys (BIOS codes, scan code x 256 + character).
-inline constexpr uint16_t KEY_CTRL_Q = 0x1011;
-inline constexpr uint16_t KEY_CTRL_S = 0x1F13;
-inline constexpr uint16_t KEY_CTRL_O = 0x180F;
-inline constexpr uint16_t KEY_CTRL_L = 0x260C;
-inline constexpr uint16_t KEY_CTRL_R = 0x1312;
-inline constexpr uint16_t KEY_CTRL_V = 0x2F16;
-// The repeat-bet key answers to its character alone, whatever the scan code.
-inline constexpr uint16_t KEY_CHAR_B = 0x0042;
-inline constexpr uint16_t KEY_CHAR_b = 0x0062;
-inline constexpr uint16_t KEY_CHAR_MASK = 0x00FF;
+namespace baize {
 
 // A screen region; the pointer is inside when left < x < right and top < y < bottom.
 struct Region {
