@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "craps/craps_rules.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_spots.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"

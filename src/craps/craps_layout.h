@@ -32,13 +32,6 @@ CrapsSpot find_craps_spot(int16_t x, int16_t y);
 // Whether an ordinary spot or a number box takes bets now, by the point and the come bets.
 bool craps_spot_open(const CrapsSpot& spot);
 
-// The cells and chip centres of the two pass lines: end 0 left, 1 right.
-struct PassLine {
-  int16_t line_i, line_j, line_x, line_y;
-  int16_t odds_i, odds_j, odds_x, odds_y;
-};
-PassLine pass_line_of(int16_t end);
-
 // The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
 // down, picked up or erased, otherwise 0.
 int16_t craps_spot_action(int16_t action);

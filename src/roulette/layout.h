@@ -1,10 +1,6 @@
 // The roulette layout: every bet spot's hit region, its StakeGrid cell and its chip position,
 // and the roulette spot routine that the table loop calls for the spot under the pointer.
-//
-// Cells (i, j): i runs across the layout from left to right (0 the zeros, 1..24 the numbers
-// grid, 25 the columns), j from top to bottom (0..6 the numbers grid, 7 the dozens, 8 the
-// even-money bets). The numbers grid holds the twelve streets left to right, 3, 6, ... 36 along
-// the top row and 1, 4, ... 34 along the bottom row.
+// Where each spot lies is the table of roulette_spots.h.
 #pragma once
 
 #include <cstdint>

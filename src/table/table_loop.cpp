@@ -103,19 +103,19 @@ void start_of_loop() {
 
 void select_actions() {
   const TablePositions& p = positions();
-  if (p.turn_button.contains(pointer_x, pointer_y)) {
+  if (p.turn_button.strictly_contains(pointer_x, pointer_y)) {
     if (table_loop_hooks.select_turn_button) {
       table_loop_hooks.select_turn_button();
     } else {
       select_turn_button();
     }
-  } else if (p.chip_rack.contains(pointer_x, pointer_y)) {
+  } else if (p.chip_rack.strictly_contains(pointer_x, pointer_y)) {
     if (table_loop_hooks.select_chip_rack) {
       table_loop_hooks.select_chip_rack();
     } else {
       select_chip_rack();
     }
-  } else if (p.table_region.contains(pointer_x, pointer_y)) {
+  } else if (p.table_region.strictly_contains(pointer_x, pointer_y)) {
     if (table_loop_hooks.select_table) {
       table_loop_hooks.select_table();
     } else {
@@ -126,7 +126,7 @@ void select_actions() {
 }
 
 void cancel_actions() {
-  if (positions().table_region.contains(pointer_x, pointer_y)) {
+  if (positions().table_region.strictly_contains(pointer_x, pointer_y)) {
     if (table_loop_hooks.cancel_table) {
       table_loop_hooks.cancel_table();
     } else {
@@ -233,7 +233,7 @@ void show_limits_box() {
 
 void value_key() {
   char text[64];
-  if (positions().chip_rack.contains(pointer_x, pointer_y)) {
+  if (positions().chip_rack.strictly_contains(pointer_x, pointer_y)) {
     table.selected_chip = pick_rack_chip();
     if (table.selected_chip != 0) {
       std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);

@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "presentation/keys.h"
+#include "presentation/rect.h"
 
 namespace baize {
 
-// A screen region; the pointer is inside when left < x < right and top < y < bottom.
-struct Region {
-  int16_t left, top, right, bottom;
-  bool contains(int16_t x, int16_t y) const {
-    return left < x && x < right && top < y && y < bottom;
-  }
-};
+// A screen region; the pointer is inside when it is strictly inside (the edges are not).
+using Region = Rect;
 
 // Where the loop draws and what it tests, by game.
 struct TablePositions {
