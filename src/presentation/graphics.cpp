@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/bios_font.h"
 #include "machine/machine.h"
 
 namespace baize {
@@ -218,27 +217,6 @@ void put_rows(int x, int y, int w, int h, int row_bytes, const uint8_t* src) {
 uint16_t read_le16(std::span<const uint8_t> b, size_t at) {
   if (b.size() < at + 2) return 0;
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-void draw_glyph(int row, int col, uint8_t ch, int colour) {
-  const uint8_t* g = kBiosFont8x8[ch];
-  const int y0 = (row - 1) * 8;
-  const int xb = col - 1;
-  if (video().is_ega()) {
-    for (int r = 0; r < 8; ++r) {
-      for (int p = 0; p < 4; ++p) ega_line(p, y0 + r)[xb] = (colour >> p) & 1 ? g[r] : 0;
-    }
-  } else if (video().is_cga()) {
-    for (int r = 0; r < 8; ++r) {
-      uint16_t bits = 0;
-      for (int x = 0; x < 8; ++x) {
-        if (g[r] & (0x80 >> x)) bits = static_cast<uint16_t>(bits | ((colour & 3) << (14 - 2 * x)));
-      }
-      uint8_t* line = cga_line(y0 + r);
-      line[2 * xb] = static_cast<uint8_t>(bits >> 8);
-      line[2 * xb + 1] = static_cast<uint8_t>(bits);
-    }
-  }
 }
 
 int text_cols() {
@@ -525,7 +503,8 @@ void out_text(const char* text) {
     } else if (*p == '\r') {
       g_text_col = 1;
     } else {
-      draw_glyph(g_text_row, g_text_col, static_cast<uint8_t>(*p), g_text_colour);
+      v.draw_cell_glyph(g_text_row - 1, g_text_col - 1, static_cast<uint8_t>(*p), g_text_colour,
+                        g_active_page);
       if (++g_text_col > cols) {
         g_text_col = 1;
         if (g_text_row < Video::kTextRows) ++g_text_row;

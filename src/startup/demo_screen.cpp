@@ -260,16 +260,16 @@ void draw_title(const char* text, int x0, int y0) {
   constexpr int kScale = 3;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 0; text[i]; ++i) {
-      const uint8_t* g = kBiosFont8x8[static_cast<uint8_t>(text[i])];
+      const auto ch = static_cast<uint8_t>(text[i]);
       for (int r = 0; r < 8; ++r) {
         for (int b = 0; b < 8; ++b) {
-          if (!(g[r] & (0x80 >> b))) continue;
+          if (!font_bit(ch, r, b)) continue;
           const int x = x0 + (i * 8 + b) * kScale, y = y0 + r * kScale;
           if (pass == 0) {
             fill(c.title_shadow, x + 2, y + 2, x + kScale + 1, y + kScale + 1);
           } else {
             fill(c.title, x, y, x + kScale - 1, y + kScale - 1);
-            const bool lit_above = r > 0 && (g[r - 1] & (0x80 >> b));
+            const bool lit_above = r > 0 && font_bit(ch, r - 1, b);
             if (!lit_above) fill(c.title_light, x, y, x + kScale - 1, y);
           }
         }
