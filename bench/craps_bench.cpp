@@ -45,7 +45,7 @@ const std::vector<Spot>& every_spot() {
 }
 
 struct CrapsBench {
-  explicit CrapsBench(int16_t kind) {
+  explicit CrapsBench(VideoKind kind) {
     machine.attach_host(&host);
     install_machine(&machine);
     reset_table_state();
@@ -121,7 +121,7 @@ struct CrapsBench {
 };
 
 void BM_CrapsTurnEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     bench.stake_everything();
@@ -137,7 +137,7 @@ BENCHMARK(BM_CrapsTurnEveryBetStaked)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CrapsSettleEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   int16_t n = 0;
   for (auto _ : state) {
     state.PauseTiming();

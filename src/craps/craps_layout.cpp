@@ -116,7 +116,7 @@ bool a_line_bet_stands() {
   return stake_of(kPassLineCell[0]) != 0 || stake_of(kPassLineCell[1]) != 0;
 }
 
-int16_t stake_action(int16_t action, const CrapsCell& cell) {
+int16_t stake_action(SpotAction action, const CrapsCell& cell) {
   return stake_spot_action(action, cell.chip_x, cell.chip_y, cell.i, cell.j);
 }
 
@@ -126,7 +126,7 @@ void show_summary(const char* text) {
   hide_pointer(pointer_x, pointer_y);
 }
 
-int16_t number_box_action(int16_t action, const CrapsSpot& spot) {
+int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
   const int16_t slot = spot.slot;
   int16_t result = 0;
   if (action == SPOT_PAYOFF_INFO) {
@@ -147,7 +147,7 @@ int16_t number_box_action(int16_t action, const CrapsSpot& spot) {
   return result;
 }
 
-int16_t pass_line_action(int16_t action, const CrapsSpot& spot) {
+int16_t pass_line_action(SpotAction action, const CrapsSpot& spot) {
   const int16_t end = spot.row == 10 ? 0 : 1;
   const CrapsCell& line_cell = kPassLineCell[end];
   const CrapsCell& odds_cell = kPassOddsCell[end];
@@ -199,7 +199,7 @@ bool craps_spot_open(const CrapsSpot& spot) {
   }
 }
 
-int16_t craps_spot_action(int16_t action) {
+int16_t craps_spot_action(SpotAction action) {
   hide_pointer(pointer_x, pointer_y);
   const CrapsSpot spot = find_craps_spot(pointer_x, pointer_y);
   int16_t result = 0;

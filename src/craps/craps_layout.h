@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "table/chips.h"
+
 namespace baize {
 
 // What lies under a point of the table.
@@ -16,7 +18,7 @@ enum CrapsSpotKind : int16_t {
 };
 
 struct CrapsSpot {
-  int16_t kind = CRAPS_NO_SPOT;
+  CrapsSpotKind kind = CRAPS_NO_SPOT;
   int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
   int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
   int16_t j = 0;
@@ -34,6 +36,6 @@ bool craps_spot_open(const CrapsSpot& spot);
 
 // The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
 // down, picked up or erased, otherwise 0.
-int16_t craps_spot_action(int16_t action);
+int16_t craps_spot_action(SpotAction action);
 
 }  // namespace baize

@@ -33,7 +33,7 @@ int16_t i16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
-void draw_frame(const Rect& r, int16_t control) {
+void draw_frame(const Rect& r, RectangleControl control) {
   draw_rectangle(control, r.left, r.top, r.right, r.bottom);
 }
 

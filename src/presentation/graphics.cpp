@@ -16,7 +16,7 @@
 
 namespace baize {
 
-int16_t video_kind = VIDEO_EGA;
+VideoKind video_kind = VIDEO_EGA;
 
 const std::array<uint8_t, 16> kPaletteShadowInitial = {
     0x02, 0x14, 0x00, 0x3B, 0x01, 0x3D, 0x00, 0x07, 0x00, 0x38, 0x3A, 0x3E, 0x3A, 0x38, 0x3C, 0x3F};
@@ -283,7 +283,7 @@ void set_color(int16_t colour) {
   g_colour = clamp_colour(colour);
 }
 
-void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void draw_rectangle(RectangleControl control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (video().is_text() || (control != BORDER && control != FILL)) return;
   const int l = std::min(x1, x2), r = std::max(x1, x2);
   const int t = std::min(y1, y2), b = std::max(y1, y2);
@@ -419,7 +419,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
   }
 }
 
-void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action) {
+void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, PutAction action) {
   if (action < PUT_OR || action > PUT_XOR || video().is_text() || image.size() < 4) return;
   const uint16_t field = image_width_field(image);
   const int16_t h = static_cast<int16_t>(image_height(image));

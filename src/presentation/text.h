@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "presentation/graphics.h"
+
 namespace baize {
 
 // The glyphs laid end to end: 20 bytes each in CGA, 36 in EGA.
@@ -15,6 +17,6 @@ extern std::span<uint8_t> glyph_buffer;
 void build_glyph_offsets(int16_t glyph_size);
 
 // Draws text with its glyph tops at y - 6, 8 pixels a character, combining by `action`.
-void draw_text(int16_t action, int16_t x, int16_t y, const char* text);
+void draw_text(PutAction action, int16_t x, int16_t y, const char* text);
 
 }  // namespace baize

@@ -43,7 +43,7 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y) {
   x = y = 0;  // not a spot
 }
 
-int16_t roulette_spot_action(int16_t action) {
+int16_t roulette_spot_action(SpotAction action) {
   hide_pointer(pointer_x, pointer_y);
   int16_t result = 0;
   int16_t i = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "table/chips.h"
+
 namespace baize {
 
 // The black numbers, in increasing order; every other number 1..36 is red.
@@ -23,6 +25,6 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y);
 // The roulette spot routine: SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE or
 // SPOT_PAYOFF_INFO on the spot under the pointer. Returns non-zero when chips were drawn or put
 // down on a spot. Never touches bankroll or table_total.
-int16_t roulette_spot_action(int16_t action);
+int16_t roulette_spot_action(SpotAction action);
 
 }  // namespace baize

@@ -21,11 +21,11 @@ constexpr TextpartLayout kTextpartCga = {6023, 68, 1715, 2153, 34, 2271, 1340};
 
 }  // namespace
 
-const TextpartLayout& textpart_layout(int16_t kind) {
+const TextpartLayout& textpart_layout(VideoKind kind) {
   return kind == VIDEO_EGA ? kTextpartEga : kTextpartCga;
 }
 
-const char* table_file(int16_t game, int16_t kind) {
+const char* table_file(GameKind game, VideoKind kind) {
   if (game == GAME_ROULETTE) return kind == VIDEO_EGA ? "ROULETTE.EGC" : "ROULETTE.CGC";
   return kind == VIDEO_EGA ? "CRAP.EGC" : "CRAP.CGC";
 }
@@ -135,7 +135,7 @@ Problem check_rle(const char* name, size_t at, bool palette, uint16_t budget,
   return inspect ? inspect(decoded) : std::nullopt;
 }
 
-Problem check_table_file(int16_t game, int16_t kind) {
+Problem check_table_file(GameKind game, VideoKind kind) {
   const bool ega = kind == VIDEO_EGA;
   return check_rle(table_file(game, kind), 0, ega, ega ? kHeaderBudget : kCgaScreenBudget,
                    Shape{static_cast<uint16_t>(ega ? 320 : 640), 200});
@@ -143,7 +143,7 @@ Problem check_table_file(int16_t game, int16_t kind) {
 
 // The small pictures and the font of TEXTPART. The EGA pointer's width word is replaced by 10
 // after loading, so only its height is looked at.
-Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
+Problem inspect_textpart(std::span<const uint8_t> b, VideoKind kind, bool mouse) {
   const bool ega = kind == VIDEO_EGA;
   const TextpartLayout& t = textpart_layout(kind);
   const Shape small{static_cast<uint16_t>(ega ? 11 : 22), 10};
@@ -175,7 +175,7 @@ Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
 // The twenty dice pictures of DICEPART at their offsets. In CGA the masks that end past the
 // first 2,088 bytes are kept behind the EGA part; a file without them still plays (those masks
 // are then empty), so their headers are checked only when the file holds them.
-Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
+Problem inspect_dicepart(std::span<const uint8_t> b, VideoKind kind) {
   const bool ega = kind == VIDEO_EGA;
   const auto& offsets = ega ? kDiceOffsetsEga : kDiceOffsetsCga;
   for (int i = 0; i < 2 * kDicePictures; ++i) {
@@ -216,7 +216,7 @@ Problem inspect_cga_wheel_frames(std::span<const uint8_t> b) {
 
 }  // namespace
 
-std::optional<std::string> check_first_data_files(int16_t game, int16_t kind, bool mouse) {
+std::optional<std::string> check_first_data_files(GameKind game, VideoKind kind, bool mouse) {
   const bool ega = kind == VIDEO_EGA;
   const TextpartLayout& t = textpart_layout(kind);
   int32_t textpart = std::max(
@@ -254,7 +254,7 @@ std::optional<std::string> check_first_data_files(int16_t game, int16_t kind, bo
   return check_table_file(game, kind);
 }
 
-std::optional<std::string> check_second_data_files(int16_t kind) {
+std::optional<std::string> check_second_data_files(VideoKind kind) {
   if (kind == VIDEO_CGA) {
     if (auto p = check_rle("TORVADAT.CGC", 0, false, kCgaWheelFramesBudget, std::nullopt,
                            inspect_cga_wheel_frames)) {

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "presentation/graphics.h"
+#include "table/table_state.h"
+
 namespace baize {
 
 // The decoded size of a CGA table picture (an EGA one is kHeaderBudget with its palette).
@@ -17,10 +20,10 @@ struct TextpartLayout {
   int32_t chip_mask_at, ball_at, small_bytes;
   int32_t glyphs_at, glyph_bytes;
 };
-const TextpartLayout& textpart_layout(int16_t video_kind);
+const TextpartLayout& textpart_layout(VideoKind video_kind);
 
 // The table picture file of a game in a video kind.
-const char* table_file(int16_t game_kind, int16_t video_kind);
+const char* table_file(GameKind game_kind, VideoKind video_kind);
 
 // A drive as messages name it: 1 is "A:".
 std::string drive_name(int drive);
@@ -29,8 +32,8 @@ std::string drive_name(int drive);
 // returns a sentence naming the file and what is wrong, or nothing when all is well.
 // `first` covers the files read from the start drive (and, for craps, everything); `second`
 // the roulette files read after the disk-two prompt.
-std::optional<std::string> check_first_data_files(int16_t game_kind, int16_t video_kind,
+std::optional<std::string> check_first_data_files(GameKind game_kind, VideoKind video_kind,
                                                   bool mouse_present);
-std::optional<std::string> check_second_data_files(int16_t video_kind);
+std::optional<std::string> check_second_data_files(VideoKind video_kind);
 
 }  // namespace baize

@@ -68,10 +68,10 @@ void reset_run_state() {
   g_disk_lock.release();
 }
 
-std::string game_name(int16_t kind) {
+std::string game_name(GameKind kind) {
   return kind == GAME_ROULETTE ? "roulette" : "craps";
 }
-std::string video_name(int16_t kind) {
+std::string video_name(VideoKind kind) {
   return kind == VIDEO_CGA ? "cga" : "ega";
 }
 

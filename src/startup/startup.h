@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "presentation/graphics.h"
+#include "table/table_state.h"
 
 namespace baize {
 
@@ -27,8 +29,8 @@ inline constexpr int kExitDiskInUse = 5;         // another table is open on the
 int table_main(const std::vector<std::string>& args);
 
 struct CommandLine {
-  int16_t game_kind;   // GAME_ROULETTE or GAME_CRAPS
-  int16_t video_kind;  // VIDEO_EGA or VIDEO_CGA
+  GameKind game_kind;
+  VideoKind video_kind;
 };
 CommandLine parse_command_line(const std::vector<std::string>& args);
 

@@ -62,7 +62,7 @@ auto hold_quit_unwinding() {
 
 }  // namespace
 
-int16_t spot_action(int16_t action) {
+int16_t spot_action(SpotAction action) {
   return is_roulette() ? roulette_spot_action(action) : craps_spot_action(action);
 }
 

@@ -174,7 +174,7 @@ bool table_takes_chip(int16_t value) {
 
 }  // namespace
 
-TablePositions table_positions(int16_t game_kind) {
+TablePositions table_positions(GameKind game_kind) {
   if (game_kind == GAME_ROULETTE) {
     return {244, 11, {2, 2, 77, 41}, {154, 16, 234, 28}, {16, 44, 296, 187}};
   }

@@ -11,6 +11,8 @@
 
 #include "presentation/keys.h"
 #include "presentation/rect.h"
+#include "table/chips.h"
+#include "table/table_state.h"
 
 namespace baize {
 
@@ -24,7 +26,7 @@ struct TablePositions {
   Region chip_rack;
   Region table_region;  // the layout
 };
-TablePositions table_positions(int16_t game_kind);
+TablePositions table_positions(GameKind game_kind);
 
 // The state of one run of the loop.
 struct TableLoopState {
@@ -72,7 +74,7 @@ extern TableLoopHooks table_loop_hooks;
 void table_loop();
 
 // The current game's spot routine on the spot under the pointer.
-int16_t spot_action(int16_t action);
+int16_t spot_action(SpotAction action);
 // Plays one turn of the current game (spin or roll, then settlement) and returns its result
 // code: roulette 1 "00", 2 "0", n + 2 the number n; craps first die x 256 + second die.
 int16_t play_turn();

@@ -56,7 +56,7 @@ class CrapsTest : public ::testing::Test {
 
   void start(int16_t kind) {
     reset_table_state();
-    video_kind = kind;
+    video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     paint_table();

@@ -73,7 +73,7 @@ class RealCrapsTable : public ::testing::Test {
   // and a bankroll of 1000.
   void open(int16_t kind) {
     reset_table_state();
-    video_kind = kind;
+    video_kind = static_cast<VideoKind>(kind);
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);
     seat_mouse_player(machine_);

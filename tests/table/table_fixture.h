@@ -71,13 +71,13 @@ class TableTest : public ::testing::Test {
 
   // A fresh table of `game` in `kind`: busy background, rack, mask, font, clean_table.
   void start(int16_t game, int16_t kind) {
-    video_kind = kind;
+    video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     palette_shadow = kPaletteShadowInitial;
     m_.mouse.set_installed(true);
     detect_mouse();
     reset_table_state();
-    table.game_kind = game;
+    table.game_kind = static_cast<GameKind>(game);
     pointer_x = 160;
     pointer_y = 100;
     button_state = 0;
