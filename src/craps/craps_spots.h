@@ -110,6 +110,21 @@ constexpr CrapsCell proposition_cell(int16_t column, int16_t g) {
           static_cast<int16_t>(14 * g + 43)};
 }
 
+// Whether (i, j) is the cell of `cell`, or of either end's.
+constexpr bool is_cell(const CrapsCell& cell, int16_t i, int16_t j) {
+  return cell.i == i && cell.j == j;
+}
+constexpr bool is_cell(const CrapsCell (&ends)[2], int16_t i, int16_t j) {
+  return is_cell(ends[0], i, j) || is_cell(ends[1], i, j);
+}
+constexpr bool is_place_box_cell(int16_t i, int16_t j) {
+  return i >= 0 && i < 12 && is_cell(place_box_cell(i), i, j);
+}
+constexpr bool is_proposition_cell(int16_t i, int16_t j) {
+  return j >= 1 && j <= 4 &&
+         (is_cell(proposition_cell(0, j), i, j) || is_cell(proposition_cell(1, j), i, j));
+}
+
 // The point puck lies on the number box of the point on both ends: its left edge is the left
 // end's box's, the right end's is kPuckRightShift further.
 constexpr int16_t puck_x(int16_t number) {
