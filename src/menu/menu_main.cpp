@@ -44,33 +44,11 @@ bool g_headless = false;
 std::string g_program_dir;
 
 void remember_host_options(int argc, char** argv) {
-  static const char* const kFlags[] = {"--headless", "--no-mouse", "--fullscreen", "--no-aspect",
-                                       "--mute"};
-  static const char* const kWithValue[] = {"--drive", "--start-drive", "--time-of-day", "--scale"};
-  static const char* const kOwnWithValue[] = {"--script", "--shot", "--wav", "--events"};
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    bool done = false;
-    for (const char* f : kFlags) {
-      if (a == f) {
-        g_passed_options.push_back(a);
-        if (a == "--headless") g_headless = true;
-        done = true;
-      }
-    }
-    for (const char* f : kWithValue) {
-      if (!done && a == f && i + 1 < argc) {
-        g_passed_options.push_back(a);
-        g_passed_options.push_back(argv[++i]);
-        done = true;
-      }
-    }
-    for (const char* f : kOwnWithValue) {
-      if (!done && a == f) {
-        ++i;
-        done = true;
-      }
-    }
+  // Options that do not parse end the run before the menu starts; run_program says why.
+  std::string error;
+  if (const auto options = parse_host_options(argc, argv, error)) {
+    g_passed_options = options->for_child();
+    g_headless = options->headless;
   }
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
