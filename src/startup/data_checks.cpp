@@ -122,8 +122,8 @@ Problem check_rle(const char* name, size_t at, bool palette, uint16_t budget,
     at += kPaletteHeaderBytes;
   }
   std::vector<uint8_t> decoded(budget);
-  size_t p = at;
-  auto next = [&]() -> int { return p < bytes->size() ? (*bytes)[p++] : -1; };
+  size_t pos = at;
+  auto next = [&]() -> int { return pos < bytes->size() ? (*bytes)[pos++] : -1; };
   decoded.resize(decode_rle(next, decoded, budget));
   if (decoded.size() < budget) {
     return where(name) + " is damaged: its picture data ends after " +

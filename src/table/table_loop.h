@@ -16,7 +16,7 @@
 
 namespace baize {
 
-// A screen region; the pointer is inside when it is strictly inside (the edges are not).
+// A screen region of the table loop: tested with strictly_contains, a point on an edge is outside.
 using Region = Rect;
 
 // Where the loop draws and what it tests, by game.
