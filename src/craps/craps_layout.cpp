@@ -4,6 +4,7 @@
 
 #include "craps/craps_payoff.h"
 #include "craps/craps_spots.h"
+#include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -122,7 +123,7 @@ int16_t stake_action(SpotAction action, const CrapsCell& cell) {
 
 void show_summary(const char* text) {
   show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text);
+  alert_box(1, text);
   hide_pointer(pointer_x, pointer_y);
 }
 

@@ -52,12 +52,18 @@ void show_turn_net(int16_t bx, int16_t by) {
   show();
 }
 
-// Holds back the unwinding of quit requests until the scope is left, then puts it back as it
-// was.
-auto hold_quit_unwinding() {
+// Holds back the unwinding of quit requests and the answer to save requests until the scope
+// is left (a save of a half-settled turn would write a bankroll the player never had), then
+// puts both back as they were.
+auto hold_result() {
   const bool unwinds = machine().quit_unwinds();
+  const bool holds = machine().saves_held();
   machine().set_quit_unwinds(false);
-  return ScopeExit([unwinds] { machine().set_quit_unwinds(unwinds); });
+  machine().hold_saves(true);
+  return ScopeExit([unwinds, holds] {
+    machine().set_quit_unwinds(unwinds);
+    machine().hold_saves(holds);
+  });
 }
 
 }  // namespace
@@ -72,9 +78,10 @@ int16_t play_turn() {
   const int16_t result = is_roulette() ? spin_result() : roll_dice();
   {
     // Once the result is drawn it stands: a quit asked for from here on no longer unwinds
-    // until the turn is settled. The waits end at once when a quit is pending, so what is left
-    // of the marker's second is skipped; the quit unwinds at the next machine call after.
-    const auto stands = hold_quit_unwinding();
+    // until the turn is settled, and a save asked for waits for the settlement. The waits end at
+    // once when a quit or a save is pending, so what is left of the marker's second is skipped;
+    // the save is made and the quit unwinds at the next machine call after.
+    const auto stands = hold_result();
     log_turn_event(result);
     if (is_roulette()) {
       // The marker shows the number for a second before the chips are settled.
