@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "craps/craps_rules.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
@@ -46,7 +46,7 @@ const std::vector<Spot>& every_spot() {
 }
 
 struct CrapsBench {
-  explicit CrapsBench(int16_t kind) {
+  explicit CrapsBench(VideoKind kind) {
     machine.attach_host(&host);
     install_machine(&machine);
     table = TableState{};
@@ -123,7 +123,7 @@ struct CrapsBench {
 };
 
 void BM_CrapsTurnEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     bench.stake_everything();
@@ -139,7 +139,7 @@ BENCHMARK(BM_CrapsTurnEveryBetStaked)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CrapsSettleEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   int16_t n = 0;
   for (auto _ : state) {
     state.PauseTiming();

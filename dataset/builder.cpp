@@ -48,17 +48,17 @@ Sheet overlay(const Sheet& table, const std::vector<Spot>& spots) {
   int n = 0;
   for (const Spot& spot : spots) {
     const uint32_t rc = region_colours[n++ % 3];
-    for (const Box& b : spot.regions) {
-      for (int x = b.x1; x <= b.x2; ++x) {
+    for (const Rect& b : spot.regions) {
+      for (int x = b.left; x <= b.right; ++x) {
         if ((x & 1) == 0) {
-          s.set(x, b.y1, rc);
-          s.set(x, b.y2, rc);
+          s.set(x, b.top, rc);
+          s.set(x, b.bottom, rc);
         }
       }
-      for (int y = b.y1; y <= b.y2; ++y) {
+      for (int y = b.top; y <= b.bottom; ++y) {
         if ((y & 1) == 0) {
-          s.set(b.x1, y, rc);
-          s.set(b.x2, y, rc);
+          s.set(b.left, y, rc);
+          s.set(b.right, y, rc);
         }
       }
     }

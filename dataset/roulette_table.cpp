@@ -6,6 +6,7 @@
 
 #include "dataset/pictures.h"
 #include "dataset/tables.h"
+#include "roulette/roulette_spots.h"
 #include "roulette/wheel_spin.h"
 
 namespace baize::art {
@@ -264,35 +265,13 @@ void draw_roulette_table() {
 
 std::vector<Spot> roulette_spots() {
   std::vector<Spot> spots;
-  for (int j = 0; j <= 6; ++j) {
-    for (int i = 1; i <= 24; ++i) {
-      const int y2 = std::min(17 * j + 61, 153);
-      spots.push_back({"grid " + std::to_string(i) + "," + std::to_string(j),
-                       {{10 * i + 24, 17 * j + 45, 10 * i + 33, y2}},
-                       10 * i + 26,
-                       17 * j + 49});
+  for (const RouletteBand& band : kRouletteBands) {
+    for (int16_t j = band.j_first; j <= band.j_last; ++j) {
+      for (int16_t i = band.i_first; i <= band.i_last; ++i) {
+        spots.push_back(
+            {{band.cell_rect(i, j)}, band.cell_x(i) + band.chip_dx, band.cell_y(j) + band.chip_dy});
+      }
     }
-  }
-  spots.push_back({"00", {{16, 50, 33, 89}}, 26, 74});
-  spots.push_back({"0/00", {{16, 90, 33, 109}}, 26, 99});
-  spots.push_back({"0", {{16, 110, 33, 150}}, 26, 124});
-  for (int d = 0; d < 3; ++d) {
-    spots.push_back({"dozen " + std::to_string(d),
-                     {{37 + 80 * d, 154, std::min(116 + 80 * d, 275), 168}},
-                     80 * d + 76,
-                     161});
-  }
-  for (int e = 0; e < 6; ++e) {
-    spots.push_back({"even " + std::to_string(e),
-                     {{std::max(37, 36 + 40 * e), 170, std::min(75 + 40 * e, 275), 186}},
-                     40 * e + 56,
-                     178});
-  }
-  for (int c = 0; c < 3; ++c) {
-    spots.push_back({"column " + std::to_string(c),
-                     {{279, 50 + 34 * c, 295, std::min(83 + 34 * c, 150)}},
-                     286,
-                     34 * c + 67});
   }
   return spots;
 }

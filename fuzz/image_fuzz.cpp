@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Memory want = snapshot(m.video);
 
   // --- put_image -------------------------------------------------------------------------
-  baize::put_image(x, y, picture, action);
+  baize::put_image(x, y, picture, static_cast<baize::PutAction>(action));
   if (picture.size() >= 4 && action >= 0 && action <= 4) {
     const int field = le16(picture, 0);
     const int h = static_cast<int16_t>(le16(picture, 2));

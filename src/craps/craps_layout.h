@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "table/chips.h"
+
 namespace baize {
 
 // What lies under a point of the table.
@@ -16,7 +18,7 @@ enum CrapsSpotKind : int16_t {
 };
 
 struct CrapsSpot {
-  int16_t kind = CRAPS_NO_SPOT;
+  CrapsSpotKind kind = CRAPS_NO_SPOT;
   int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
   int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
   int16_t j = 0;
@@ -32,15 +34,8 @@ CrapsSpot find_craps_spot(int16_t x, int16_t y);
 // Whether an ordinary spot or a number box takes bets now, by the point and the come bets.
 bool craps_spot_open(const CrapsSpot& spot);
 
-// The cells and chip centres of the two pass lines: end 0 left, 1 right.
-struct PassLine {
-  int16_t line_i, line_j, line_x, line_y;
-  int16_t odds_i, odds_j, odds_x, odds_y;
-};
-PassLine pass_line_of(int16_t end);
-
 // The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
 // down, picked up or erased, otherwise 0.
-int16_t craps_spot_action(int16_t action);
+int16_t craps_spot_action(SpotAction action);
 
 }  // namespace baize

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "craps/craps_rules.h"
+#include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
@@ -72,34 +73,35 @@ std::string pass_line_text() {
 
 std::string craps_payoff_text(int16_t i, int16_t j) {
   const int16_t s = (i >= 0 && i < kGridI && j >= 0 && j < kGridJ) ? table.StakeGrid[i][j] : 0;
-  if (j == 12 && i >= 0 && i < 12) {
+  if (is_place_box_cell(i, j)) {
     const Odds odds = place_odds(slot_number(i));
     std::string text = "[2][|Payoff ";
     text += place_odds_text(odds);
     text += s != 0 ? format("Your bet pays %03d", static_cast<int>(odds_amount(s, odds))) : kNoBet;
     return text + kClose;
   }
-  if (j == 0 && (i == 0 || i == 14)) {
+  if (is_cell(kDontComeBarCell, i, j)) {
     std::string opening = "[2][|Payoff ";
     opening += "1:1 |";
     return closed_amount_box(opening.c_str(), s, s);
   }
-  if (i == 7 && j == 0) return closed_amount_box("[2][|Payoff 4:1 |", s, 4 * int32_t{s});
-  if ((i == 3 || i == 4) && j >= 1 && j <= 4) {
+  if (is_cell(kAnySevenCell, i, j))
+    return closed_amount_box("[2][|Payoff 4:1 |", s, 4 * int32_t{s});
+  if (is_proposition_cell(i, j)) {
     static constexpr const char* kOpening[5] = {"", "[2][|Payoff 7:1 |", "[2][|Payoff 9:1 |",
                                                 "[2][|Payoff 30:1 |", "[2][|Payoff 15:1 |"};
     static constexpr int32_t kPays[5] = {0, 7, 9, 30, 15};
     return four_digit_box(kOpening[j], s, kPays[j] * s);
   }
-  if ((i == 2 || i == 5) && j == 3) {
+  if (is_cell(kFieldCell, i, j)) {
     std::string text = "[2][|Payoff 3,4,9,10,11  1:1|Payoff 2,12  2:1|";
     text += s != 0 ? format("%s %03d or %03d", kYourBetPays, static_cast<int>(s),
                             static_cast<int>(2 * int32_t{s}))
                    : kNoBet;
     return text + kClose;
   }
-  if (i == 0 && j == 5) return four_digit_box("[2][|Payoff 7:1|", s, 7 * int32_t{s});
-  if ((i == 0 || i == 7) && j == 2) return pass_line_text();
+  if (is_cell(kAnyCrapsCell, i, j)) return four_digit_box("[2][|Payoff 7:1|", s, 7 * int32_t{s});
+  if (is_cell(kPassLineCell, i, j)) return pass_line_text();
   // Come, Big 6 and Big 8, don't pass: even money.
   return three_digit_box("[2][|Payoff 1:1|", s, s);
 }

@@ -17,6 +17,7 @@
 
 #include "machine/bios_font.h"
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 
@@ -93,21 +94,17 @@ void demo_tick_hook() {
   if (demo.previous_hook) demo.previous_hook();
 }
 
-// Puts the tick hook and the palette shadow back however the screen is left.
-struct HookGuard {
-  std::array<uint8_t, 16> shadow = graphics.palette_shadow;
-  HookGuard() {
-    demo.previous_hook = machine().timer.user_vector();
-    machine().timer.set_user_vector(&demo_tick_hook);
-  }
-  ~HookGuard() {
+// Puts the tick hook in place; the action returned puts it and the palette shadow back however
+// the screen is left.
+auto install_demo_hook() {
+  demo.previous_hook = machine().timer.user_vector();
+  machine().timer.set_user_vector(&demo_tick_hook);
+  return ScopeExit([shadow = graphics.palette_shadow] {
     machine().timer.set_user_vector(demo.previous_hook);
     demo.previous_hook = nullptr;
     graphics.palette_shadow = shadow;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-};
+  });
+}
 
 int16_t i16(int v) {
   return static_cast<int16_t>(v);
@@ -269,16 +266,16 @@ void draw_title(const char* text, int x0, int y0) {
   constexpr int kScale = 3;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 0; text[i]; ++i) {
-      const uint8_t* g = kBiosFont8x8[static_cast<uint8_t>(text[i])];
+      const auto ch = static_cast<uint8_t>(text[i]);
       for (int r = 0; r < 8; ++r) {
         for (int b = 0; b < 8; ++b) {
-          if (!(g[r] & (0x80 >> b))) continue;
+          if (!font_bit(ch, r, b)) continue;
           const int x = x0 + (i * 8 + b) * kScale, y = y0 + r * kScale;
           if (pass == 0) {
             fill(c.title_shadow, x + 2, y + 2, x + kScale + 1, y + kScale + 1);
           } else {
             fill(c.title, x, y, x + kScale - 1, y + kScale - 1);
-            const bool lit_above = r > 0 && (g[r - 1] & (0x80 >> b));
+            const bool lit_above = r > 0 && font_bit(ch, r - 1, b);
             if (!lit_above) fill(c.title_light, x, y, x + kScale - 1, y);
           }
         }
@@ -488,7 +485,7 @@ int demo_screen_main(const std::vector<std::string>& args) {
 
   bool leave = false;
   {
-    HookGuard guard;
+    const auto hook = install_demo_hook();
     uint16_t seen = demo.ticks;
     bool bulbs_swapped = false;
     int32_t shown_seconds = 0;

@@ -9,6 +9,7 @@
 
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "presentation/rect.h"
 #include "presentation/text.h"
 
 namespace baize {
@@ -21,12 +22,16 @@ int16_t frame_colour() {
   return graphics.video_kind == VIDEO_EGA ? 15 : 3;
 }
 
+// Where a click answers: strictly inside the frame of a button.
+constexpr Rect kYes{110, 110, 150, 130};
+constexpr Rect kNo{170, 110, 210, 130};
+
 bool in_yes(int16_t x, int16_t y) {
-  return 110 < x && x < 150 && 110 < y && y < 130;
+  return kYes.strictly_contains(x, y);
 }
 
 bool in_no(int16_t x, int16_t y) {
-  return 170 < x && x < 210 && 110 < y && y < 130;
+  return kNo.strictly_contains(x, y);
 }
 
 // One step of every wait in the box: poll, take the pointer column back to pixels, and drop

@@ -6,6 +6,7 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "presentation/keys.h"
 #include "presentation/pointer.h"
 
 namespace baize {
@@ -145,10 +146,6 @@ Event next_event() {
   }
 }
 
-// BIOS codes of the keys that move the focus (the grey and the keypad arrows give the same).
-constexpr uint8_t kScanTab = 0x0F, kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B,
-                  kScanRight = 0x4D;
-
 // The next button from `focus` that can be pressed, stepping `step` places round the order.
 int step_focus(int focus, int step, bool player_present) {
   int f = focus;
@@ -194,17 +191,17 @@ int button_for(const Event& e, int& focus, bool player_present) {
   }
   const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
-  if (e.key == 0x011B) return kQuit;  // Esc
+  if (e.key == KEY_ESC) return kQuit;
   if (ch == 13) return kButtons[focus].id;
-  if (scan == kScanTab) {
+  if (scan == SCAN_TAB) {
     focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
     return kNoButton;
   }
   if (ch == 0 || ch == 0xE0) {
-    if (scan == kScanLeft) focus = step_focus(focus, -1, player_present);
-    if (scan == kScanRight) focus = step_focus(focus, 1, player_present);
-    if (scan == kScanUp) focus = vertical_focus(focus, -1, player_present);
-    if (scan == kScanDown) focus = vertical_focus(focus, 1, player_present);
+    if (scan == SCAN_LEFT) focus = step_focus(focus, -1, player_present);
+    if (scan == SCAN_RIGHT) focus = step_focus(focus, 1, player_present);
+    if (scan == SCAN_UP) focus = vertical_focus(focus, -1, player_present);
+    if (scan == SCAN_DOWN) focus = vertical_focus(focus, 1, player_present);
     return kNoButton;
   }
   const uint16_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<uint16_t>(ch + 32) : ch;
@@ -339,7 +336,7 @@ std::optional<std::string> ask_line(const std::string& prompt, size_t max_length
     const Event e = next_event();
     if (e.key == 0) continue;
     const uint16_t ch = e.key & 0xFF;
-    if (e.key == 0x011B) return std::nullopt;
+    if (e.key == KEY_ESC) return std::nullopt;
     if (ch == 13) return text;
     if (ch == 8) {
       if (!text.empty()) text.pop_back();
@@ -360,7 +357,7 @@ bool ask_yes_no(const std::string& question) {
     const Event e = next_event();
     const uint16_t ch = e.key & 0xFF;
     if (ch == 'y' || ch == 'Y') return true;
-    if (ch == 'n' || ch == 'N' || e.key == 0x011B) return false;
+    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC) return false;
   }
 }
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/bios_font.h"
 #include "machine/machine.h"
 
 namespace baize {
@@ -207,27 +206,6 @@ uint16_t read_le16(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-void draw_glyph(int row, int col, uint8_t ch, int colour) {
-  const uint8_t* g = kBiosFont8x8[ch];
-  const int y0 = (row - 1) * 8;
-  const int xb = col - 1;
-  if (video().is_ega()) {
-    for (int r = 0; r < 8; ++r) {
-      for (int p = 0; p < 4; ++p) ega_line(p, y0 + r)[xb] = (colour >> p) & 1 ? g[r] : 0;
-    }
-  } else if (video().is_cga()) {
-    for (int r = 0; r < 8; ++r) {
-      uint16_t bits = 0;
-      for (int x = 0; x < 8; ++x) {
-        if (g[r] & (0x80 >> x)) bits = static_cast<uint16_t>(bits | ((colour & 3) << (14 - 2 * x)));
-      }
-      uint8_t* line = cga_line(y0 + r);
-      line[2 * xb] = static_cast<uint8_t>(bits >> 8);
-      line[2 * xb + 1] = static_cast<uint8_t>(bits);
-    }
-  }
-}
-
 int text_cols() {
   return video().is_text() ? Video::kTextCols : kTextCellCols;
 }
@@ -288,7 +266,7 @@ void set_color(int16_t colour) {
   graphics.colour = clamp_colour(colour);
 }
 
-void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void draw_rectangle(RectangleControl control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (video().is_text() || (control != BORDER && control != FILL)) return;
   const int l = std::min(x1, x2), r = std::max(x1, x2);
   const int t = std::min(y1, y2), b = std::max(y1, y2);
@@ -424,7 +402,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
   }
 }
 
-void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action) {
+void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, PutAction action) {
   if (action < PUT_OR || action > PUT_XOR || video().is_text() || image.size() < 4) return;
   const uint16_t field = image_width_field(image);
   const int16_t h = static_cast<int16_t>(image_height(image));
@@ -508,8 +486,8 @@ void out_text(const char* text) {
     } else if (*p == '\r') {
       graphics.text_col = 1;
     } else {
-      draw_glyph(graphics.text_row, graphics.text_col, static_cast<uint8_t>(*p),
-                 graphics.text_colour);
+      v.draw_cell_glyph(graphics.text_row - 1, graphics.text_col - 1, static_cast<uint8_t>(*p),
+                        graphics.text_colour, graphics.active_page);
       if (++graphics.text_col > cols) {
         graphics.text_col = 1;
         if (graphics.text_row < Video::kTextRows) ++graphics.text_row;

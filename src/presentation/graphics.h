@@ -36,7 +36,7 @@ inline constexpr std::array<uint8_t, 16> kPaletteShadowInitial = {
 // The graphics layer's state.
 struct GraphicsState {
   // Chosen once by the start-up; every drawing routine picks colours and sizes by it.
-  int16_t video_kind = VIDEO_EGA;
+  VideoKind video_kind = VIDEO_EGA;
   // The register values that swap_palette_entries works on.
   std::array<uint8_t, 16> palette_shadow = kPaletteShadowInitial;
   int16_t colour = 15;  // of drawing
@@ -55,7 +55,7 @@ void set_visual_page(int16_t page);
 void clear_screen(int16_t area = 0);
 
 void set_color(int16_t colour);
-void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void draw_rectangle(RectangleControl control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void move_to(int16_t x, int16_t y);
 void line_to(int16_t x, int16_t y);
 int16_t get_pixel(int16_t x, int16_t y);
@@ -67,7 +67,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
 // Draws the picture with its top-left pixel at (x, y). Nothing is drawn when the action is
 // above 4, the width field is 0 or above 16,384, the height is 0 or above 32,767, the picture
 // would leave the screen, or `image` is shorter than its header says.
-void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action);
+void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, PutAction action);
 int32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 void remap_all_palette(const RGBColor colours[16]);

@@ -8,15 +8,13 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "presentation/keys.h"
 
 namespace baize {
 
 PointerState pointer;
 
 namespace {
-
-constexpr uint16_t kDelete = 0x5300;
-constexpr uint8_t kEnterChar = 13;
 
 // The move a pointer key makes.
 enum class Move {
@@ -40,33 +38,33 @@ constexpr int16_t kBottomCoarseFrom = 164;
 
 Move move_of(uint16_t code) {
   switch (code) {
-    case 0x4838:  // keypad 8 with Num Lock
-    case 0x092A:  // Shift+8 of the top row
+    case KEY_KEYPAD_8:
+    case KEY_SHIFT_8:
       return Move::kUpCoarse;
-    case 0x0938:  // 8 of the top row
-    case 0x4800:  // Up
-    case 0x487E:
+    case KEY_8:
+    case KEY_UP:
+    case KEY_UP_SPARE:
       return Move::kUpFine;
-    case 0x1655:  // U
-    case 0x4B34:  // keypad 4 with Num Lock
+    case KEY_U:
+    case KEY_KEYPAD_4:
       return Move::kLeftCoarse;
-    case 0x1675:  // u
-    case 0x4B00:  // Left
-    case 0x4B7C:
+    case KEY_u:
+    case KEY_LEFT:
+    case KEY_LEFT_SPARE:
       return Move::kLeftFine;
-    case 0x184F:  // O
-    case 0x4D36:  // keypad 6 with Num Lock
+    case KEY_O:
+    case KEY_KEYPAD_6:
       return Move::kRightCoarse;
-    case 0x186F:  // o
-    case 0x4D00:  // Right
-    case 0xF400:
+    case KEY_o:
+    case KEY_RIGHT:
+    case KEY_RIGHT_SPARE:
       return Move::kRightFine;
-    case 0x254B:  // K
-    case 0x5032:  // keypad 2 with Num Lock
+    case KEY_K:
+    case KEY_KEYPAD_2:
       return Move::kDownCoarse;
-    case 0x256B:  // k
-    case 0x5000:  // Down
-    case 0x5060:
+    case KEY_k:
+    case KEY_DOWN:
+    case KEY_DOWN_SPARE:
       return Move::kDownFine;
     default:
       return Move::kNone;
@@ -121,7 +119,7 @@ bool peek_key(uint16_t& code) {
 }  // namespace
 
 bool is_pointer_key(uint16_t code) {
-  return code == kDelete || (code & 0xFF) == kEnterChar || move_of(code) != Move::kNone;
+  return code == KEY_DELETE || key_char(code) == CHAR_ENTER || move_of(code) != Move::kNone;
 }
 
 void poll_input(int16_t& button, int16_t& x, int16_t& y) {
@@ -133,11 +131,11 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   }
   if (!is_pointer_key(code)) return;  // left for the callers; the mouse is not read
   machine().keyboard.pop(code);
-  if (code == kDelete) {
+  if (code == KEY_DELETE) {
     button = 2;
     return;
   }
-  if ((code & 0xFF) == kEnterChar) {
+  if (key_char(code) == CHAR_ENTER) {
     button = i16(button ^ 1);
     pointer.enter_toggled = 1;
     return;

@@ -38,7 +38,7 @@ void build_glyph_offsets(int16_t glyph_size) {
   }
 }
 
-void draw_text(int16_t action, int16_t x, int16_t y, const char* text) {
+void draw_text(PutAction action, int16_t x, int16_t y, const char* text) {
   if (text == nullptr) return;
   const auto top = static_cast<int16_t>(y - 6);
   for (const char* p = text; *p != '\0'; ++p) {

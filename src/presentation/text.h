@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "presentation/graphics.h"
+
 namespace baize {
 
 struct FontState {
@@ -21,6 +23,6 @@ extern FontState font;
 void build_glyph_offsets(int16_t glyph_size);
 
 // Draws text with its glyph tops at y - 6, 8 pixels a character, combining by `action`.
-void draw_text(int16_t action, int16_t x, int16_t y, const char* text);
+void draw_text(PutAction action, int16_t x, int16_t y, const char* text);
 
 }  // namespace baize

@@ -1,6 +1,7 @@
 #include "roulette/wheel_spin.h"
 
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 #include "table/random.h"
@@ -84,28 +85,17 @@ std::span<uint8_t> piece(std::span<uint8_t> all, int32_t offset, int32_t size) {
   return all.subspan(static_cast<size_t>(offset), n);
 }
 
-// Puts the tick vector back and silences the speaker, also when the spin is left early (a
-// quit request raised inside the wait for a frame).
-class HookGuard {
- public:
-  HookGuard() {
-    spin_pacing.previous_tick_handler = machine().timer.user_vector();
-    machine().timer.set_user_vector(&timer_tick_hook);
-  }
-  ~HookGuard() { remove(); }
-  void remove() {
-    if (!installed_) return;
-    installed_ = false;
+// Puts the tick hook in place; the action returned puts the tick vector back and silences the
+// speaker, also when the spin is left early (a quit request raised inside the wait for a frame).
+auto install_tick_hook() {
+  spin_pacing.previous_tick_handler = machine().timer.user_vector();
+  machine().timer.set_user_vector(&timer_tick_hook);
+  return ScopeExit([] {
     tone_off();
     machine().timer.set_user_vector(spin_pacing.previous_tick_handler);
     spin_pacing.previous_tick_handler = nullptr;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-
- private:
-  bool installed_ = true;
-};
+  });
+}
 
 void draw_ega_ball(BallStep previous, BallStep p) {
   if (visible(previous)) ega_put_planar(previous.x, previous.y, table.ball_background, 4);
@@ -149,7 +139,7 @@ void spin_wheel() {
   int16_t countdown = 150;
   BallStep previous{0, 0};
 
-  HookGuard hook;
+  auto hook = install_tick_hook();
   while (phase < 4) {
     while (!spin_pacing.frame_due) machine().idle();
     spin_pacing.frame_due = 0;
@@ -200,7 +190,7 @@ void spin_wheel() {
       spin_pacing.slow_level = static_cast<int16_t>(spin_pacing.slow_level + 1);
     }
   }
-  hook.remove();
+  hook.run_now();
   put_image(0, 0, table.spin_buffer, PUT_PSET);
 }
 

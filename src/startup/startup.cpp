@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 #include "craps/craps_game.h"
 #include "craps/craps_state.h"
@@ -15,6 +14,7 @@
 #include "presentation/text.h"
 #include "roulette/roulette_game.h"
 #include "roulette/wheel_spin.h"
+#include "startup/data_checks.h"
 #include "startup/disk_lock.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
@@ -31,23 +31,6 @@ namespace {
 constexpr int16_t kModeEga = 0x0D;
 constexpr int16_t kModeCga = 4;
 constexpr int16_t kModeText = 3;
-constexpr uint16_t kEgaScreenBudget = 32004;
-constexpr uint16_t kCgaScreenBudget = 16004;
-constexpr int kPaletteBytes = 64;
-
-// Where TEXTPART keeps each small picture, per video kind.
-struct TextpartLayout {
-  int32_t pointer_at, pointer_bytes;  // mask, then picture, of pointer_bytes each
-  int32_t chip_mask_at, ball_at, small_bytes;
-  int32_t glyphs_at, glyph_bytes;
-};
-constexpr TextpartLayout kTextpartEga = {6159, 132, 564, 2187, 84, 3611, 2412};
-constexpr TextpartLayout kTextpartCga = {6023, 68, 1715, 2153, 34, 2271, 1340};
-
-const TextpartLayout& textpart_layout(int16_t kind) {
-  return kind == VIDEO_EGA ? kTextpartEga : kTextpartCga;
-}
-
 // The storage behind every buffer of the run; allocated once per run.
 struct Storage {
   std::vector<uint8_t> pointer_mask, pointer_save, pointer_picture;
@@ -98,14 +81,10 @@ void reset_run_state() {
   g_disk_lock.release();
 }
 
-std::string drive_name(int drive) {
-  return std::string(1, static_cast<char>('A' + std::clamp(drive, 1, 26) - 1)) + ":";
-}
-
-std::string game_name(int16_t kind) {
+std::string game_name(GameKind kind) {
   return kind == GAME_ROULETTE ? "roulette" : "craps";
 }
-std::string video_name(int16_t kind) {
+std::string video_name(VideoKind kind) {
   return kind == VIDEO_CGA ? "cga" : "ega";
 }
 
@@ -170,120 +149,6 @@ void read_at(int handle, int32_t offset, std::span<uint8_t> into) {
 void set_width_field(std::span<uint8_t> image, uint16_t width) {
   image[0] = static_cast<uint8_t>(width & 0xFF);
   image[1] = static_cast<uint8_t>(width >> 8);
-}
-
-// --- Data file checks ---------------------------------------------------------------------------
-
-struct Shape {
-  uint16_t width_field;
-  uint16_t height;
-};
-
-uint16_t word_at(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::string where(const char* name) {
-  return std::string("The data file ") + name + " on drive " +
-         drive_name(machine().dos.current_drive());
-}
-
-std::optional<std::vector<uint8_t>> file_bytes(const char* name, std::string& problem) {
-  FileRead r = machine().dos.read_prefix(name);
-  if (r.ok()) return std::move(r.bytes);
-  if (r.problem == FileProblem::kMissing || r.problem == FileProblem::kNoDrive) {
-    problem = std::string("The data file ") + name + " is not on drive " +
-              drive_name(machine().dos.current_drive()) + ".";
-  } else {
-    problem = where(name) + " " + describe(r.problem, r.host_error) + ".";
-  }
-  return std::nullopt;
-}
-
-using Problem = std::optional<std::string>;
-// Looks at the bytes of a data file that was read whole.
-using Inspect = std::function<Problem(std::span<const uint8_t>)>;
-
-Problem check_raw(const char* name, size_t needed, const Inspect& inspect = nullptr) {
-  std::string problem;
-  auto bytes = file_bytes(name, problem);
-  if (!bytes) return problem;
-  if (bytes->size() < needed) {
-    return where(name) + " is too short: it holds " + std::to_string(bytes->size()) +
-           " bytes, at least " + std::to_string(needed) + " are needed.";
-  }
-  return inspect ? inspect(*bytes) : std::nullopt;
-}
-
-Problem check_shape(const char* name, std::span<const uint8_t> picture, Shape want,
-                    const std::string& what) {
-  const uint16_t w = word_at(picture, 0), h = word_at(picture, 2);
-  if (w != want.width_field || h != want.height) {
-    return where(name) + " is damaged: " + what + " has the header " + std::to_string(w) + " x " +
-           std::to_string(h) + ", not " + std::to_string(want.width_field) + " x " +
-           std::to_string(want.height) + ".";
-  }
-  return std::nullopt;
-}
-
-// A picture whose width word the program does not use (it replaces or ignores it): only the
-// height is checked.
-Problem check_height(const char* name, std::span<const uint8_t> picture, uint16_t want,
-                     const std::string& what) {
-  const uint16_t h = word_at(picture, 2);
-  if (h != want) {
-    return where(name) + " is damaged: " + what + " has the height " + std::to_string(h) +
-           ", not " + std::to_string(want) + ".";
-  }
-  return std::nullopt;
-}
-
-// A run-length picture: the stream from `at` must give the whole budget, and the picture it
-// gives must have the expected header. An EGA table file starts with a palette header whose
-// 16 entries must be colours the palette accepts.
-Problem check_rle(const char* name, size_t at, bool palette, uint16_t budget,
-                  std::optional<Shape> shape, const Inspect& inspect = nullptr) {
-  std::string problem;
-  auto bytes = file_bytes(name, problem);
-  if (!bytes) return problem;
-  if (palette) {
-    if (bytes->size() < at + kPaletteBytes) {
-      return where(name) + " is too short for its palette header.";
-    }
-    for (int i = 0; i < 16; ++i) {
-      const uint8_t* e = bytes->data() + at + 4 * i;
-      if (e[0] > 63 || e[1] > 63 || e[2] > 63 || e[3] != 0) {
-        return where(name) + " is damaged: palette entry " + std::to_string(i) +
-               " is not a colour.";
-      }
-    }
-    at += kPaletteBytes;
-  }
-  std::vector<uint8_t> decoded;
-  decoded.reserve(budget);
-  for (size_t p = at; p + 1 < bytes->size() && decoded.size() < budget; p += 2) {
-    const int count = static_cast<int8_t>((*bytes)[p]);
-    for (int k = 0; k < count && decoded.size() < budget; ++k) decoded.push_back((*bytes)[p + 1]);
-  }
-  if (decoded.size() < budget) {
-    return where(name) + " is damaged: its picture data ends after " +
-           std::to_string(decoded.size()) + " of " + std::to_string(budget) + " bytes.";
-  }
-  if (shape) {
-    if (auto p = check_shape(name, decoded, *shape, "its picture")) return p;
-  }
-  return inspect ? inspect(decoded) : std::nullopt;
-}
-
-const char* table_file(int16_t game, int16_t kind) {
-  if (game == GAME_ROULETTE) return kind == VIDEO_EGA ? "ROULETTE.EGC" : "ROULETTE.CGC";
-  return kind == VIDEO_EGA ? "CRAP.EGC" : "CRAP.CGC";
-}
-
-std::optional<std::string> check_table_file(int16_t game, int16_t kind) {
-  const bool ega = kind == VIDEO_EGA;
-  return check_rle(table_file(game, kind), 0, ega, ega ? kEgaScreenBudget : kCgaScreenBudget,
-                   Shape{static_cast<uint16_t>(ega ? 320 : 640), 200});
 }
 
 // --- Start-up steps ---------------------------------------------------------------------------
@@ -371,10 +236,10 @@ void load_and_show_table() {
   const bool ega = graphics.video_kind == VIDEO_EGA;
   std::span<uint8_t> buffer(g_storage.table_picture);
   load_rle_image(table_file(table.game_kind, graphics.video_kind), buffer,
-                 ega ? kEgaScreenBudget : kCgaScreenBudget, 0);
+                 ega ? kHeaderBudget : kCgaScreenBudget, 0);
   if (ega) {
-    palette_header = buffer.first(kPaletteBytes);
-    table.table_picture = buffer.subspan(kPaletteBytes);
+    palette_header = buffer.first(kPaletteHeaderBytes);
+    table.table_picture = buffer.subspan(kPaletteHeaderBytes);
   } else {
     table.table_picture = buffer;
   }
@@ -506,79 +371,6 @@ void prompt_until_found(const char* file, const char* text_from_a, const char* t
   }
 }
 
-// The small pictures and the font of TEXTPART. The EGA pointer's width word is replaced by 10
-// after loading, so only its height is looked at.
-Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
-  const bool ega = kind == VIDEO_EGA;
-  const TextpartLayout& t = textpart_layout(kind);
-  const Shape small{static_cast<uint16_t>(ega ? 11 : 22), 10};
-  if (auto p = check_shape("TEXTPART", b.subspan(t.chip_mask_at), small, "the chip mask")) return p;
-  if (auto p = check_shape("TEXTPART", b.subspan(t.ball_at), small, "the ball")) return p;
-  const Shape glyph{static_cast<uint16_t>(ega ? 8 : 16), 8};
-  const int32_t glyph_size = ega ? 36 : 20;
-  for (int g = 0; g < t.glyph_bytes / glyph_size; ++g) {
-    if (auto p = check_shape("TEXTPART", b.subspan(t.glyphs_at + g * glyph_size), glyph,
-                             "glyph " + std::to_string(g + 1) + " of the font")) {
-      return p;
-    }
-  }
-  if (mouse) return std::nullopt;
-  for (int k = 0; k < 2; ++k) {
-    const auto picture = b.subspan(t.pointer_at + k * t.pointer_bytes);
-    const std::string what = k == 0 ? "the pointer mask" : "the pointer picture";
-    if (auto p = check_height("TEXTPART", picture, 16, what)) return p;
-    // CGA: as wide as stored, up to the 4 bytes a row that the picture holds.
-    const uint16_t w = word_at(picture, 0);
-    if (!ega && (w == 0 || w > 32)) {
-      return where("TEXTPART") + " is damaged: " + what + " has the width word " +
-             std::to_string(w) + ", not 1 to 32.";
-    }
-  }
-  return std::nullopt;
-}
-
-// The twenty dice pictures of DICEPART at their offsets. In CGA the masks that end past the
-// first 2,088 bytes are kept behind the EGA part; a file without them still plays (those masks
-// are then empty), so their headers are checked only when the file holds them.
-Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
-  const bool ega = kind == VIDEO_EGA;
-  const auto& offsets = ega ? kDiceOffsetsEga : kDiceOffsetsCga;
-  for (int i = 0; i < 2 * kDicePictures; ++i) {
-    size_t at = static_cast<size_t>(offsets[i]);
-    if (ega) {
-      at += kDiceEgaAt;
-    } else if (at + 4 > static_cast<size_t>(kDiceCgaBytes)) {
-      at = static_cast<size_t>(kDiceCgaTailAt) + (at - kDiceCgaBytes);
-      if (at + 4 > b.size()) continue;
-    }
-    const int k = i % kDicePictures;
-    const Shape want{static_cast<uint16_t>(ega ? kDieWidth[k] : 2 * kDieWidth[k]),
-                     static_cast<uint16_t>(kDieHeight[k])};
-    const std::string what =
-        std::string(i < kDicePictures ? "die picture " : "die mask ") + std::to_string(k + 1);
-    if (auto p = check_shape("DICEPART", b.subspan(at), want, what)) return p;
-  }
-  return std::nullopt;
-}
-
-// The six CGA wheel frames: two blocks each (the even lines, then the odd ones from byte
-// 2,044), whose height words give 30 and 29 lines. Their width words are not used.
-Problem inspect_cga_wheel_frames(std::span<const uint8_t> b) {
-  constexpr size_t kFrameBytes = 4020, kOddAt = 2044;
-  for (size_t f = 0; f < 6; ++f) {
-    for (int bank = 0; bank < 2; ++bank) {
-      const uint16_t h = word_at(b, f * kFrameBytes + (bank ? kOddAt : 0) + 2);
-      const int want_lines = bank ? 29 : 30;
-      if (h / 2 != want_lines) {
-        return where("TORVADAT.CGC") + " is damaged: frame " + std::to_string(f + 1) +
-               " has the height " + std::to_string(h) + " in its " + (bank ? "odd" : "even") +
-               " lines, not " + std::to_string(2 * want_lines) + ".";
-      }
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -611,55 +403,7 @@ void prompt_for_disk_one() {
   clear_screen();
 }
 
-std::optional<std::string> check_first_data_files(int16_t game, int16_t kind, bool mouse) {
-  const bool ega = kind == VIDEO_EGA;
-  const TextpartLayout& t = textpart_layout(kind);
-  int32_t textpart = std::max(
-      {t.chip_mask_at + t.small_bytes, t.ball_at + t.small_bytes, t.glyphs_at + t.glyph_bytes});
-  if (!mouse) textpart = std::max(textpart, t.pointer_at + 2 * t.pointer_bytes);
-  if (auto p =
-          check_raw("TEXTPART", static_cast<size_t>(textpart),
-                    [&](std::span<const uint8_t> b) { return inspect_textpart(b, kind, mouse); })) {
-    return p;
-  }
-  if (game == GAME_ROULETTE) {
-    if (ega) {
-      if (auto p = check_rle("WHEEL1", kWheelEgaAt, false, kWheelEgaBudget, Shape{320, 112})) {
-        return p;
-      }
-      auto frames = [](std::span<const uint8_t> b) -> Problem {
-        for (int f = 0; f < 2; ++f) {
-          if (auto p = check_shape("TORVADAT.EGA", b.subspan(f * kWheelFrameBytes), Shape{144, 54},
-                                   "a wheel frame")) {
-            return p;
-          }
-        }
-        return std::nullopt;
-      };
-      if (auto p = check_raw("TORVADAT.EGA", 2 * kWheelFrameBytes, frames)) return p;
-    } else if (auto p = check_rle("WHEEL1", 0, false, kWheelCgaBudget, Shape{640, 112})) {
-      return p;
-    }
-    return std::nullopt;
-  }
-  if (auto p = check_raw("DICEPART", ega ? kDiceEgaAt + kDiceEgaBytes : kDiceCgaBytes,
-                         [&](std::span<const uint8_t> b) { return inspect_dicepart(b, kind); })) {
-    return p;
-  }
-  return check_table_file(game, kind);
-}
-
-std::optional<std::string> check_second_data_files(int16_t kind) {
-  if (kind == VIDEO_CGA) {
-    if (auto p = check_rle("TORVADAT.CGC", 0, false, kCgaWheelFramesBudget, std::nullopt,
-                           inspect_cga_wheel_frames)) {
-      return p;
-    }
-  }
-  return check_table_file(GAME_ROULETTE, kind);
-}
-
-void choose_table_game(int16_t game_kind) {
+void choose_table_game(GameKind game_kind) {
   table.game_kind = game_kind;
   table.game = game_kind == GAME_ROULETTE ? &roulette_game() : &craps_game();
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "presentation/graphics.h"
+#include "table/table_state.h"
 
 namespace baize {
 
@@ -62,13 +64,13 @@ enum class SaveNowResult {
 SaveNowResult save_now();
 
 struct CommandLine {
-  int16_t game_kind;   // GAME_ROULETTE or GAME_CRAPS
-  int16_t video_kind;  // VIDEO_EGA or VIDEO_CGA
+  GameKind game_kind;
+  VideoKind video_kind;
 };
 CommandLine parse_command_line(const std::vector<std::string>& args);
 
 // Puts the game of `game_kind` at the table: table.game_kind and its description, table.game.
-void choose_table_game(int16_t game_kind);
+void choose_table_game(GameKind game_kind);
 
 // The seed: the low 16 bits of the time of day in milliseconds.
 uint16_t seed_from_time_of_day(const DosTime& t);
@@ -79,14 +81,6 @@ uint16_t seed_from_time_of_day(const DosTime& t);
 // first. Disk one (at exit, in text mode): from B: drive B: is made current again first.
 void prompt_for_disk_two();
 void prompt_for_disk_one();
-
-// What the data files must hold for a run, checked before anything is read from them. Each
-// returns a sentence naming the file and what is wrong, or nothing when all is well.
-// `first` covers the files read from the start drive (and, for craps, everything); `second`
-// the roulette files read after the disk-two prompt.
-std::optional<std::string> check_first_data_files(int16_t game_kind, int16_t video_kind,
-                                                  bool mouse_present);
-std::optional<std::string> check_second_data_files(int16_t video_kind);
 
 // --- Picture buffers beside those of TableState --------------------------------------------
 // EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.

@@ -211,7 +211,7 @@ int16_t chip_index_for_colour(int16_t c, int16_t above) {
   return 0;
 }
 
-void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
+void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode) {
   const int16_t left = static_cast<int16_t>(x - 5);
   const int16_t top = static_cast<int16_t>(y - 5);
   int16_t k = 0;
@@ -335,7 +335,7 @@ bool placement_fits(int16_t cell_stake) {
          stake_fits(table.table_total, table.selected_chip);
 }
 
-int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j) {
+int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, int16_t j) {
   int16_t& cell = table.StakeGrid[i][j];
   switch (action) {
     case SPOT_PLACE:

@@ -59,7 +59,7 @@ void draw_carried_chip();
 // the empty table under it and loads the matching rack chip into chip_picture; CHIP_ERASE
 // restores the empty table only. On the roulette layout a lift or erase also repairs the edge
 // pixels it shares with staked neighbours.
-void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode);
+void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode);
 // Rack index (0..4) of the chip whose centre shows colour c, for the current game and video
 // kind; `above` is the colour of the pixel just above the centre (used in CGA only).
 int16_t chip_index_for_colour(int16_t c, int16_t above);
@@ -97,6 +97,6 @@ bool placement_fits(int16_t cell_stake);
 // down (refused when it does not fit), pick up, remove and query, with their chip pictures.
 // Returns non-zero when a chip was put down or a stack taken off. Payoff information is the
 // game's own.
-int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j);
+int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, int16_t j);
 
 }  // namespace baize

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
+#include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_game.h"
@@ -38,30 +40,23 @@ void show_turn_net(int16_t bx, int16_t by) {
   show();
 }
 
-// Holds back the unwinding of quit requests and the answer to save requests while it lives
-// (a save of a half-settled turn would write a bankroll the player never had), and puts both
-// back as they were.
-class ResultStands {
- public:
-  ResultStands() : unwinds_(machine().quit_unwinds()), holds_(machine().saves_held()) {
-    machine().set_quit_unwinds(false);
-    machine().hold_saves(true);
-  }
-  ~ResultStands() {
-    machine().set_quit_unwinds(unwinds_);
-    machine().hold_saves(holds_);
-  }
-  ResultStands(const ResultStands&) = delete;
-  ResultStands& operator=(const ResultStands&) = delete;
-
- private:
-  bool unwinds_;
-  bool holds_;
-};
+// Holds back the unwinding of quit requests and the answer to save requests until the scope
+// is left (a save of a half-settled turn would write a bankroll the player never had), then
+// puts both back as they were.
+auto hold_result() {
+  const bool unwinds = machine().quit_unwinds();
+  const bool holds = machine().saves_held();
+  machine().set_quit_unwinds(false);
+  machine().hold_saves(true);
+  return ScopeExit([unwinds, holds] {
+    machine().set_quit_unwinds(unwinds);
+    machine().hold_saves(holds);
+  });
+}
 
 }  // namespace
 
-int16_t spot_action(int16_t action) {
+int16_t spot_action(SpotAction action) {
   return table_game().spot_action(action);
 }
 
@@ -75,7 +70,7 @@ int16_t play_turn() {
     // until the turn is settled, and a save asked for waits for the settlement. The waits end at
     // once when a quit or a save is pending, so what is left of the marker's second is skipped;
     // the save is made and the quit unwinds at the next machine call after.
-    ResultStands stands;
+    const auto stands = hold_result();
     log_turn_event(result);
     game.settle(result);
   }

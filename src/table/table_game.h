@@ -9,11 +9,12 @@
 
 #include "table/chips.h"
 #include "table/table_loop.h"
+#include "table/table_state.h"
 
 namespace baize {
 
 struct TableGame {
-  int16_t kind;                // GAME_ROULETTE or GAME_CRAPS
+  GameKind kind;
   const char* leave_question;  // the message of the leave box
   TablePositions positions;    // the bankroll text and the loop's regions
   RackOrigin rack;             // the rack's top-left corner
@@ -21,7 +22,7 @@ struct TableGame {
   std::array<int16_t, 4> ega_chip_colours;
 
   // The game's spot routine on the spot under the pointer (a SpotAction).
-  int16_t (*spot_action)(int16_t action);
+  int16_t (*spot_action)(SpotAction action);
   // The chip centre of a StakeGrid cell, where chips on neighbouring cells can share an edge
   // column; nullptr when no two chips of the layout touch.
   void (*chip_position)(int16_t i, int16_t j, int16_t& x, int16_t& y);

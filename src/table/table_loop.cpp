@@ -87,18 +87,18 @@ void start_of_loop() {
 
 void select_actions() {
   const TablePositions& p = positions();
-  if (p.turn_button.contains(pointer.pointer_x, pointer.pointer_y)) {
+  if (p.turn_button.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     select_turn_button();
-  } else if (p.chip_rack.contains(pointer.pointer_x, pointer.pointer_y)) {
+  } else if (p.chip_rack.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     select_chip_rack();
-  } else if (p.table_region.contains(pointer.pointer_x, pointer.pointer_y)) {
+  } else if (p.table_region.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     select_table();
     if (!pointer.mouse_present) pointer.button_state = 0;
   }
 }
 
 void cancel_actions() {
-  if (positions().table_region.contains(pointer.pointer_x, pointer.pointer_y)) {
+  if (positions().table_region.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     cancel_table();
   }
   if (!pointer.mouse_present) pointer.button_state = 0;
@@ -181,7 +181,7 @@ void show_limits_box() {
 
 void value_key() {
   char text[64];
-  if (positions().chip_rack.contains(pointer.pointer_x, pointer.pointer_y)) {
+  if (positions().chip_rack.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     table.selected_chip = pick_rack_chip();
     if (table.selected_chip != 0) {
       std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);

@@ -9,27 +9,15 @@
 #include <span>
 #include <string>
 
+#include "presentation/keys.h"
+#include "presentation/rect.h"
+#include "table/chips.h"
+#include "table/table_state.h"
+
 namespace baize {
 
-// Command keys (BIOS codes, scan code x 256 + character).
-inline constexpr uint16_t KEY_CTRL_Q = 0x1011;
-inline constexpr uint16_t KEY_CTRL_S = 0x1F13;
-inline constexpr uint16_t KEY_CTRL_O = 0x180F;
-inline constexpr uint16_t KEY_CTRL_L = 0x260C;
-inline constexpr uint16_t KEY_CTRL_R = 0x1312;
-inline constexpr uint16_t KEY_CTRL_V = 0x2F16;
-// The repeat-bet key answers to its character alone, whatever the scan code.
-inline constexpr uint16_t KEY_CHAR_B = 0x0042;
-inline constexpr uint16_t KEY_CHAR_b = 0x0062;
-inline constexpr uint16_t KEY_CHAR_MASK = 0x00FF;
-
-// A screen region; the pointer is inside when left < x < right and top < y < bottom.
-struct Region {
-  int16_t left, top, right, bottom;
-  bool contains(int16_t x, int16_t y) const {
-    return left < x && x < right && top < y && y < bottom;
-  }
-};
+// A screen region of the table loop: tested with strictly_contains, a point on an edge is outside.
+using Region = Rect;
 
 // Where the loop draws and what it tests; each game's TableGame holds its own.
 struct TablePositions {
@@ -69,7 +57,7 @@ bool act_on_table_key(uint16_t key);
 void table_loop();
 
 // The current game's spot routine on the spot under the pointer.
-int16_t spot_action(int16_t action);
+int16_t spot_action(SpotAction action);
 // Plays one turn of the current game (spin or roll, then settlement) and returns its result
 // code: roulette 1 "00", 2 "0", n + 2 the number n; craps first die x 256 + second die.
 int16_t play_turn();

@@ -45,7 +45,7 @@ struct TableState {
   int16_t table_total = 0;
   int16_t turn_net = 0;
   int16_t table_level = 0;
-  int16_t game_kind = 0;
+  GameKind game_kind{};             // set by the start-up
   const TableGame* game = nullptr;  // the description of the game game_kind names
   std::span<uint8_t> clean_table;
   std::array<uint8_t, 84> carry_background{};  // 11 x 10 pixels

@@ -141,7 +141,7 @@ class CrapsTest : public ::testing::Test {
   void start(int16_t kind) {
     table = TableState{};
     craps = CrapsState{};
-    graphics.video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     paint_table();

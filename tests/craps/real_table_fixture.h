@@ -75,7 +75,7 @@ class RealCrapsTable : public ::testing::Test {
   void open(int16_t kind) {
     table = TableState{};
     craps = CrapsState{};
-    graphics.video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);
     seat_mouse_player(machine_);

@@ -40,7 +40,8 @@ struct ActionCase {
   int16_t point;
   std::vector<Stake> stakes;
   std::vector<BoxBets> boxes;
-  int16_t x, y, action;
+  int16_t x, y;
+  SpotAction action;
   // What should follow.
   int16_t result, carried;
   int16_t cell_i, cell_j, cell_after;

@@ -86,7 +86,7 @@ class DataSetTest : public ::testing::Test {
 
   void set_kind(int16_t kind) {
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    graphics.video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
   }
 
   // Decodes a table picture and puts it on a fresh screen; returns the palette header (EGA).
@@ -168,7 +168,7 @@ class DataSetTest : public ::testing::Test {
 
   Machine machine_;
   SteppingHost host_;
-  int16_t saved_kind_ = VIDEO_EGA;
+  VideoKind saved_kind_ = VIDEO_EGA;
 };
 
 }  // namespace baize::test

@@ -41,7 +41,7 @@ class DialogTest : public ::testing::Test {
   // (x, y), as the table has it when it opens a box.
   void start(int16_t kind, bool mouse) { start(kind, mouse, home_x_, home_y_); }
   void start(int16_t kind, bool mouse, int16_t x, int16_t y) {
-    graphics.video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     uint32_t v = 987654321u;
     auto next = [&v] {

@@ -192,7 +192,7 @@ TEST_P(GraphicsModeTest, PutCombinesEachPixelByTheAction) {
   const int w = 13, h = 6;
   const auto pic =
       make_picture(mc.ega, w, h, [&](int x, int y) { return (x * 7 + y * 3 + 1) % (mc.max + 1); });
-  for (const int16_t action : {PUT_OR, PUT_AND, PUT_PRESET, PUT_PSET, PUT_XOR}) {
+  for (const PutAction action : {PUT_OR, PUT_AND, PUT_PRESET, PUT_PSET, PUT_XOR}) {
     scatter(11);
     const auto before = screen();
     const int16_t px = 37, py = 51;  // an unaligned position
@@ -292,7 +292,7 @@ TEST_P(GraphicsModeTest, MalformedPicturesDrawNothing) {
   struct Case {
     const char* what;
     std::vector<uint8_t> image;
-    int16_t action;
+    int16_t action;  // out-of-range actions too
   };
   const std::vector<Case> cases = {
       {"action 5", good, 5},
@@ -308,7 +308,7 @@ TEST_P(GraphicsModeTest, MalformedPicturesDrawNothing) {
   };
   for (const Case& c : cases) {
     clear_screen();
-    put_image(20, 20, c.image, c.action);
+    put_image(20, 20, c.image, static_cast<PutAction>(c.action));
     int lit = 0;
     for (const int v : screen()) lit += v != 0;
     EXPECT_EQ(lit, 0) << c.what;

@@ -134,7 +134,7 @@ TEST_F(SpotActionTest, PlaceAddsTheChipOrTheCarriedStake) {
 
 TEST_F(SpotActionTest, PickUpAndRemoveTakeTheWholeStack) {
   const Screen empty = screen();
-  for (int16_t action : {SPOT_PICK_UP, SPOT_REMOVE}) {
+  for (SpotAction action : {SPOT_PICK_UP, SPOT_REMOVE}) {
     SCOPED_TRACE(action);
     point_at(0, 8);
     table.selected_chip = 100;
@@ -182,7 +182,7 @@ TEST_F(SpotActionTest, TheDeadStripAndTheGapsTakeNothing) {
   const std::pair<int16_t, int16_t> points[] = {{274, 100}, {275, 50},  {277, 100},
                                                 {35, 160},  {100, 169}, {10, 10}};
   for (const auto& [x, y] : points) {
-    for (int16_t action : {SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE}) {
+    for (SpotAction action : {SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE}) {
       pointer.pointer_x = x;
       pointer.pointer_y = y;
       table.carried_stake = 40;

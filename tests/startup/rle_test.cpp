@@ -40,7 +40,7 @@ class RleTest : public ::testing::Test {
   fs::path dir_;
   Machine machine_;
   SteppingHost host_;
-  int16_t saved_kind_ = VIDEO_EGA;
+  VideoKind saved_kind_ = VIDEO_EGA;
 };
 
 constexpr uint8_t kUntouched = 0xEE;
@@ -101,7 +101,7 @@ TEST_F(RleTest, TheHeaderIsReadOnlyForTheEgaTableBudget) {
   for (int k = 0; k < 64; ++k) file[k] = static_cast<uint8_t>(k + 1);
   file.insert(file.end(), {0x7F, 0x07, 0x7F, 0x07});
   write("TABLE", file);
-  for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
+  for (VideoKind kind : {VIDEO_EGA, VIDEO_CGA}) {
     graphics.video_kind = kind;
     std::vector<uint8_t> dest(32072, kUntouched);
     const RleLoadResult r = load_rle_image_counted("TABLE", dest, 32004, 0);

@@ -113,7 +113,7 @@ TEST(TableLoop, BothButtonsAfterAClickAskAboutLeaving) {
 }
 
 struct RegionCase {
-  int16_t game;
+  GameKind game;
   int16_t x, y;
   bool turn_button, rack, layout;
 };
@@ -136,9 +136,9 @@ TEST(TableLoop, TheRegionsOfEachGameLieWhereTheTableShowsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
     const TablePositions p = (c.game == GAME_ROULETTE ? roulette_game() : craps_game()).positions;
-    EXPECT_EQ(p.turn_button.contains(c.x, c.y), c.turn_button);
-    EXPECT_EQ(p.chip_rack.contains(c.x, c.y), c.rack);
-    EXPECT_EQ(p.table_region.contains(c.x, c.y), c.layout);
+    EXPECT_EQ(p.turn_button.strictly_contains(c.x, c.y), c.turn_button);
+    EXPECT_EQ(p.chip_rack.strictly_contains(c.x, c.y), c.rack);
+    EXPECT_EQ(p.table_region.strictly_contains(c.x, c.y), c.layout);
   }
 }
 

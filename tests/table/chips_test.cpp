@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(AllChips, LiftTest,
 
 TEST_F(ChipsTest, ColourTablePerGameAndVideoKind) {
   struct Case {
-    int16_t game, kind, colour, above, k;
+    GameKind game;
+    VideoKind kind;
+    int16_t colour, above, k;
   };
   const Case cases[] = {
       {GAME_ROULETTE, VIDEO_EGA, 1, 0, 1}, {GAME_ROULETTE, VIDEO_EGA, 10, 0, 2},

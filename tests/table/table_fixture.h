@@ -73,14 +73,14 @@ class TableTest : public ::testing::Test {
 
   // A fresh table of `game` in `kind`: busy background, rack, mask, font, clean_table.
   void start(int16_t game, int16_t kind) {
-    graphics.video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     graphics.palette_shadow = kPaletteShadowInitial;
     m_.mouse.set_installed(true);
     detect_mouse();
     table = TableState{};
     craps = CrapsState{};
-    choose_table_game(game);
+    choose_table_game(static_cast<GameKind>(game));
     pointer.pointer_x = 160;
     pointer.pointer_y = 100;
     pointer.button_state = 0;

@@ -768,7 +768,7 @@ TEST(TableLoopResults, TheResultsScreenListsTheLastTurnsNewestFirst) {
 
 TEST(TableLoopResults, ResultLinesAndColourWords) {
   struct Case {
-    int16_t game;
+    GameKind game;
     int16_t index;
     int16_t code;
     const char* line;
@@ -781,7 +781,7 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
       {GAME_ROULETTE, 4, 37, "05  35", " Black"},   {GAME_ROULETTE, 5, 12, "06  10", " Black"},
       {GAME_CRAPS, 0, 3 * 256 + 5, "01  3  5", ""}, {GAME_CRAPS, 19, 6 * 256 + 6, "20  6  6", ""},
   };
-  const int16_t kept = table.game_kind;
+  const GameKind kept = table.game_kind;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     choose_table_game(c.game);
