@@ -1,0 +1,22 @@
+// The page's host: the picture on a canvas, keys and mouse from the page's events, the speaker
+// through Web Audio, time from the page's clock (stopped while the page is hidden) and drive C:
+// kept in the browser's storage. The program runs on the page's one thread: at every pump the
+// host hands the picture and sound to the page and, when the program is only waiting, sleeps
+// (the program's stack is put aside with Asyncify) until input, a timer tick or a frame is due.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "hosts/host_options.h"
+
+namespace baize {
+
+std::unique_ptr<RunHost> make_web_host(Machine& machine, const HostOptions& options,
+                                       const char* title);
+
+// What the host calls when the page is hidden or closed: writes the player's file as it stands
+// without leaving. Programs that keep a player's file set it while they run.
+void set_web_save_now(std::function<void()> save_now);
+
+}  // namespace baize
