@@ -62,14 +62,19 @@ function(baize_web_programs)
   target_link_options(baize-web PRIVATE ${async} ${preload} -lidbfs.js -sENVIRONMENT=web
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sEXIT_RUNTIME=0
                       -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
-                      "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
-                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+                      "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall']"
+                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_new_player','_baize_web_frame']"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js")
   set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS ${deps}
                ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js
                ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-add.json)
   # The page around the program.
-  add_custom_command(TARGET baize-web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/baize-page.js
-            ${page_dir}/baize-page.css ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/)
+  set(page_out "")
+  foreach(f index.html baize-page.js baize-page.css)
+    add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${f} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      DEPENDS ${page_dir}/${f})
+    list(APPEND page_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f})
+  endforeach()
+  add_custom_target(baize-web-page ALL DEPENDS ${page_out})
 endfunction()

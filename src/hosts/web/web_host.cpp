@@ -60,7 +60,8 @@ std::function<void()>& save_now_hook() {
 
 class WebHost : public RunHost {
  public:
-  WebHost(Machine& m, const HostOptions& o) : m_(m), options_(o) {}
+  // Machine time starts with the host.
+  WebHost(Machine& m, const HostOptions& o) : m_(m), options_(o), t0_ms_(baize_web_now_ms()) {}
   ~WebHost() override {
     if (g_running == &m_) g_running = nullptr;
   }
@@ -90,7 +91,7 @@ class WebHost : public RunHost {
   }
 
   uint64_t now_us() const override {
-    const double ms = baize_web_now_ms();
+    const double ms = baize_web_now_ms() - t0_ms_;
     const uint64_t us = ms > 0 ? static_cast<uint64_t>(ms * 1000.0) : 0;
     last_now_ = std::max(last_now_, us);
     return last_now_;
@@ -376,6 +377,7 @@ class WebHost : public RunHost {
 
   Machine& m_;
   HostOptions options_;
+  double t0_ms_;
   mutable uint64_t last_now_ = 0;
 
   PictureLayout layout_;

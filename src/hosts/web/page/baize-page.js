@@ -37,7 +37,7 @@
   };
 
   const stats = {
-    loadedMs: 0, firstFrameMs: 0, frames: 0, latencies: [], chunks: 0, lateChunks: 0,
+    loadedMs: 0, presents: [], frames: 0, latencies: [], handlerLatencies: [], chunks: 0, lateChunks: 0,
     syncs: 0, ended: null,
   };
 
@@ -74,14 +74,20 @@
       host.timer = setTimeout(wake, timeoutMs);
     }  // hidden: only an input record or the page coming back wakes it
   };
-  function push(kind, a, b, c) {
-    host.events.push([kind, a | 0, b | 0, c | 0, performance.now()]);
+  // `at`: when the event happened (its timeStamp), for the input-to-program figure.
+  function push(kind, a, b, c, at) {
+    const now = performance.now();
+    host.events.push([kind, a | 0, b | 0, c | 0, at === undefined ? now : at, now]);
     if (host.waking) wake();
   }
   host.noteTaken = function (e) {
     if (e[0] <= Kind.buttonUp) {
-      stats.latencies.push(performance.now() - e[4]);
+      // From the event's time stamp, and from the moment the page's handler saw it.
+      const now = performance.now();
+      stats.latencies.push(now - e[4]);
+      stats.handlerLatencies.push(now - e[5]);
       if (stats.latencies.length > 1000) stats.latencies.shift();
+      if (stats.handlerLatencies.length > 1000) stats.handlerLatencies.shift();
     }
   };
 
@@ -104,6 +110,7 @@
   fitCanvas();
 
   host.present = function (pixels, w, h, dx, dy, dw, dh, iw, ih) {
+    host.layout = { dx, dy, dw, dh, w, h };
     if (frame.width !== w || frame.height !== h) {
       frame.width = w;
       frame.height = h;
@@ -128,7 +135,13 @@
       ctx.drawImage(inter, dx, dy, dw, dh);
     }
     stats.frames++;
-    if (!stats.firstFrameMs && stats.frames > 1) stats.firstFrameMs = performance.now();
+    // The first frames' times and a cheap digest of each, so a test can tell when the picture
+    // it finds at rest was first shown.
+    if (stats.presents.length < 300) {
+      let digest = 0;
+      for (let i = 0; i < pixels.length; i += 7) digest = (digest * 31 + pixels[i]) | 0;
+      stats.presents.push([performance.now(), digest]);
+    }
   };
   host.pointerHidden = function (hidden) {
     canvas.classList.toggle('no-pointer', hidden);
@@ -158,7 +171,10 @@
     host.audioCtx = new AC();
     push(Kind.audioStarted, 0, 0, 0);
   }
+  // Keys typed into the page's own form are the form's.
+  const formKey = (e) => /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName || '');
   window.addEventListener('keydown', (e) => {
+    if (formKey(e)) return;
     startAudio();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -170,13 +186,14 @@
     e.preventDefault();  // the table's keys, Ctrl ones too, are the program's
     const lock = scan === 0x3a || scan === 0x45 || scan === 0x46;
     if (e.repeat && lock) return;
-    push(Kind.keyDown, scan, 0, 0);
+    push(Kind.keyDown, scan, 0, 0, e.timeStamp);
   });
   window.addEventListener('keyup', (e) => {
+    if (formKey(e)) return;
     const scan = scanCodes[e.code];
     if (scan === undefined) return;
     e.preventDefault();
-    push(Kind.keyUp, scan, 0, 0);
+    push(Kind.keyUp, scan, 0, 0, e.timeStamp);
   });
   function position(e) {
     const r = canvas.getBoundingClientRect();
@@ -186,19 +203,19 @@
   const buttonBits = [1, 4, 2];  // left, middle, right
   canvas.addEventListener('pointermove', (e) => {
     const [x, y] = position(e);
-    push(Kind.move, x, y, 0);
+    push(Kind.move, x, y, 0, e.timeStamp);
   });
   canvas.addEventListener('pointerdown', (e) => {
     startAudio();
     canvas.focus();
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = position(e);
-    if (e.button < 3) push(Kind.buttonDown, buttonBits[e.button], x, y);
+    if (e.button < 3) push(Kind.buttonDown, buttonBits[e.button], x, y, e.timeStamp);
     e.preventDefault();
   });
   canvas.addEventListener('pointerup', (e) => {
     const [x, y] = position(e);
-    if (e.button < 3) push(Kind.buttonUp, buttonBits[e.button], x, y);
+    if (e.button < 3) push(Kind.buttonUp, buttonBits[e.button], x, y, e.timeStamp);
     e.preventDefault();
   });
   canvas.addEventListener('pointerleave', () => push(Kind.pointerLeft, 0, 0, 0));
@@ -371,16 +388,74 @@
 
   // Set by the menu part of the page; by default the table with the page's choices.
   Module.baizeStart = function () {
-    if (typeof window.baizeChoose === 'function') {
-      window.baizeChoose(run);
-    } else {
+    if (params.get('args') || typeof window.baizeChoose !== 'function') {
       run(params.get('args') || 'r x e');
+    } else {
+      window.baizeChoose(run);
     }
   };
   function run(commandLine) {
     statusLine.textContent = 'Alt+Enter: fullscreen. Both mouse buttons or Ctrl+Q: leave.';
     canvas.focus();
-    Module.callMain(['--drive', 'C=/c'].concat(commandLine.split(/\s+/).filter(Boolean)));
+    const options = ['--drive', 'C=/c'];
+    // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.
+    if (params.get('time')) options.push('--time-of-day', params.get('time'));
+    Module.callMain(options.concat(commandLine.split(/\s+/).filter(Boolean)));
   }
+  // The picture the program shows, before scaling and without the cursor.
+  window.baizeFrame = function () {
+    const dims = Module._malloc(8);
+    const ptr = Module._baize_web_frame(dims, dims + 4);
+    const w = Module.HEAP32[dims >> 2], h = Module.HEAP32[(dims >> 2) + 1];
+    Module._free(dims);
+    if (!ptr) return null;
+    return { w, h, data: new Uint8Array(Module.HEAPU8.buffer, ptr, w * h * 4).slice() };
+  };
   window.baizeRun = run;
+})();
+
+// The page's own player form: a new player, the game and the video kind, then the table.
+(function () {
+  const form = document.getElementById('chooser');
+  const playerLine = document.getElementById('player');
+  function showPlayer() {
+    let bytes = null;
+    try {
+      bytes = window.Module.FS.readFile('/c/SCORES');
+    } catch (e) {
+      bytes = null;
+    }
+    if (!bytes || bytes.length < 186) {
+      playerLine.textContent = 'No player in this browser yet: give a name and press New player.';
+      return false;
+    }
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+    let name = '';
+    for (let i = 8; i < 24 && bytes[i]; i++) name += String.fromCharCode(bytes[i]);
+    const bank = view.getInt32(182, true);
+    playerLine.textContent = (name || 'Player') + ': bankroll $' + bank.toLocaleString('en-US') +
+                             ', table level ' + view.getInt16(180, true);
+    return true;
+  }
+  window.baizeChoose = function (run) {
+    form.hidden = false;
+    const have = showPlayer();
+    document.getElementById(have ? 'play' : 'name').focus();
+    document.getElementById('create').onclick = () => {
+      const name = document.getElementById('name').value.trim();
+      if (!window.Module.ccall('baize_web_new_player', 'number', ['string'], [name])) {
+        playerLine.textContent = 'The new player could not be written.';
+        return;
+      }
+      window.Module.baizeHost.syncStorage();
+      showPlayer();
+      document.getElementById('play').focus();
+    };
+    form.onsubmit = (e) => {
+      e.preventDefault();
+      if (!showPlayer()) return;
+      form.hidden = true;
+      run(document.getElementById('game').value + ' x ' + document.getElementById('video').value);
+    };
+  };
 })();

@@ -1,0 +1,271 @@
+// The browser level: headless Chromium driven with puppeteer-core against the page served on
+// loopback. A new player, the roulette table, a chip dragged with real mouse events, a spin,
+// the leave box and the bankroll saved; a reload that shows it; a second tab refused; craps in
+// CGA. Each picture at rest, before scaling, is compared pixel for pixel with the headless
+// run of the same steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
+// Prints the figures (first table frame, idle processor use, input latency, late sound chunks).
+//   node browser_test.js WEB_BIN_DIR NATIVE_TABLE DATASET_DIR WORK_DIR NPM_PREFIX
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [webDir, nativeTable, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
+const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
+const here = __dirname;
+const figures = {};
+let failures = 0;
+
+function check(ok, what) {
+  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.BAIZE_CHROMIUM) return process.env.BAIZE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
+}
+
+// The native headless run of a page script, from the same SCORES: its pictures and SCORES.
+function reference(name, args, scores) {
+  const dir = path.join(work, 'ref-' + name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  for (const f of fs.readdirSync(datasetDir)) {
+    if (/^[A-Z]/.test(f)) fs.copyFileSync(path.join(datasetDir, f), path.join(dir, f));
+  }
+  fs.writeFileSync(path.join(dir, 'TITLE.EXE'), '#!\n');
+  fs.writeFileSync(path.join(dir, 'SCORES'), scores);
+  execFileSync(nativeTable, [...args.split(' '), '--headless', '--script',
+    path.join(here, name + '_page.txt'), '--time-of-day', '10:14:00'], { cwd: dir });
+  return dir;
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    p.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ proc: p, port: Number(m[1]) });
+    });
+    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
+  });
+}
+
+// Processor time (in clock ticks) of a process and all its descendants.
+function treeTicks(root) {
+  const children = {};
+  const ticks = {};
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + d + '/stat', 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      (children[f[1]] = children[f[1]] || []).push(d);
+      ticks[d] = Number(f[11]) + Number(f[12]);
+    } catch (e) { /* gone */ }
+  }
+  let sum = 0;
+  const todo = [String(root)];
+  while (todo.length) {
+    const p = todo.pop();
+    sum += ticks[p] || 0;
+    todo.push(...(children[p] || []));
+  }
+  return sum;
+}
+
+async function main() {
+  fs.mkdirSync(work, { recursive: true });
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.port + '/index.html?time=10:14:00';
+  const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-profile-'));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    page.on('console', (m) => { if (m.type() === 'error') console.log('page: ' + m.text()); });
+
+    async function atRest(quietMs = 800, limitMs = 60000) {
+      let last = null, since = Date.now();
+      const start = Date.now();
+      for (;;) {
+        const d = await page.evaluate(() => {
+          const f = window.baizeFrame();
+          if (!f) return null;
+          let h = 0;
+          for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
+          return h + ':' + window.baizeStats.frames;
+        });
+        if (d !== last) { last = d; since = Date.now(); }
+        if (d !== null && Date.now() - since >= quietMs) return;
+        if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
+        await sleep(100);
+      }
+    }
+    async function samePicture(png, what) {
+      const data = fs.readFileSync(png).toString('base64');
+      const diff = await page.evaluate(async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const want = g.getImageData(0, 0, c.width, c.height).data;
+        const f = window.baizeFrame();
+        if (!f || f.w !== c.width || f.h !== c.height) return -1;
+        let n = 0;
+        for (let i = 0; i < want.length; i += 4) {
+          if (want[i] !== f.data[i] || want[i + 1] !== f.data[i + 1] || want[i + 2] !== f.data[i + 2]) n++;
+        }
+        return n;
+      }, data);
+      check(diff === 0, what + (diff === 0 ? '' : ' (' + diff + ' pixels differ)'));
+    }
+    // The page position of the centre of screen pixel (x, y).
+    async function at(x, y) {
+      return page.evaluate((x, y) => {
+        const l = window.Module.baizeHost.layout;
+        const c = document.getElementById('screen');
+        const r = c.getBoundingClientRect();
+        const s = r.width / c.width;
+        return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
+      }, x, y);
+    }
+    async function moveTo(x, y, steps = 1) {
+      const [px, py] = await at(x, y);
+      await page.mouse.move(px, py, { steps });
+    }
+    const readScores = () => page.evaluate(() => Array.from(window.Module.FS.readFile('/c/SCORES')));
+    const waitFor = (fn, what, ms = 20000) => page.waitForFunction(fn, { timeout: ms, polling: 50 })
+      .catch(() => { throw new Error('timed out waiting for ' + what); });
+
+    // The page with no player: the form, then a new player.
+    await page.goto(base);
+    await waitFor(() => !document.getElementById('chooser').hidden, 'the player form');
+    check(/No player/.test(await page.$eval('#player', (e) => e.textContent)), 'a new browser has no player');
+    await page.type('#name', 'Tester');
+    await page.click('#create');
+    const startScores = Buffer.from(await readScores());
+    check(/Tester: bankroll \$1,000/.test(await page.$eval('#player', (e) => e.textContent)), 'a new player with $1,000');
+
+    // Roulette in EGA.
+    const ref = reference('roulette', 'r x e', startScores);
+    await page.select('#game', 'r');
+    await page.select('#video', 'e');
+    await page.click('#play');
+    await atRest();
+    await samePicture(path.join(ref, 'table.png'), 'roulette EGA table, as headless');
+    await moveTo(193, 21, 4);
+    await page.mouse.down();
+    await sleep(60);
+    await moveTo(170, 60, 8);
+    await moveTo(146, 100, 8);
+    await sleep(60);
+    await page.mouse.up();
+    await atRest();
+    await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17, as headless');
+
+    // Idle at the table: the browser's processes' processor time over a few seconds.
+    const clk = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+    const pid = browser.process().pid;
+    const t0 = treeTicks(pid), w0 = Date.now();
+    await sleep(5000);
+    figures.idle_cpu_percent = +((treeTicks(pid) - t0) / clk / ((Date.now() - w0) / 1000) * 100).toFixed(2);
+
+    const before = await page.evaluate(() => ({ chunks: window.baizeStats.chunks, late: window.baizeStats.lateChunks }));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('s');
+    await page.keyboard.up('Control');
+    await atRest(1200, 90000);
+    await samePicture(path.join(ref, 'spun.png'), 'the spin settled, as headless');
+    const after = await page.evaluate(() => ({ chunks: window.baizeStats.chunks, late: window.baizeStats.lateChunks }));
+    figures.spin_audio_chunks = after.chunks - before.chunks;
+    figures.spin_late_chunks = after.late - before.late;
+    check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
+
+    await page.keyboard.down('Control');
+    await page.keyboard.press('q');
+    await page.keyboard.up('Control');
+    await atRest();
+    await samePicture(path.join(ref, 'leave.png'), 'the leave box (Ctrl+Q kept from the browser), as headless');
+    const syncs = await page.evaluate(() => window.baizeStats.syncs);
+    await moveTo(130, 120, 4);
+    await page.mouse.down();
+    await sleep(60);
+    await page.mouse.up();
+    await waitFor(() => window.baizeStats.ended !== null, 'the table to end');
+    await waitFor(`window.baizeStats.syncs > ${syncs}`, 'drive C: to be written to the browser');
+    const endScores = Buffer.from(await readScores());
+    check(endScores.equals(fs.readFileSync(path.join(ref, 'SCORES'))), 'SCORES as the headless run wrote it');
+    const bankroll = endScores.readInt32LE(182);
+    figures.latency_ms = await page.evaluate(() => {
+      const l = window.baizeStats.latencies.slice().sort((a, b) => a - b);
+      const h = window.baizeStats.handlerLatencies.slice().sort((a, b) => a - b);
+      return { event_median: +l[l.length >> 1].toFixed(3), event_max: +l[l.length - 1].toFixed(3),
+        handler_median: +h[h.length >> 1].toFixed(3), handler_max: +h[h.length - 1].toFixed(3), n: l.length };
+    });
+
+    // A reload finds the player and the bankroll in the browser's storage.
+    await page.reload();
+    await waitFor(() => !document.getElementById('chooser').hidden, 'the player form after a reload');
+    const shown = await page.$eval('#player', (e) => e.textContent);
+    check(shown.includes('$' + bankroll.toLocaleString('en-US')), 'after a reload: ' + shown);
+
+    // A second tab of the site is refused while this one plays.
+    const second = await browser.newPage();
+    await second.goto(base);
+    await second.waitForFunction(() => /already open/.test(document.getElementById('notice').textContent),
+      { timeout: 20000 }).then(() => check(true, 'a second tab is refused'),
+      () => check(false, 'a second tab is refused'));
+    await second.close();
+
+    // Craps in CGA from the saved player.
+    const craps = reference('craps', 'c x c', endScores);
+    await page.select('#game', 'c');
+    await page.select('#video', 'c');
+    const clicked = await page.evaluate(() => performance.now());
+    await page.click('#play');
+    await atRest();
+    await samePicture(path.join(craps, 'table.png'), 'craps CGA table with the saved bankroll, as headless');
+    figures.first_table_frame_ms = await page.evaluate((t) => {
+      const p = window.baizeStats.presents;
+      const last = p[p.length - 1][1];
+      const first = p.find((e) => e[1] === last && e[0] >= t);
+      return first ? +(first[0] - t).toFixed(1) : null;
+    }, clicked);
+    figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
+  } finally {
+    await browser.close();
+    server.proc.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log('figures ' + JSON.stringify(figures));
+  fs.writeFileSync(path.join(work, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (failures) {
+    console.log(failures + ' browser check(s) failed');
+    process.exit(1);
+  }
+  console.log('browser level: every check passed');
+}
+
+main().catch((e) => {
+  console.log('FAIL  ' + e.message);
+  process.exit(1);
+});
