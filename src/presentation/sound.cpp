@@ -37,7 +37,7 @@ int distance16(int16_t now, int16_t start) {
 
 void wait_from(int16_t start, int ms) {
   while (distance16(clock16(), start) < ms) {
-    if (machine().quit_requested()) return;
+    if (machine().quit_requested() || machine().save_pending()) return;
   }
 }
 

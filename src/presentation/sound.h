@@ -17,7 +17,8 @@ void busy_delay(int32_t n);
 int32_t elapsed_ms();
 // Marks the start of the program for elapsed_ms.
 void start_elapsed_clock();
-// Waits until the absolute 16-bit difference of the clock's low 16 bits reaches `ms`.
+// Waits until the absolute 16-bit difference of the clock's low 16 bits reaches `ms`. A quit
+// request, or a save request that is held back (Machine::save_pending), ends the wait at once.
 void wait_ms16(int16_t ms);
 
 }  // namespace baize

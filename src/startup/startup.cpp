@@ -58,6 +58,8 @@ Storage g_storage;
 bool g_scores_read = false;
 std::vector<uint8_t> g_scores_at_start;  // the bytes of SCORES read at start, for the exit
 uint16_t g_seed = 0;
+// Set while the table answers save requests: from the read of SCORES until the leave begins.
+bool g_answers_saves = false;
 // Held from the read of SCORES until the program ends, so that no second table plays from
 // the same player's file meanwhile.
 DiskLock g_disk_lock;
@@ -69,6 +71,13 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
 
 // Returns every shared value the start-up sets to its program-start state, so that a run in
 // the same process starts as a fresh program does.
+void reset_run_state();
+
+// The table's answer to a host's save request (Machine::request_save).
+void answer_save_request() {
+  save_now();
+}
+
 void reset_run_state() {
   reset_table_state();
   g_storage = Storage{};
@@ -80,6 +89,7 @@ void reset_run_state() {
   pointer_x = pointer_y = button_state = mouse_present = 0;
   video_kind = VIDEO_CGA;
   g_scores_read = false;
+  g_answers_saves = false;
   g_scores_at_start.clear();
   g_seed = 0;
   g_disk_lock.release();
@@ -158,6 +168,8 @@ void wait_for_one_key() {
 int report_problem(const std::string& text, int status) {
   Machine& m = machine();
   m.set_quit_unwinds(false);
+  m.set_save_handler(nullptr);  // a start that cannot go on writes nothing
+  g_answers_saves = false;
   std::fprintf(stderr, "baize-table: %s\n", text.c_str());
   set_video_mode(kModeText);
   write_wrapped(text);
@@ -449,6 +461,8 @@ int start_up(const std::vector<std::string>& args) {
   table.bankroll = std::min(scores.fields.bankroll, BANKROLL_CEILING);
   g_scores_at_start = scores.bytes;
   g_scores_read = true;
+  m.set_save_handler(answer_save_request);
+  g_answers_saves = true;
 
   if (table.game_kind == GAME_ROULETTE) load_wheel();
 
@@ -661,10 +675,32 @@ std::optional<std::string> check_second_data_files(int16_t kind) {
   return check_table_file(GAME_ROULETTE, kind);
 }
 
+void reset_game_state() {
+  reset_run_state();
+}
+
+SaveNowResult save_now() {
+  Machine& m = machine();
+  if (!g_answers_saves) return SaveNowResult::kNothingToSave;
+  if (m.saves_held()) {
+    m.request_save();
+    return SaveNowResult::kAfterTheTurn;
+  }
+  Dos& dos = m.dos;
+  const int drive = dos.current_drive();
+  if (table.start_drive == 2) dos.set_current_drive(2);
+  const bool written = dos.exists("TITLE.EXE") &&
+                       rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start);
+  dos.set_current_drive(drive);
+  log_event("{\"event\":\"save\",\"bankroll\":" + std::to_string(table.bankroll) +
+            ",\"written\":" + (written ? "true" : "false") + "}");
+  return written ? SaveNowResult::kSaved : SaveNowResult::kNotWritten;
+}
+
 int table_main(const std::vector<std::string>& args) {
   Machine& m = machine();
   m.set_quit_unwinds(true);
-  reset_run_state();
+  reset_game_state();
   int status = kExitOk;
   bool started = false;
   try {
@@ -684,6 +720,9 @@ int table_main(const std::vector<std::string>& args) {
     started = true;
   }
   m.set_quit_unwinds(false);
+  // From here on the leave writes SCORES itself.
+  m.set_save_handler(nullptr);
+  g_answers_saves = false;
   if (started) {
     if (g_scores_read) {
       status = leave_in_order();

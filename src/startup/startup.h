@@ -21,10 +21,45 @@ inline constexpr int kExitScoresUnusable = 3;    // SCORES missing or short at s
 inline constexpr int kExitDataFileUnusable = 4;  // a data file missing, short or damaged
 inline constexpr int kExitDiskInUse = 5;         // another table is open on the same disk
 
-// The entry: `args` are the positional arguments (the DOS command line). The first character
-// of the first selects roulette ("r"/"R") or craps, of the third CGA ("c"/"C") or EGA. Returns
-// the exit status.
+// The entry of the table program: `args` are the positional arguments (the DOS command line).
+// The first character of the first selects roulette ("r"/"R") or craps, of the third CGA
+// ("c"/"C") or EGA. Returns the exit status (the kExit values above).
+//
+// baize-table calls it under run_program; the title menu calls it on its own machine to run
+// the table in the same process, and may call it again: every run starts from the game's
+// program-start state (reset_game_state) whatever the run before left, so two runs in one
+// process play as two separate programs would. What a run changes of the machine it leaves for
+// its caller to set again: the video mode (text mode at the end), the mouse driver (reset),
+// the keyboard's Num Lock (off) and quit unwinding (off); a quit request stays pending.
 int table_main(const std::vector<std::string>& args);
+
+// Puts every value the game layers keep between calls (the table record, the pointer, the
+// picture buffers, the start-up's own) back to its program-start state.
+void reset_game_state();
+
+// --- Save now -------------------------------------------------------------------------------
+// A running table can save the player's file without leaving: the web host asks for it when
+// its page is hidden or closed, so that a closed tab loses nothing.
+enum class SaveNowResult {
+  kSaved,          // SCORES written; the table plays on
+  kAfterTheTurn,   // a turn's result is drawn: the save follows as soon as it is settled
+  kNothingToSave,  // no table is running, or SCORES was not read yet, or the table is leaving
+  kNotWritten,     // SCORES could not be written (or the menu's disk is not in its drive)
+};
+
+// Writes SCORES with the table level and the bankroll as they stand, as leaving the table does
+// (the menu's bytes as they are on disk, the two fields), and play goes on. The bankroll as it
+// stands is the player's money: stakes on the layout are never taken from it. While a turn's
+// result is drawn and not yet settled the save waits for the settlement (what is left of the
+// turn's waits is cut short) and is then made at the next machine call. A save never prompts:
+// SCORES is written on the drive the leave writes it on (B: again for a start from B:), and
+// only when the menu's disk is there (TITLE.EXE on it). Writes an event
+// {"event":"save","bankroll":B,"written":true|false} when it writes or fails.
+//
+// Call it from the program, or from a host within a pump (it makes no machine call that
+// pumps); a host may instead call Machine::request_save(), which the running table answers
+// with save_now at the next machine call.
+SaveNowResult save_now();
 
 struct CommandLine {
   int16_t game_kind;   // GAME_ROULETTE or GAME_CRAPS

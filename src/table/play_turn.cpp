@@ -51,16 +51,25 @@ void show_turn_net(int16_t bx, int16_t by) {
   show();
 }
 
-// Holds back the unwinding of quit requests while it lives, and puts it back as it was.
+// Holds back the unwinding of quit requests and the answer to save requests while it lives
+// (a save of a half-settled turn would write a bankroll the player never had), and puts both
+// back as they were.
 class ResultStands {
  public:
-  ResultStands() : unwinds_(machine().quit_unwinds()) { machine().set_quit_unwinds(false); }
-  ~ResultStands() { machine().set_quit_unwinds(unwinds_); }
+  ResultStands() : unwinds_(machine().quit_unwinds()), holds_(machine().saves_held()) {
+    machine().set_quit_unwinds(false);
+    machine().hold_saves(true);
+  }
+  ~ResultStands() {
+    machine().set_quit_unwinds(unwinds_);
+    machine().hold_saves(holds_);
+  }
   ResultStands(const ResultStands&) = delete;
   ResultStands& operator=(const ResultStands&) = delete;
 
  private:
   bool unwinds_;
+  bool holds_;
 };
 
 }  // namespace
@@ -75,8 +84,9 @@ int16_t play_turn() {
   const int16_t result = is_roulette() ? spin_result() : roll_dice();
   {
     // Once the result is drawn it stands: a quit asked for from here on no longer unwinds
-    // until the turn is settled. The waits end at once when a quit is pending, so what is left
-    // of the marker's second is skipped; the quit unwinds at the next machine call after.
+    // until the turn is settled, and a save asked for waits for the settlement. The waits end at
+    // once when a quit or a save is pending, so what is left of the marker's second is skipped;
+    // the save is made and the quit unwinds at the next machine call after.
     ResultStands stands;
     log_turn_event(result);
     if (is_roulette()) {
