@@ -1,17 +1,18 @@
 // The browser level: headless Chromium driven with puppeteer-core against the page served on
-// loopback. A new player, the roulette table, a chip dragged with real mouse events, a spin,
-// the leave box and the bankroll saved; a reload that shows it; a second tab refused; craps in
-// CGA. Each picture at rest, before scaling, is compared pixel for pixel with the headless
-// run of the same steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
+// loopback. The title menu, a new player, the roulette table, a chip dragged with real mouse
+// events, a spin, a save when the page is hidden, the leave box and the bankroll saved; a
+// reload that shows it; a second tab refused; craps in CGA. Each picture at rest, before
+// scaling, is compared pixel for pixel with the native title menu's headless run of the same
+// steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
 // Prints the figures (first table frame, idle processor use, input latency, late sound chunks).
-//   node browser_test.js WEB_BIN_DIR NATIVE_TABLE DATASET_DIR WORK_DIR NPM_PREFIX
+//   node browser_test.js WEB_BIN_DIR NATIVE_MENU DATASET_DIR WORK_DIR NPM_PREFIX
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const [webDir, nativeTable, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
+const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
 const here = __dirname;
 const figures = {};
@@ -34,19 +35,65 @@ function findChromium() {
   throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
 }
 
-// The native headless run of a page script, from the same SCORES: its pictures and SCORES.
-function reference(name, args, scores) {
-  const dir = path.join(work, 'ref-' + name);
+// The native title menu's headless run of a page script from the same SCORES, in its own
+// directory: its pictures, SCORES and events. `script` is a file or the script's text.
+function prepare(dir, scores) {
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   for (const f of fs.readdirSync(datasetDir)) {
     if (/^[A-Z]/.test(f)) fs.copyFileSync(path.join(datasetDir, f), path.join(dir, f));
   }
   fs.writeFileSync(path.join(dir, 'TITLE.EXE'), '#!\n');
-  fs.writeFileSync(path.join(dir, 'SCORES'), scores);
-  execFileSync(nativeTable, [...args.split(' '), '--headless', '--script',
-    path.join(here, name + '_page.txt'), '--time-of-day', '10:14:00'], { cwd: dir });
+  if (scores) fs.writeFileSync(path.join(dir, 'SCORES'), scores);
+}
+function reference(name, scores, timeOfDay = '10:14:00') {
+  const dir = path.join(work, 'ref-' + name);
+  prepare(dir, scores);
+  execFileSync(nativeMenu, ['--headless', '--script', path.join(here, name + '_page.txt'),
+    '--time-of-day', timeOfDay, '--events', 'ev.jsonl'], { cwd: dir });
   return dir;
+}
+const seedOf = (events) => {
+  const starts = String(events).split('\n').filter((l) => l.includes('"event":"start"'));
+  return starts.length ? JSON.parse(starts[starts.length - 1]).seed : null;
+};
+// 10:14:00 plus n hundredths, as --time-of-day takes it.
+function timeOfDay(n) {
+  const h = 36840 * 100 + n;
+  const p = (v) => String(v).padStart(2, '0');
+  return p(Math.floor(h / 360000)) + ':' + p(Math.floor(h / 6000) % 60) + ':' +
+         p(Math.floor(h / 100) % 60) + '.' + p(h % 100);
+}
+// The table's seed comes from the time of day when it starts, which in the page depends on how
+// long the player took in the menu. The time of day at which the headless run of the script's
+// way to the table starts with the page's seed, searched around the page's own figure.
+async function timeForSeed(name, seed, aroundHundredths) {
+  const text = fs.readFileSync(path.join(here, name + '_page.txt'), 'utf8');
+  const upToTable = text.slice(0, text.indexOf('shot table.png'));
+  const script = path.join(work, name + '-to-table.txt');
+  fs.writeFileSync(script, upToTable);
+  const { execFile } = require('child_process');
+  const tryOne = (n) => new Promise((resolve) => {
+    const dir = path.join(work, 'seek-' + n);
+    prepare(dir, null);
+    execFile(nativeMenu, ['--headless', '--script', script, '--time-of-day', timeOfDay(n),
+      '--events', 'ev.jsonl'], { cwd: dir }, () => {
+      const s = seedOf(fs.readFileSync(path.join(dir, 'ev.jsonl')));
+      fs.rmSync(dir, { recursive: true, force: true });
+      resolve(s === seed ? n : null);
+    });
+  });
+  for (let r = 0; r <= 400; r += 8) {
+    const batch = [];
+    for (let k = 0; k < 8; k++) {
+      const off = r + k;
+      batch.push(tryOne(aroundHundredths + off));
+      if (off) batch.push(tryOne(aroundHundredths - off));
+    }
+    const found = (await Promise.all(batch)).find((n) => n !== null);
+    if (found !== undefined && found !== null) return timeOfDay(found);
+  }
+  throw new Error('no time of day gives the seed ' + seed);
 }
 
 function serve() {
@@ -87,7 +134,7 @@ function treeTicks(root) {
 async function main() {
   fs.mkdirSync(work, { recursive: true });
   const server = await serve();
-  const base = 'http://127.0.0.1:' + server.port + '/index.html?time=10:14:00';
+  const base = 'http://127.0.0.1:' + server.port + '/index.html?time=10:14:00&events=1';
   const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--mute-audio'];
@@ -156,22 +203,41 @@ async function main() {
     const waitFor = (fn, what, ms = 20000) => page.waitForFunction(fn, { timeout: ms, polling: 50 })
       .catch(() => { throw new Error('timed out waiting for ' + what); });
 
-    // The page with no player: the form, then a new player.
-    await page.goto(base);
-    await waitFor(() => !document.getElementById('chooser').hidden, 'the player form');
-    check(/No player/.test(await page.$eval('#player', (e) => e.textContent)), 'a new browser has no player');
-    await page.type('#name', 'Tester');
-    await page.click('#create');
-    const startScores = Buffer.from(await readScores());
-    check(/Tester: bankroll \$1,000/.test(await page.$eval('#player', (e) => e.textContent)), 'a new player with $1,000');
+    const key = async (name, ctrl = false) => {
+      if (ctrl) await page.keyboard.down('Control');
+      await page.keyboard.press(name);
+      if (ctrl) await page.keyboard.up('Control');
+    };
+    const stat = (name) => page.evaluate((n) => window.baizeStats[n], name);
 
-    // Roulette in EGA.
-    const ref = reference('roulette', 'r x e', startScores);
-    await page.select('#game', 'r');
-    await page.select('#video', 'e');
-    await page.click('#play');
+    // The title menu on an empty disk, then a new player.
+    let ref = reference('roulette', null);
+    await page.goto(base);
     await atRest();
-    await samePicture(path.join(ref, 'table.png'), 'roulette EGA table, as headless');
+    await samePicture(path.join(ref, 'menu-empty.png'), 'the title menu with no player, as headless');
+    await key('n');
+    await atRest();
+    for (const c of 'tester') await key(c);
+    await key('Enter');
+    await atRest();
+    await samePicture(path.join(ref, 'menu-player.png'), 'a new player in the menu, as headless');
+
+    // Roulette in EGA, run by the menu in the same program.
+    const pressed = await page.evaluate(() => performance.now());
+    await key('t');
+    await atRest();
+    await samePicture(path.join(ref, 'table.png'), 'the roulette table in EGA, as headless');
+    // The rest is played from the page's seed.
+    const pageSeed = seedOf(Buffer.from(await page.evaluate(() => Array.from(window.Module.FS.readFile('/events.jsonl')))));
+    const startedMs = await page.evaluate(() => window.baizeStats.programStartMs);
+    ref = reference('roulette', null,
+      await timeForSeed('roulette', pageSeed, Math.round((pressed - startedMs) / 10)));
+    figures.first_table_frame_ms = await page.evaluate((t) => {
+      const p = window.baizeStats.presents;
+      const last = p[p.length - 1][1];
+      const first = p.find((e) => e[1] === last && e[0] >= t);
+      return first ? +(first[0] - t).toFixed(1) : null;
+    }, pressed);
     await moveTo(193, 21, 4);
     await page.mouse.down();
     await sleep(60);
@@ -180,53 +246,66 @@ async function main() {
     await sleep(60);
     await page.mouse.up();
     await atRest();
-    await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17, as headless');
+    await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
 
     // Idle at the table: the browser's processes' processor time over a few seconds.
     const clk = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
     const pid = browser.process().pid;
     const t0 = treeTicks(pid), w0 = Date.now();
     await sleep(5000);
-    figures.idle_cpu_percent = +((treeTicks(pid) - t0) / clk / ((Date.now() - w0) / 1000) * 100).toFixed(2);
+    figures.idle_cpu_percent =
+      +((treeTicks(pid) - t0) / clk / ((Date.now() - w0) / 1000) * 100).toFixed(2);
 
-    const before = await page.evaluate(() => ({ chunks: window.baizeStats.chunks, late: window.baizeStats.lateChunks }));
-    await page.keyboard.down('Control');
-    await page.keyboard.press('s');
-    await page.keyboard.up('Control');
+    const chunks0 = await stat('chunks'), late0 = await stat('lateChunks');
+    await key('s', true);
     await atRest(1200, 90000);
-    await samePicture(path.join(ref, 'spun.png'), 'the spin settled, as headless');
-    const after = await page.evaluate(() => ({ chunks: window.baizeStats.chunks, late: window.baizeStats.lateChunks }));
-    figures.spin_audio_chunks = after.chunks - before.chunks;
-    figures.spin_late_chunks = after.late - before.late;
+    await samePicture(path.join(ref, 'spun.png'), 'the spin settled (Ctrl+S kept from the browser), as headless');
+    figures.spin_audio_chunks = (await stat('chunks')) - chunks0;
+    figures.spin_late_chunks = (await stat('lateChunks')) - late0;
     check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
 
-    await page.keyboard.down('Control');
-    await page.keyboard.press('q');
-    await page.keyboard.up('Control');
+    // The page hidden (another tab in front): the table saves the bankroll as it stands.
+    const wantScores = fs.readFileSync(path.join(ref, 'SCORES'));
+    const syncs0 = await stat('syncs');
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await waitFor(`window.baizeStats.syncs > ${syncs0}`, 'a save when the page is hidden');
+    const saved = Buffer.from(await readScores());
+    check(saved.readInt32LE(182) === wantScores.readInt32LE(182),
+      'page hidden: SCORES saved with the bankroll as it stands, ' + saved.readInt32LE(182));
+    await hide(false);
+    await atRest();
+
+    await key('q', true);
     await atRest();
     await samePicture(path.join(ref, 'leave.png'), 'the leave box (Ctrl+Q kept from the browser), as headless');
-    const syncs = await page.evaluate(() => window.baizeStats.syncs);
+    const syncs1 = await stat('syncs');
     await moveTo(130, 120, 4);
     await page.mouse.down();
     await sleep(60);
     await page.mouse.up();
-    await waitFor(() => window.baizeStats.ended !== null, 'the table to end');
-    await waitFor(`window.baizeStats.syncs > ${syncs}`, 'drive C: to be written to the browser');
+    await atRest();
+    await samePicture(path.join(ref, 'back.png'), 'back in the menu with the result, as headless');
+    await waitFor(`window.baizeStats.syncs > ${syncs1}`, 'drive C: written to the browser');
     const endScores = Buffer.from(await readScores());
-    check(endScores.equals(fs.readFileSync(path.join(ref, 'SCORES'))), 'SCORES as the headless run wrote it');
-    const bankroll = endScores.readInt32LE(182);
+    check(endScores.equals(wantScores), 'SCORES as the headless run wrote it (bankroll ' +
+      endScores.readInt32LE(182) + ')');
     figures.latency_ms = await page.evaluate(() => {
       const l = window.baizeStats.latencies.slice().sort((a, b) => a - b);
       const h = window.baizeStats.handlerLatencies.slice().sort((a, b) => a - b);
       return { event_median: +l[l.length >> 1].toFixed(3), event_max: +l[l.length - 1].toFixed(3),
-        handler_median: +h[h.length >> 1].toFixed(3), handler_max: +h[h.length - 1].toFixed(3), n: l.length };
+        handler_median: +h[h.length >> 1].toFixed(3), handler_max: +h[h.length - 1].toFixed(3),
+        n: l.length };
     });
 
     // A reload finds the player and the bankroll in the browser's storage.
+    const craps = reference('craps', endScores);
     await page.reload();
-    await waitFor(() => !document.getElementById('chooser').hidden, 'the player form after a reload');
-    const shown = await page.$eval('#player', (e) => e.textContent);
-    check(shown.includes('$' + bankroll.toLocaleString('en-US')), 'after a reload: ' + shown);
+    await atRest();
+    await samePicture(path.join(craps, 'menu.png'), 'after a reload the menu shows the saved player, as headless');
 
     // A second tab of the site is refused while this one plays.
     const second = await browser.newPage();
@@ -235,21 +314,14 @@ async function main() {
       { timeout: 20000 }).then(() => check(true, 'a second tab is refused'),
       () => check(false, 'a second tab is refused'));
     await second.close();
+    await page.bringToFront();
 
     // Craps in CGA from the saved player.
-    const craps = reference('craps', 'c x c', endScores);
-    await page.select('#game', 'c');
-    await page.select('#video', 'c');
-    const clicked = await page.evaluate(() => performance.now());
-    await page.click('#play');
+    await key('c');
+    await key('g');
+    await key('t');
     await atRest();
-    await samePicture(path.join(craps, 'table.png'), 'craps CGA table with the saved bankroll, as headless');
-    figures.first_table_frame_ms = await page.evaluate((t) => {
-      const p = window.baizeStats.presents;
-      const last = p[p.length - 1][1];
-      const first = p.find((e) => e[1] === last && e[0] >= t);
-      return first ? +(first[0] - t).toFixed(1) : null;
-    }, clicked);
+    await samePicture(path.join(craps, 'table.png'), 'the craps table in CGA with the saved bankroll, as headless');
     figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
   } finally {
     await browser.close();

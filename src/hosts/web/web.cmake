@@ -50,7 +50,7 @@ function(baize_web_programs)
 
   file(GLOB page_main CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/hosts/web/page/*.cpp)
   add_executable(baize-web ${page_main})
-  target_link_libraries(baize-web PRIVATE baize_game baize_hosts)
+  target_link_libraries(baize-web PRIVATE baize_menu baize_game baize_hosts)
   set(async -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['baize_web_wait']" -sASYNCIFY_STACK_SIZE=65536)
   if(BAIZE_WEB_ASYNCIFY_NARROW)
     # Indirect calls are not followed, so only the virtual pump calls and the program
@@ -63,7 +63,7 @@ function(baize_web_programs)
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sEXIT_RUNTIME=0
                       -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
                       "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall']"
-                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_new_player','_baize_web_frame']"
+                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_frame']"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js")
   set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS ${deps}
                ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js

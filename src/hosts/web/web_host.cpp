@@ -53,11 +53,6 @@ constexpr uint64_t kScoresCheckUs = 20000;
 
 Machine* g_running = nullptr;  // the machine of the page's program, while it runs
 
-std::function<void()>& save_now_hook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
 class WebHost : public RunHost {
  public:
   // Machine time starts with the host.
@@ -107,7 +102,12 @@ class WebHost : public RunHost {
     }
     const bool news = take_events();
     feed_audio(now);
-    if (now - last_scores_check_us_ >= kScoresCheckUs) check_scores(false);
+    if (save_asked_ && !m_.save_pending()) {
+      save_asked_ = false;
+      check_scores(true);
+    } else if (now - last_scores_check_us_ >= kScoresCheckUs) {
+      check_scores(false);
+    }
 
     const Shown s = observe();
     const bool changed = !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_;
@@ -277,8 +277,10 @@ class WebHost : public RunHost {
         m_.request_quit();
         break;
       case kSaveNow:
-        if (save_now_hook()) save_now_hook()();
-        check_scores(true);
+        // The program answers at its next machine call; the write is then synced at once (the
+        // page may be closing, and its clock stands still while it is hidden).
+        m_.request_save();
+        save_asked_ = true;
         break;
       case kResized:
         refresh_layout();
@@ -412,15 +414,12 @@ class WebHost : public RunHost {
   std::vector<int16_t> chunk_ = std::vector<int16_t>(kAudioChunk);
   uint64_t last_sound_us_ = 0;
 
+  bool save_asked_ = false;
   std::string scores_stamp_;
   uint64_t last_scores_check_us_ = 0;
 };
 
 }  // namespace
-
-void set_web_save_now(std::function<void()> save_now) {
-  save_now_hook() = std::move(save_now);
-}
 
 std::unique_ptr<RunHost> make_web_host(Machine& machine, const HostOptions& options, const char*) {
   return std::make_unique<WebHost>(machine, options);

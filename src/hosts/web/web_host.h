@@ -5,7 +5,6 @@
 // (the program's stack is put aside with Asyncify) until input, a timer tick or a frame is due.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "hosts/host_options.h"
@@ -14,9 +13,5 @@ namespace baize {
 
 std::unique_ptr<RunHost> make_web_host(Machine& machine, const HostOptions& options,
                                        const char* title);
-
-// What the host calls when the page is hidden or closed: writes the player's file as it stands
-// without leaving. Programs that keep a player's file set it while they run.
-void set_web_save_now(std::function<void()> save_now);
 
 }  // namespace baize

@@ -49,6 +49,7 @@
 
   // --- Time: the page's clock, stopped while the page is hidden --------------------------------
   host.nowMs = function () {
+    if (!stats.programStartMs) stats.programStartMs = performance.now();
     const t = host.hiddenSince ? host.hiddenSince : performance.now();
     return t - host.hiddenTotal;
   };
@@ -225,7 +226,7 @@
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
       push(Kind.focusLost, 0, 0, 0);
-      push(Kind.saveNow, 0, 0, 0);
+      if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
       host.hiddenSince = performance.now();
     } else if (host.hiddenSince) {
       host.hiddenTotal += performance.now() - host.hiddenSince;
@@ -234,7 +235,9 @@
       if (host.waking) wake();
     }
   });
-  window.addEventListener('pagehide', () => push(Kind.saveNow, 0, 0, 0));
+  window.addEventListener('pagehide', () => {
+    if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
+  });
 
   // --- Sound: chunks of the speaker a little behind machine time -----------------------------
   const audioLeadS = 0.06;
@@ -303,7 +306,9 @@
         ' bytes long; a SCORES file has at least 186. Nothing was changed.';
       return;
     }
-    // The program reads the file when the table starts: the page starts again with it.
+    // The menu reads the file when it starts: the page starts again with it, and the program
+    // running now must not save over it on the way out.
+    host.replacingScores = true;
     Module.FS.writeFile('/c/SCORES', bytes.subarray(0, 198));
     Module.FS.syncfs(false, () => location.reload());
   });
@@ -311,14 +316,7 @@
   host.ended = function (status) {
     stats.ended = status;
     host.syncStorage();
-    const why = {
-      0: 'You have left the table.',
-      1: 'Your SCORES could not be written.',
-      3: 'Your SCORES file is missing or too short.',
-      4: 'A data file is missing or damaged.',
-      5: 'Another table is open on this disk.',
-    };
-    showNotice((why[status] || 'The program ended with status ' + status + '.') +
+    showNotice((status === 0 ? 'Goodbye.' : 'Baize ended with status ' + status + '.') +
                ' <button type="button" onclick="location.reload()">Play again</button>');
   };
   function showNotice(html) {
@@ -382,28 +380,25 @@
       }
       FS.writeFile('/c/TITLE.EXE', '#!\n');
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-      Module.baizeStart(FS);
+      Module.baizeStart();
     });
   }
 
-  // Set by the menu part of the page; by default the table with the page's choices.
+  // The title menu, which runs the table in the same program.
   Module.baizeStart = function () {
-    if (params.get('args') || typeof window.baizeChoose !== 'function') {
-      run(params.get('args') || 'r x e');
-    } else {
-      window.baizeChoose(run);
-    }
-  };
-  function run(commandLine) {
-    statusLine.textContent = 'Alt+Enter: fullscreen. Both mouse buttons or Ctrl+Q: leave.';
+    statusLine.textContent = 'Alt+Enter: fullscreen. At the table, Ctrl+Q or both mouse ' +
+                             'buttons leave.';
     canvas.focus();
     const options = ['--drive', 'C=/c'];
     // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.
     if (params.get('time')) options.push('--time-of-day', params.get('time'));
-    Module.callMain(options.concat(commandLine.split(/\s+/).filter(Boolean)));
-  }
+    // ?events=1: the game's events in /events.jsonl of the page's memory (for tests).
+    if (params.get('events')) options.push('--events', '/events.jsonl');
+    Module.callMain(options);
+  };
   // The picture the program shows, before scaling and without the cursor.
   window.baizeFrame = function () {
+    if (!Module.calledRun) return null;
     const dims = Module._malloc(8);
     const ptr = Module._baize_web_frame(dims, dims + 4);
     const w = Module.HEAP32[dims >> 2], h = Module.HEAP32[(dims >> 2) + 1];
@@ -411,51 +406,5 @@
     if (!ptr) return null;
     return { w, h, data: new Uint8Array(Module.HEAPU8.buffer, ptr, w * h * 4).slice() };
   };
-  window.baizeRun = run;
 })();
 
-// The page's own player form: a new player, the game and the video kind, then the table.
-(function () {
-  const form = document.getElementById('chooser');
-  const playerLine = document.getElementById('player');
-  function showPlayer() {
-    let bytes = null;
-    try {
-      bytes = window.Module.FS.readFile('/c/SCORES');
-    } catch (e) {
-      bytes = null;
-    }
-    if (!bytes || bytes.length < 186) {
-      playerLine.textContent = 'No player in this browser yet: give a name and press New player.';
-      return false;
-    }
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
-    let name = '';
-    for (let i = 8; i < 24 && bytes[i]; i++) name += String.fromCharCode(bytes[i]);
-    const bank = view.getInt32(182, true);
-    playerLine.textContent = (name || 'Player') + ': bankroll $' + bank.toLocaleString('en-US') +
-                             ', table level ' + view.getInt16(180, true);
-    return true;
-  }
-  window.baizeChoose = function (run) {
-    form.hidden = false;
-    const have = showPlayer();
-    document.getElementById(have ? 'play' : 'name').focus();
-    document.getElementById('create').onclick = () => {
-      const name = document.getElementById('name').value.trim();
-      if (!window.Module.ccall('baize_web_new_player', 'number', ['string'], [name])) {
-        playerLine.textContent = 'The new player could not be written.';
-        return;
-      }
-      window.Module.baizeHost.syncStorage();
-      showPlayer();
-      document.getElementById('play').focus();
-    };
-    form.onsubmit = (e) => {
-      e.preventDefault();
-      if (!showPlayer()) return;
-      form.hidden = true;
-      run(document.getElementById('game').value + ' x ' + document.getElementById('video').value);
-    };
-  };
-})();
