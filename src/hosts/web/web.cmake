@@ -19,7 +19,11 @@ add_link_options(-fexceptions)
 set(BAIZE_WEB_DATASET "${CMAKE_SOURCE_DIR}/build-release/dataset" CACHE PATH
     "The data set drawn by the native build, preloaded into the page")
 set(BAIZE_WEB_ASYNCIFY_NARROW ON CACHE BOOL
-    "Instrument only the functions on the path to the host's pump for Asyncify")
+    "Leave out of Asyncify's instrumentation the library code that never reaches the host's pump")
+
+# Small rather than fast: the game needs little of the processor.
+add_compile_options(-Oz)
+add_link_options(-Oz)
 
 function(baize_web_programs)
   set(page_dir ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
@@ -53,11 +57,10 @@ function(baize_web_programs)
   target_link_libraries(baize-web PRIVATE baize_menu baize_game baize_hosts)
   set(async -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['baize_web_wait']" -sASYNCIFY_STACK_SIZE=65536)
   if(BAIZE_WEB_ASYNCIFY_NARROW)
-    # Indirect calls are not followed, so only the virtual pump calls and the program
-    # entries called through std::function are named; everything that calls them directly
-    # is found by the call graph.
-    list(APPEND async -sASYNCIFY_IGNORE_INDIRECT=1
-         "-sASYNCIFY_ADD=@${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-add.json")
+    # Every function that makes an indirect call (or a call inside a try) could reach the pump
+    # as far as Asyncify can tell; the streams, locales, strings, file system and the picture
+    # and sound renderers never do, and are left as they are.
+    list(APPEND async "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt")
   endif()
   target_link_options(baize-web PRIVATE ${async} ${preload} -lidbfs.js -sENVIRONMENT=web
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sEXIT_RUNTIME=0
@@ -67,7 +70,7 @@ function(baize_web_programs)
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js")
   set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS ${deps}
                ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js
-               ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-add.json)
+               ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt)
   # The page around the program.
   set(page_out "")
   foreach(f index.html baize-page.js baize-page.css)
