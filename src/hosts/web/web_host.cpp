@@ -364,7 +364,9 @@ class WebHost : public RunHost {
       wake = std::min(wake, synth_.time_us() + uint64_t{kAudioChunk} * 1000000 / kAudioRate);
     }
     if (wake > now) {
-      yield(static_cast<double>(wake - now) / 1000.0);
+      // Whole milliseconds, rounded up: a timer that fires before the wake time would only
+      // wake the program to sleep again.
+      yield(static_cast<double>((wake - now + 999) / 1000));
       const bool news = take_events();
       (void)news;
     } else {

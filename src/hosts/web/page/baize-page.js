@@ -38,7 +38,7 @@
 
   const stats = {
     loadedMs: 0, presents: [], frames: 0, latencies: [], handlerLatencies: [], chunks: 0, lateChunks: 0,
-    syncs: 0, ended: null,
+    syncs: 0, ended: null, wakes: 0,
   };
 
   const host = {
@@ -63,12 +63,14 @@
     const w = host.waking;
     if (!w) return;
     host.waking = null;
+    stats.wakes++;
     if (host.timer) clearTimeout(host.timer);
     host.timer = 0;
     w();
   }
   host.wait = function (timeoutMs, wakeUp) {
     host.waking = wakeUp;
+    idleAudio();
     if (host.events.length || timeoutMs <= 0) {
       channel.port2.postMessage(0);
     } else if (!host.hiddenSince) {
@@ -241,9 +243,20 @@
 
   // --- Sound: chunks of the speaker a little behind machine time -----------------------------
   const audioLeadS = 0.06;
+  // A running audio context costs the browser a little all the time: it is suspended after a
+  // while without sound and resumed by the next chunk.
+  function idleAudio() {
+    const ac = host.audioCtx;
+    if (ac && ac.state === 'running' && ac.currentTime > host.audioEnd + 2) ac.suspend();
+  }
+  host.audioEnd = 0;
   host.audio = function (samples, startUs) {
     const ac = host.audioCtx;
-    if (!ac || ac.state !== 'running') return;
+    if (!ac || ac.state === 'closed') return;
+    if (ac.state === 'suspended') {
+      ac.resume();
+      host.audioBase = null;
+    }
     stats.chunks++;
     const buffer = ac.createBuffer(1, samples.length, 44100);
     const data = buffer.getChannelData(0);
@@ -259,6 +272,7 @@
     node.buffer = buffer;
     node.connect(ac.destination);
     node.start(at);
+    host.audioEnd = at + buffer.duration;
   };
 
   // --- Storage: drive C: in IndexedDB ------------------------------------------------------
