@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "craps/craps_payoff.h"
+#include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -147,7 +148,7 @@ int16_t open_rule(int16_t row) {
 
 void show_summary(const char* text) {
   show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text);
+  alert_box(1, text);
   hide_pointer(pointer_x, pointer_y);
 }
 

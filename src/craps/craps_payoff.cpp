@@ -9,8 +9,6 @@
 
 namespace baize {
 
-CrapsAlert craps_alert = &alert_box;
-
 namespace {
 
 constexpr const char* kYourBetPays = "Your bet pays ";
@@ -126,14 +124,14 @@ std::string number_box_info_text(int16_t slot) {
 void show_craps_payoff(int16_t i, int16_t j) {
   const std::string text = craps_payoff_text(i, j);
   show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text.c_str());
+  alert_box(1, text.c_str());
   hide_pointer(pointer_x, pointer_y);
 }
 
 void show_number_box_info(int16_t slot) {
   const std::string text = number_box_info_text(slot);
   show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text.c_str());
+  alert_box(1, text.c_str());
   hide_pointer(pointer_x, pointer_y);
 }
 

@@ -29,6 +29,11 @@ struct HostOptions {
   bool mute = false;
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
+
+  // The host options a program started by this one is given: those that concern the machine
+  // or the window (not this run's own outputs --script, --shot, --wav and --events, nor --demo),
+  // each as often as it counts, in the order of the help.
+  std::vector<std::string> for_child() const;
 };
 
 // Parses argv[1..]. On a bad option returns nothing and sets `error` to a message that says

@@ -285,10 +285,6 @@ void set_visual_page(int16_t page) {
   if (video().is_ega() && page >= 0 && page < Video::kEgaPages) video().set_display_page(page);
 }
 
-int16_t active_page() {
-  return g_active_page;
-}
-
 void clear_screen(int16_t /*area*/) {
   Video& v = video();
   if (v.is_ega()) {

@@ -39,7 +39,6 @@ extern const std::array<uint8_t, 16> kPaletteShadowInitial;
 void set_video_mode(int16_t mode);
 void set_active_page(int16_t page);
 void set_visual_page(int16_t page);
-int16_t active_page();
 void clear_screen(int16_t area = 0);
 
 void set_color(int16_t colour);

@@ -190,7 +190,7 @@ int16_t detect_mouse() {
     mouse_present = 0;
     return 0;
   }
-  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  uint16_t ax = function_number(MouseFunction::kReset), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   const int32_t magnitude = std::abs(int32_t{static_cast<int16_t>(ax)});
   mouse_present = static_cast<int16_t>(magnitude & 0xFF);
@@ -198,25 +198,25 @@ int16_t detect_mouse() {
 }
 
 void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
-  if (ax == 3) machine().sync(PumpReason::kInputPoll);
+  if (ax == function_number(MouseFunction::kGetState)) machine().sync(PumpReason::kInputPoll);
   machine().mouse.call(ax, bx, cx, dx, machine().video.is_ega());
 }
 
 void mouse_show_cursor() {
   if (!mouse_present) return;
-  uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  uint16_t ax = function_number(MouseFunction::kShowCursor), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_hide_cursor() {
   if (!mouse_present) return;
-  uint16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  uint16_t ax = function_number(MouseFunction::kHideCursor), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
   if (!mouse_present) return;
-  uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  uint16_t ax = function_number(MouseFunction::kGetState), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   button = static_cast<int16_t>(bx);
   x = static_cast<int16_t>(cx);
@@ -225,7 +225,7 @@ void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
 
 void mouse_set_position(int16_t& button, int16_t& x, int16_t& y) {
   if (!mouse_present) return;
-  uint16_t ax = 4;
+  uint16_t ax = function_number(MouseFunction::kSetPosition);
   uint16_t bx = static_cast<uint16_t>(button);
   uint16_t cx = static_cast<uint16_t>(x);
   uint16_t dx = static_cast<uint16_t>(y);

@@ -1,4 +1,4 @@
-// Speaker tones through timer channel 2 and port 0x61, the millisecond clock from the DOS time
+// Speaker tones through timer channel 2 and port B, the millisecond clock from the DOS time
 // of day, and the waits built on them.
 #include "presentation/sound.h"
 
@@ -6,14 +6,13 @@
 #include <cstdlib>
 
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace baize {
 
 namespace {
 
-constexpr uint32_t kToneClockHz = 1193180;
 constexpr int32_t kDayMs = 86'400'000;
-constexpr uint8_t kSpeakerBits = 0x03;  // port 0x61: timer 2 gate and speaker data
 
 int32_t g_start_ms = 0;
 bool g_clock_started = false;
@@ -47,19 +46,19 @@ void tone_on(int16_t n) {
   // The divisor is the tone clock over n + 1, kept to 16 bits. n = -1 would divide by zero;
   // it gives divisor 0 (65,536, the lowest tone) instead.
   const uint32_t q = static_cast<uint32_t>(int32_t{n} + 1);
-  const uint32_t d = q == 0 ? 0 : kToneClockHz / q;
+  const uint32_t d = q == 0 ? 0 : pit::kToneClockHz / q;
   Machine& m = machine();
-  const uint8_t ctl = m.speaker.in(0x61);
-  m.speaker.out(0x61, static_cast<uint8_t>(ctl | kSpeakerBits), m.now_us());
-  m.speaker.out(0x43, 0xB6, m.now_us());
-  m.speaker.out(0x42, static_cast<uint8_t>(d & 0xFF), m.now_us());
-  m.speaker.out(0x42, static_cast<uint8_t>((d >> 8) & 0xFF), m.now_us());
+  const uint8_t ctl = m.speaker.in(port_b::kPort);
+  m.speaker.out(port_b::kPort, static_cast<uint8_t>(ctl | port_b::kSpeakerBits), m.now_us());
+  m.speaker.out(pit::kControlPort, pit::kChannel2SquareWave, m.now_us());
+  m.speaker.out(pit::kChannel2Port, static_cast<uint8_t>(d & 0xFF), m.now_us());
+  m.speaker.out(pit::kChannel2Port, static_cast<uint8_t>((d >> 8) & 0xFF), m.now_us());
 }
 
 void tone_off() {
   Machine& m = machine();
-  const uint8_t ctl = m.speaker.in(0x61);
-  m.speaker.out(0x61, static_cast<uint8_t>(ctl & ~kSpeakerBits), m.now_us());
+  const uint8_t ctl = m.speaker.in(port_b::kPort);
+  m.speaker.out(port_b::kPort, static_cast<uint8_t>(ctl & ~port_b::kSpeakerBits), m.now_us());
 }
 
 void beep() {

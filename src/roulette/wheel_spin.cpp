@@ -8,8 +8,6 @@
 
 namespace baize {
 
-int16_t spin_frames_drawn = 0;
-
 namespace {
 
 struct BallStep {
@@ -145,7 +143,6 @@ void spin_wheel() {
   table.tick_count = 0;
   table.slow_level = 0;
   table.frame_due = 0;
-  spin_frames_drawn = 0;
   int16_t tone = kFirstToneValue;
   int16_t phase = 0;
   int16_t step = 0;
@@ -186,7 +183,6 @@ void spin_wheel() {
       if (visible(p)) put_image(p.x, p.y, table.ball_picture, PUT_OR);
     }
     previous = p;
-    ++spin_frames_drawn;
 
     tone = static_cast<int16_t>(tone + 2);
     const bool last_phase = phase == 3;

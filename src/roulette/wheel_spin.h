@@ -24,8 +24,6 @@ void spin_wheel();
 // Chained into the timer tick while the spin runs: paces the frames and exchanges palette
 // entries 2 and 14 on every due tick (EGA).
 void timer_tick_hook();
-// Frames drawn by the last spin.
-extern int16_t spin_frames_drawn;
 
 // Puts ball_picture with PUT_XOR at the marker position of `result`; a second call removes it.
 void draw_winning_marker(int16_t result);

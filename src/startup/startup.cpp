@@ -106,33 +106,11 @@ std::string video_name(int16_t kind) {
   return kind == VIDEO_CGA ? "cga" : "ega";
 }
 
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-void log_event(const std::string& json) {
-  EventLog& log = machine().events;
-  if (log.active()) log.write(json);
-}
-
 void log_exit(int status, const std::string& error = {}) {
-  std::string line = "{\"event\":\"exit\",\"bankroll\":" + std::to_string(table.bankroll) +
-                     ",\"status\":" + std::to_string(status);
-  if (!error.empty()) line += ",\"error\":" + json_string(error);
-  log_event(line + "}");
+  EventLine line("exit");
+  line.number("bankroll", table.bankroll).number("status", status);
+  if (!error.empty()) line.text("error", error);
+  machine().events.write(line);
 }
 
 // Writes a message on the text screen, broken between words to fit 80 columns.
@@ -709,10 +687,12 @@ int table_main(const std::vector<std::string>& args) {
     status = start_up(args);
     if (status == kExitOk) {
       started = true;
-      log_event("{\"event\":\"start\",\"game\":\"" + game_name(table.game_kind) +
-                "\",\"video\":\"" + video_name(video_kind) +
-                "\",\"bankroll\":" + std::to_string(table.bankroll) + ",\"table_level\":" +
-                std::to_string(table.table_level) + ",\"seed\":" + std::to_string(g_seed) + "}");
+      m.events.write(EventLine("start")
+                         .text("game", game_name(table.game_kind))
+                         .text("video", video_name(video_kind))
+                         .number("bankroll", table.bankroll)
+                         .number("table_level", table.table_level)
+                         .number("seed", g_seed));
       table_loop();
     }
   } catch (const QuitRequest&) {

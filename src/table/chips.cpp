@@ -324,8 +324,8 @@ void bankroll_change(int16_t amount) {
   draw_text(PUT_PSET, x, y, text);
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(applied) +
-                 ",\"bankroll\":" + std::to_string(table.bankroll) + "}");
+    events.write(
+        EventLine("bankroll_change").number("amount", applied).number("bankroll", table.bankroll));
   }
 }
 
@@ -346,8 +346,8 @@ void show_bet(int16_t x, int16_t y) {
 void log_turn_event(int16_t result) {
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"turn\",\"result\":" + std::to_string(result) +
-                 ",\"table_total\":" + std::to_string(table.table_total) + "}");
+    events.write(
+        EventLine("turn").number("result", result).number("table_total", table.table_total));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "table/table_loop.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/alert_box.h"
@@ -15,27 +14,19 @@
 namespace baize {
 
 TableLoopState table_loop_state;
-TableLoopHooks table_loop_hooks;
 
 namespace {
 
-std::vector<KeyBinding>& bindings() {
-  static std::vector<KeyBinding> list = {
-      {KEY_CTRL_Q, 0xFFFF, leave_key},
-      {KEY_CTRL_S, 0xFFFF, turn_key},
-      {KEY_CTRL_O, 0xFFFF, payoff_info_key},
-      {KEY_CTRL_L, 0xFFFF, show_limits_box},
-      {KEY_CTRL_R, 0xFFFF, results_screen},
-      {KEY_CTRL_V, 0xFFFF, value_key},
-      {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
-      {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
-  };
-  return list;
-}
-
-void call(LoopAction action) {
-  if (action) action();
-}
+constexpr KeyBinding kBindings[] = {
+    {KEY_CTRL_Q, 0xFFFF, leave_key},
+    {KEY_CTRL_S, 0xFFFF, turn_key},
+    {KEY_CTRL_O, 0xFFFF, payoff_info_key},
+    {KEY_CTRL_L, 0xFFFF, show_limits_box},
+    {KEY_CTRL_R, 0xFFFF, results_screen},
+    {KEY_CTRL_V, 0xFFFF, value_key},
+    {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
+    {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
+};
 
 void show() {
   show_pointer(pointer_x, pointer_y);
@@ -91,7 +82,6 @@ void start_of_loop() {
   // The die pip of the craps table, for drawing the dice.
   get_image(136, 143, 140, 147, table.pip_picture);
   show();
-  call(table_loop_hooks.loop_start);
 
   // A button still held from before the table showed is let go first.
   do {
@@ -104,34 +94,18 @@ void start_of_loop() {
 void select_actions() {
   const TablePositions& p = positions();
   if (p.turn_button.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_turn_button) {
-      table_loop_hooks.select_turn_button();
-    } else {
-      select_turn_button();
-    }
+    select_turn_button();
   } else if (p.chip_rack.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_chip_rack) {
-      table_loop_hooks.select_chip_rack();
-    } else {
-      select_chip_rack();
-    }
+    select_chip_rack();
   } else if (p.table_region.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_table) {
-      table_loop_hooks.select_table();
-    } else {
-      select_table();
-    }
+    select_table();
     if (!mouse_present) button_state = 0;
   }
 }
 
 void cancel_actions() {
   if (positions().table_region.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.cancel_table) {
-      table_loop_hooks.cancel_table();
-    } else {
-      cancel_table();
-    }
+    cancel_table();
   }
   if (!mouse_present) button_state = 0;
 }
@@ -181,27 +155,14 @@ TablePositions table_positions(int16_t game_kind) {
   return {36, 176, {129, 130, 186, 168}, {211, 171, 291, 183}, {15, 1, 300, 149}};
 }
 
-LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action) {
-  auto& list = bindings();
-  auto same = [&](const KeyBinding& b) { return b.code == code && b.mask == mask; };
-  auto it = std::find_if(list.begin(), list.end(), same);
-  if (it != list.end()) {
-    const LoopAction before = it->action;
-    it->action = action;
-    return before;
-  }
-  list.push_back({code, mask, action});
-  return nullptr;
-}
-
-const std::vector<KeyBinding>& table_key_bindings() {
-  return bindings();
+std::span<const KeyBinding> table_key_bindings() {
+  return kBindings;
 }
 
 bool act_on_table_key(uint16_t key) {
-  for (const KeyBinding& b : bindings()) {
+  for (const KeyBinding& b : kBindings) {
     if ((key & b.mask) == b.code) {
-      call(b.action);
+      b.action();
       return true;
     }
   }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace baize {
 
@@ -54,33 +54,17 @@ struct TableLoopState {
 extern TableLoopState table_loop_state;
 
 // Key actions: a key matches a binding when (key & mask) == code. The first matching binding
-// acts; an unbound key is dropped. Every command key of the table is bound from the start;
-// bind_table_key replaces the action of a binding (or adds one) and returns the action it
-// replaced, so that a caller can put it back.
+// acts; an unbound key is dropped. The table of bindings is fixed: every command key of the
+// table, in the order they are tried.
 using LoopAction = void (*)();
 struct KeyBinding {
   uint16_t code;
   uint16_t mask;
   LoopAction action;
 };
-LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action);
-const std::vector<KeyBinding>& table_key_bindings();
+std::span<const KeyBinding> table_key_bindings();
 // Acts on one key as the loop does; false when no binding matched.
 bool act_on_table_key(uint16_t key);
-
-// Hooks for the programs and tests that watch or stand in for parts of the loop. A region hook
-// that is set is called instead of the loop's own action for a press in that region; the loop
-// still does what is the same for every region: the release wait, and without a mouse it lets
-// go of the select button after any select press on the layout and after any cancel press.
-// loop_start is called once the bankroll is on the screen, before the first pass.
-struct TableLoopHooks {
-  LoopAction select_turn_button = nullptr;  // select pressed in the spin or roll button
-  LoopAction select_chip_rack = nullptr;    // select pressed over the chip rack
-  LoopAction select_table = nullptr;        // select pressed over the layout
-  LoopAction cancel_table = nullptr;        // cancel pressed over the layout
-  LoopAction loop_start = nullptr;
-};
-extern TableLoopHooks table_loop_hooks;
 
 // Runs until the player has confirmed leaving.
 void table_loop();

@@ -162,7 +162,7 @@ TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
   EXPECT_EQ(table.carried_stake, 15);
   EXPECT_EQ(table.StakeGrid[0][5], 15);
-  EXPECT_TRUE(caught_alerts.empty());
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
@@ -255,8 +255,8 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
   pointer_y = 100;
   table.carried_stake = 7;
   EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Pass line bet:010|Pass line odds:020|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(box_shows(host_.boxes[0], "[2][|Pass line bet:010|Pass line odds:020|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[0][2], 10);
   EXPECT_EQ(table.StakeGrid[0][10], 20);
@@ -305,8 +305,9 @@ TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
   pointer_x = 230;
   pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(
+      box_shows(host_.boxes[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[10][0], 10);
 }
@@ -318,15 +319,18 @@ TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
   pointer_x = 50;
   pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(
+      box_shows(host_.boxes[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
 
-  caught_alerts.clear();
+  host_.boxes.clear();
   table.dontcome_stake[0] = 0;
   table.dontcome_number[0] = 0;
+  pointer_x = 50;  // the click on the box moved the pointer
+  pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);  // an empty box shows nothing
-  EXPECT_TRUE(caught_alerts.empty());
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 }  // namespace

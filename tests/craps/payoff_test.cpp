@@ -132,12 +132,12 @@ TEST_F(CrapsTest, PayoffInfoShowsTheBoxOfTheSpotAndChangesNothing) {
        "bet.|][Thanks!]"},
   };
   for (const auto& c : cases) {
-    caught_alerts.clear();
+    host_.boxes.clear();
     pointer_x = c.x;
     pointer_y = c.y;
     EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
-    ASSERT_EQ(caught_alerts.size(), 1u) << c.x << "," << c.y;
-    EXPECT_EQ(caught_alerts[0], c.text);
+    ASSERT_EQ(host_.boxes.size(), 1u) << c.x << "," << c.y;
+    EXPECT_TRUE(box_shows(host_.boxes[0], c.text)) << c.text;
   }
   EXPECT_EQ(table.StakeGrid, before);
   EXPECT_EQ(table.carried_stake, 0);

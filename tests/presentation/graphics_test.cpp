@@ -25,7 +25,8 @@ class GraphicsTest : public ::testing::Test {
     video_kind = mode == 4 ? VIDEO_CGA : VIDEO_EGA;
   }
 
-  // Fills the active page with pseudo-random colours straight into video memory.
+  // Fills page 0 (the one shown and drawn on after a mode is set) with pseudo-random colours
+  // straight into video memory.
   void scatter(uint32_t seed) {
     uint32_t s = seed;
     auto next = [&s] {
@@ -34,9 +35,8 @@ class GraphicsTest : public ::testing::Test {
     };
     Video& v = machine_.video;
     if (v.is_ega()) {
-      const uint32_t base = static_cast<uint32_t>(active_page()) * Video::kEgaPageBytes;
       for (int p = 0; p < 4; ++p) {
-        for (uint32_t i = 0; i < 8000; ++i) v.plane(p)[base + i] = next();
+        for (uint32_t i = 0; i < 8000; ++i) v.plane(p)[i] = next();
       }
     } else {
       for (uint32_t i = 0; i < Video::kCgaBytes; ++i) v.cga()[i] = next();
@@ -435,7 +435,6 @@ TEST_F(GraphicsTest, FloodFillDoesNothingFromABoundaryPixelOrOffScreen) {
 TEST_F(GraphicsTest, PagesSeparateDrawingFromDisplay) {
   use_mode(0x0D);
   set_active_page(1);
-  EXPECT_EQ(active_page(), 1);
   set_color(6);
   draw_rectangle(FILL, 0, 0, 9, 9);
   EXPECT_EQ(get_pixel(5, 5), 6);
@@ -446,8 +445,9 @@ TEST_F(GraphicsTest, PagesSeparateDrawingFromDisplay) {
   set_active_page(0);
   EXPECT_EQ(get_pixel(5, 5), 0);
   set_video_mode(0x0D);
-  EXPECT_EQ(active_page(), 0);
   EXPECT_EQ(machine_.video.display_page(), 0);
+  draw_rectangle(FILL, 0, 0, 9, 9);  // drawing goes to page 0 again
+  EXPECT_EQ(machine_.video.displayed_colour(5, 5), 15);
 }
 
 TEST_F(GraphicsTest, RgbColoursBecomeRegisterValues) {
@@ -561,9 +561,8 @@ TEST_F(GraphicsTest, SettingTheModeResetsColourTextPositionAndPage) {
   set_active_page(1);
   move_to(100, 100);
   set_video_mode(0x0D);
-  EXPECT_EQ(active_page(), 0);
-  line_to(0, 0);  // from the reset current position (0, 0) in the default colour
-  EXPECT_EQ(get_pixel(0, 0), 15);
+  line_to(0, 0);  // from the reset current position (0, 0) in the default colour, on page 0
+  EXPECT_EQ(machine_.video.displayed_colour(0, 0), 15);
   EXPECT_EQ(get_pixel(1, 1), 0);
   out_text("W");
   expect_glyph(1, 1, 'W', 15);

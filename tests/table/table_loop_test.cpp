@@ -438,6 +438,53 @@ TEST(TableLoopStacks, DraggingAStackMovesItOrTakesItOffTheTable) {
   }
 }
 
+// A press goes to the region under the pointer where it starts, whatever lies under the
+// pointer when it ends: with 5 on the table, the spin or roll button plays a turn, the rack
+// hands a chip to put down where the button comes up, the layout lifts the stack under the
+// pointer (dropped off the layout it leaves the table) and a cancel press there takes it back;
+// anywhere else, and a cancel press off the layout, change nothing.
+TEST(TableLoopRegions, EachPressActsByTheRegionWhereItStarts) {
+  struct Case {
+    const char* what;
+    const char* game;
+    Point press;
+    uint16_t buttons;
+    Point release;
+    size_t turns;
+    int16_t total;  // after the press; -1 where a turn has settled the table
+  };
+  const Point roulette_off{310, 195}, craps_off{5, 190};
+  const Case cases[] = {
+      {"spin button", "r", {40, 20}, 1, roulette_off, 1, -1},
+      {"rack", "r", rack_chip("r", 25), 1, kSecondDozen, 0, 30},
+      {"layout", "r", kFirstDozen, 1, roulette_off, 0, 0},
+      {"cancel on the layout", "r", kFirstDozen, 2, kFirstDozen, 0, 0},
+      {"cancel on the spin button", "r", {40, 20}, 2, {40, 20}, 0, 5},
+      {"cancel on the rack", "r", rack_chip("r", 25), 2, kSecondDozen, 0, 5},
+      {"outside every region", "r", roulette_off, 1, kSecondDozen, 0, 5},
+      {"roll button on the layout", "q", {150, 140}, 1, craps_off, 1, -1},
+      {"rack", "q", rack_chip("q", 25), 1, kCrapsField, 0, 30},
+      {"layout", "q", kCrapsField, 1, craps_off, 0, 0},
+      {"cancel on the layout", "q", kCrapsField, 2, kCrapsField, 0, 0},
+      {"cancel on the rack", "q", rack_chip("q", 25), 2, kCrapsField, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + c.what);
+    Game g(c.game, 1, 1000);
+    g.chip(5, c.game[0] == 'r' ? kFirstDozen : kCrapsField);
+    g.move(c.press).buttons(c.buttons).move(c.release).buttons(0).wait(400).settle();
+    int16_t total = -2;
+    g.then([&](Machine&) { total = table.table_total; });
+    g.leave();
+    g.play();
+    EXPECT_EQ(g.results().size(), c.turns);
+    if (c.total >= 0) {
+      EXPECT_EQ(total, c.total);
+    }
+    EXPECT_EQ(g.host().pending(), 0u);
+  }
+}
+
 TEST(TableLoopStacks, ACancelClickTakesAStackBackAndAnEmptySpotChangesNothing) {
   Game g("r", 1, 1000);
   std::vector<int> empty, staked, after_empty, after_stack, after_outside;
