@@ -670,8 +670,7 @@ SaveNowResult save_now() {
   const bool written = dos.exists("TITLE.EXE") &&
                        rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start);
   dos.set_current_drive(drive);
-  log_event("{\"event\":\"save\",\"bankroll\":" + std::to_string(table.bankroll) +
-            ",\"written\":" + (written ? "true" : "false") + "}");
+  m.events.write(EventLine("save").number("bankroll", table.bankroll).flag("written", written));
   return written ? SaveNowResult::kSaved : SaveNowResult::kNotWritten;
 }
 
