@@ -47,8 +47,8 @@ constexpr int kAudioChunk = 1024;
 // How long after the last change the speaker is still being rendered (the tail of the
 // high-pass filter, a tone left on).
 constexpr uint64_t kAudioTailUs = 300000;
-// Where drive C: is and how often the host looks whether the player's file was written.
-constexpr const char* kScoresPath = "/c/SCORES";
+// How often the host looks whether the player's file (on drive C:, which the page keeps in its
+// storage) was written.
 constexpr uint64_t kScoresCheckUs = 20000;
 
 Machine* g_running = nullptr;  // the machine of the page's program, while it runs
@@ -290,6 +290,11 @@ class WebHost : public RunHost {
       case kAudioStarted:
         audio_on_ = true;
         synth_ = SpeakerSynth(kAudioRate, now_us());
+        // A tone already on when the page's sound starts is heard from then on.
+        if (m_.speaker.sounding()) {
+          synth_.push({now_us(), true, m_.speaker.divisor()});
+          last_sound_us_ = now_us();
+        }
         break;
       case kPointerLeft:
         have_anchor_ = false;
@@ -322,9 +327,10 @@ class WebHost : public RunHost {
 
   // The modification stamp of the player's file: a write replaces the file, so its node
   // changes as well as its time.
-  static std::string scores_stamp() {
+  std::string scores_stamp() const {
+    const auto path = m_.dos.resolve("C:SCORES");
     struct stat st {};
-    if (stat(kScoresPath, &st) != 0) return "";
+    if (!path || stat(path->c_str(), &st) != 0) return "";
     return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
            std::to_string(st.st_mtime);
   }
