@@ -191,6 +191,20 @@ TEST_F(WebHostTest, TheHiddenPageAsksTheProgramToSaveAndSyncsWhatItWrote) {
   EXPECT_EQ(page.syncs, quiet + 1);
 }
 
+TEST_F(WebHostTest, WhileASaveWaitsForTheTurnTheProgramRunsOnWithoutSleeping) {
+  m_.hold_saves(true);  // a turn's result is drawn and not yet settled
+  send(8);
+  page.now_ms += 1;
+  pump();
+  for (int i = 0; i < 5; ++i) pump();  // the clock stands still, as in a hidden page
+  ASSERT_TRUE(m_.save_pending());
+  for (double w : page.waits) EXPECT_EQ(w, 0.0);
+  EXPECT_FALSE(page.waits.empty());
+  m_.hold_saves(false);
+  pump();
+  EXPECT_FALSE(m_.save_pending());
+}
+
 TEST_F(WebHostTest, SoundGoesOutInChunksBehindMachineTimeAndSilenceIsSkipped) {
   pump();
   page.now_ms += 100;  // before the page has audio the speaker's changes are dropped

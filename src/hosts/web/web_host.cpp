@@ -116,7 +116,12 @@ class WebHost : public RunHost {
     if (!(s == presented_)) dirty_ = true;
     maybe_present(now);
     update_pointer(now);
-    if (!news && !changed && last_pump_end_us_ != 0 && now - last_pump_end_us_ < kSpinGapUs) {
+    if (m_.save_pending()) {
+      // A save waits for the turn being settled, and the page (hidden, its clock stopped) may
+      // be closing: the program runs on without sleeping until the save is made.
+      yield(0);
+    } else if (!news && !changed && last_pump_end_us_ != 0 &&
+               now - last_pump_end_us_ < kSpinGapUs) {
       wait_for_something(now);
     } else if (now - last_yield_us_ >= kYieldIntervalUs) {
       yield(0);
