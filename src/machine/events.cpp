@@ -37,12 +37,6 @@ EventLine& EventLine::number(std::string_view k, int64_t value) {
   return *this;
 }
 
-EventLine& EventLine::flag(std::string_view k, bool value) {
-  key(k);
-  body_ += value ? "true" : "false";
-  return *this;
-}
-
 EventLine& EventLine::text(std::string_view k, std::string_view value) {
   key(k);
   body_ += json_string(value);

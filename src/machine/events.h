@@ -15,7 +15,6 @@ class EventLine {
   explicit EventLine(std::string_view event);
   EventLine& number(std::string_view key, int64_t value);
   EventLine& text(std::string_view key, std::string_view value);
-  EventLine& flag(std::string_view key, bool value);
   // The complete object.
   std::string str() const { return body_ + "}"; }
 

@@ -12,8 +12,8 @@ namespace baize {
 
 namespace {
 
-constexpr int16_t kWhite = 15, kGrey = 7, kDarkGrey = 8, kYellow = 14, kGreen = 10, kRed = 12,
-                  kCyan = 11, kBlue = 1;
+constexpr int16_t kGrey = kMenuGrey, kGreen = kMenuGreen, kRed = kMenuRed;
+constexpr int16_t kWhite = 15, kDarkGrey = 8, kYellow = 14, kCyan = 11, kBlue = 1;
 
 struct Button {
   std::string label;
@@ -177,9 +177,9 @@ int vertical_focus(int focus, int direction, bool player_present) {
   return best < 0 ? focus : best;
 }
 
-// What an input asks of the menu: a button pressed (its id), the focus moved (-1, with `focus`
-// changed), or nothing (-1). A click presses the button under it and gives it the focus; a key
-// presses the button it is shown on, Enter the focused one, Esc means Quit.
+// What an input asks of the menu: a button pressed (its id), the focus moved (kNoButton, with
+// `focus` changed), or nothing (kNoButton). A click presses the button under it and gives it the
+// focus; a key presses the button it is shown on, Enter the focused one, Esc means Quit.
 int button_for(const Event& e, int& focus, bool player_present) {
   if (e.key == 0) {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -190,7 +190,7 @@ int button_for(const Event& e, int& focus, bool player_present) {
         return kButtons[i].id;
       }
     }
-    return -1;
+    return kNoButton;
   }
   const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
@@ -198,20 +198,20 @@ int button_for(const Event& e, int& focus, bool player_present) {
   if (ch == 13) return kButtons[focus].id;
   if (scan == kScanTab) {
     focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
-    return -1;
+    return kNoButton;
   }
   if (ch == 0 || ch == 0xE0) {
     if (scan == kScanLeft) focus = step_focus(focus, -1, player_present);
     if (scan == kScanRight) focus = step_focus(focus, 1, player_present);
     if (scan == kScanUp) focus = vertical_focus(focus, -1, player_present);
     if (scan == kScanDown) focus = vertical_focus(focus, 1, player_present);
-    return -1;
+    return kNoButton;
   }
   const uint16_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<uint16_t>(ch + 32) : ch;
   for (const Button& b : kButtons) {
     if (lower == b.key) return b.id;
   }
-  return -1;
+  return kNoButton;
 }
 
 }  // namespace

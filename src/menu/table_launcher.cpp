@@ -14,38 +14,6 @@ extern char** environ;
 
 namespace baize {
 
-std::vector<std::string> host_options_for_table(int argc, char** argv) {
-  static const char* const kFlags[] = {"--headless", "--no-mouse", "--fullscreen", "--no-aspect",
-                                       "--mute"};
-  static const char* const kWithValue[] = {"--drive", "--start-drive", "--time-of-day", "--scale"};
-  static const char* const kOwnWithValue[] = {"--script", "--shot", "--wav", "--events"};
-  std::vector<std::string> passed;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    bool done = false;
-    for (const char* f : kFlags) {
-      if (a == f) {
-        passed.push_back(a);
-        done = true;
-      }
-    }
-    for (const char* f : kWithValue) {
-      if (!done && a == f && i + 1 < argc) {
-        passed.push_back(a);
-        passed.push_back(argv[++i]);
-        done = true;
-      }
-    }
-    for (const char* f : kOwnWithValue) {
-      if (!done && a == f) {
-        ++i;
-        done = true;
-      }
-    }
-  }
-  return passed;
-}
-
 TableRun InProcessLauncher::run(const std::vector<std::string>& args) {
   Machine& m = machine();
   const bool unwinds = m.quit_unwinds();

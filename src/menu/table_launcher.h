@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace baize {
@@ -56,11 +57,5 @@ class SpawningLauncher : public TableLauncher {
   std::vector<std::string> extra_;
   bool headless_;
 };
-
-// The host options of the menu's command line that a separate table program takes too: those
-// that concern the machine or the window (--headless, --no-mouse, --drive, --start-drive,
-// --time-of-day, --scale, --fullscreen, --no-aspect, --mute), not the menu's own outputs
-// (--script, --shot, --wav, --events).
-std::vector<std::string> host_options_for_table(int argc, char** argv);
 
 }  // namespace baize

@@ -25,9 +25,14 @@ std::string program_dir(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::string dir = program_dir(argv[0]);
-  const std::vector<std::string> host_options = baize::host_options_for_table(argc, argv);
+  // Options that do not parse end the run before the menu starts; run_program says why.
+  std::vector<std::string> host_options;
   bool headless = false;
-  for (const auto& o : host_options) headless |= o == "--headless";
+  std::string error;
+  if (const auto options = baize::parse_host_options(argc, argv, error)) {
+    host_options = options->for_child();
+    headless = options->headless;
+  }
   auto menu = [&](const std::vector<std::string>& args) {
     const std::vector<std::string> extra = baize::table_arguments(args);
     if (extra.empty()) {

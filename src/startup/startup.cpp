@@ -670,7 +670,10 @@ SaveNowResult save_now() {
   const bool written = dos.exists("TITLE.EXE") &&
                        rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start);
   dos.set_current_drive(drive);
-  m.events.write(EventLine("save").number("bankroll", table.bankroll).flag("written", written));
+  // The status of the save, as the exit's: 0 written, 1 SCORES not written.
+  m.events.write(EventLine("save")
+                     .number("bankroll", table.bankroll)
+                     .number("status", written ? kExitOk : kExitScoresNotWritten));
   return written ? SaveNowResult::kSaved : SaveNowResult::kNotWritten;
 }
 

@@ -54,7 +54,7 @@ enum class SaveNowResult {
 // turn's waits is cut short) and is then made at the next machine call. A save never prompts:
 // SCORES is written on the drive the leave writes it on (B: again for a start from B:), and
 // only when the menu's disk is there (TITLE.EXE on it). Writes an event
-// {"event":"save","bankroll":B,"written":true|false} when it writes or fails.
+// {"event":"save","bankroll":B,"status":S} when it writes (S 0) or fails (S 1, as kExit...).
 //
 // Call it from the program, or from a host within a pump (it makes no machine call that
 // pumps); a host may instead call Machine::request_save(), which the running table answers

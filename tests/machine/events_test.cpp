@@ -17,9 +17,6 @@ TEST(EventLine, MembersFollowTheEventNameInTheOrderAdded) {
             R"({"event":"bankroll_change","amount":-35,"bankroll":999965})");
   EXPECT_EQ(EventLine("exit").number("status", 0).text("error", "disk full").str(),
             R"({"event":"exit","status":0,"error":"disk full"})");
-  EXPECT_EQ(EventLine("save").number("bankroll", 975).flag("written", true).str(),
-            R"({"event":"save","bankroll":975,"written":true})");
-  EXPECT_EQ(EventLine("save").flag("written", false).str(), R"({"event":"save","written":false})");
 }
 
 TEST(EventLine, StringsAreEscapedAsJsonWants) {
