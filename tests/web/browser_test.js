@@ -215,6 +215,12 @@ async function main() {
     await page.goto(base);
     await atRest();
     await samePicture(path.join(ref, 'menu-empty.png'), 'the title menu with no player, as headless');
+    // From the start of the page's load to the first frame of the menu as it stays.
+    figures.first_menu_frame_ms = await page.evaluate(() => {
+      const p = window.baizeStats.presents;
+      const first = p.find((e) => e[1] === p[p.length - 1][1]);
+      return +first[0].toFixed(1);
+    });
     await key('n');
     await atRest();
     for (const c of 'tester') await key(c);
@@ -249,12 +255,15 @@ async function main() {
     await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
 
     // Idle at the table: the browser's processes' processor time over a few seconds.
+    // Measured once the sound of the drop has died away and the audio context rests.
+    await sleep(3000);
     const clk = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
     const pid = browser.process().pid;
-    const t0 = treeTicks(pid), w0 = Date.now();
-    await sleep(5000);
-    figures.idle_cpu_percent =
-      +((treeTicks(pid) - t0) / clk / ((Date.now() - w0) / 1000) * 100).toFixed(2);
+    const t0 = treeTicks(pid), w0 = Date.now(), wakes0 = await stat('wakes');
+    await sleep(10000);
+    const seconds = (Date.now() - w0) / 1000;
+    figures.idle_cpu_percent = +((treeTicks(pid) - t0) / clk / seconds * 100).toFixed(2);
+    figures.idle_wakes_per_second = +(((await stat('wakes')) - wakes0) / seconds).toFixed(1);
 
     const chunks0 = await stat('chunks'), late0 = await stat('lateChunks');
     await key('s', true);
