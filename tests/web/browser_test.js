@@ -332,6 +332,24 @@ async function main() {
     await atRest();
     await samePicture(path.join(craps, 'table.png'), 'the craps table in CGA with the saved bankroll, as headless');
     figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
+
+    // Upload SCORES while the table runs: a short file is refused, a player's file replaces the
+    // one in the browser (the table does not save over it on the way out) and the page starts
+    // again with it.
+    const input = await page.$('#upload');
+    const short = path.join(work, 'SHORT');
+    fs.writeFileSync(short, Buffer.alloc(100));
+    await input.uploadFile(short);
+    await waitFor(() => /186/.test(document.getElementById('status').textContent), 'the short file refused');
+    check(true, 'a SCORES upload of 100 bytes is refused');
+    const other = Buffer.from(endScores);
+    other.writeInt32LE(123456, 182);
+    const upload = path.join(work, 'SCORES');
+    fs.writeFileSync(upload, other);
+    const uploadRef = reference('craps', other);
+    await Promise.all([page.waitForNavigation(), input.uploadFile(upload)]);
+    await atRest();
+    await samePicture(path.join(uploadRef, 'menu.png'), 'an uploaded SCORES shown by the menu after the page starts again');
   } finally {
     await browser.close();
     server.proc.kill();
