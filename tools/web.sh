@@ -16,6 +16,8 @@ baize_web_build() {
 # puppeteer-core for the browser level, in build-web/npm (never installed globally).
 baize_web_puppeteer() {
   if [ ! -f build-web/npm/node_modules/puppeteer-core/package.json ]; then
+    # Debian's npm only when no npm came with the node that is installed.
+    command -v npm >/dev/null 2>&1 || baize_ensure_deps npm
     echo "Installing puppeteer-core 24 into build-web/npm"
     mkdir -p build-web/npm
     npm install --prefix build-web/npm --no-audit --no-fund --no-save --loglevel=error \
