@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/sdl/cursor_overlay.h"
+#include "hosts/common/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 
 namespace {

@@ -8,7 +8,11 @@
 #include <filesystem>
 
 #include "hosts/headless/headless_host.h"
+#ifdef __EMSCRIPTEN__
+#include "hosts/web/web_host.h"
+#else
 #include "hosts/sdl/sdl_host.h"
+#endif
 
 namespace baize {
 
@@ -320,8 +324,13 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   }
   if (!options->wav.empty()) m.speaker.set_recording(true);
 
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<RunHost> host =
+      options->headless ? make_headless_host(m, *options) : make_web_host(m, *options, title);
+#else
   std::unique_ptr<RunHost> host =
       options->headless ? make_headless_host(m, *options) : make_sdl_host(m, *options, title);
+#endif
   if (!host || !host->start(error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0],
                  error.empty() ? "cannot start the host" : error.c_str());
