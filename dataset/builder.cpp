@@ -81,7 +81,7 @@ Sheet craps_hits(const Sheet& table) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       const CrapsSpot spot = find_craps_spot(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      if (spot.kind == CRAPS_NO_SPOT) continue;
+      if (spot.kind == CrapsSpotKind::kNoSpot) continue;
       const uint32_t t = tints[(spot.row * 5 + spot.i * 7 + spot.j * 11) % 6];
       const uint32_t c = table.get(x, y);
       uint32_t mixed = 0;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "craps/craps_game.h"
 #include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "dataset/pictures.h"
 #include "dataset/tables.h"
+#include "table/chips.h"
 #include "table/table_state.h"
 
 namespace baize::art {
@@ -274,10 +276,10 @@ void draw_display_and_rack() {
   frame_rect(30, 158, 122, 198, gold);
   fill_rect(31, 159, 121, 197, raw(0));  // the text fields are plain colour 0
   text(Face::kSmall, 36, 162, "BANKROLL", ink(kLine));
-  draw_rack(kCrapsRackX, kCrapsRackY);
-  const int vals[5] = {1, 5, 25, 100, 500};
+  draw_rack(craps_game().rack.x, craps_game().rack.y);
   for (int k = 0; k < 5; ++k) {
-    text_centred(Face::kSmall, kCrapsRackX + 17 * k + 5, 190, std::to_string(vals[k]), ink(kLine));
+    text_centred(Face::kSmall, craps_game().rack.x + kRackStep * k + 5, 190,
+                 std::to_string(kChipValues[k]), ink(kLine));
   }
   text_centred(Face::kLarge, 250, 155, "CRAPS", gold);
 }

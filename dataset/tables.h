@@ -22,9 +22,8 @@ std::vector<Spot> craps_spots();
 void draw_roulette_table();
 void draw_craps_table();
 
-// The chip rack origin of each game.
-inline constexpr int kRouletteRackX = 154, kRouletteRackY = 17;
-inline constexpr int kCrapsRackX = 212, kCrapsRackY = 173;
+// The chip rack with its top-left corner at (rx, ry): each game's rack origin, as the game
+// describes it to the table (roulette_game().rack, craps_game().rack).
 void draw_rack(int rx, int ry);
 
 }  // namespace baize::art

@@ -37,28 +37,32 @@ constexpr Rect kNone{1, 1, 0, 0};
 
 // The spots in hit-test order: the first whose rectangle holds the point is the spot.
 constexpr SpotRow kSpots[22] = {
-    {kDontComeBarRect[0], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kDontComeBarCell[0]},
-    {kDontComeBarRect[1], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 1, kDontComeBarCell[1]},
-    {kNumberBoxBand[0], kNone, CRAPS_NUMBER_BOX, SHAPE_NUMBER_BOX, 0, {}},
-    {kPlaceBoxBand[0], kNone, CRAPS_ORDINARY, SHAPE_PLACE_BOX, 0, {}},
-    {kNumberBoxBand[1], kNone, CRAPS_NUMBER_BOX, SHAPE_NUMBER_BOX, 1, {}},
-    {kPlaceBoxBand[1], kNone, CRAPS_ORDINARY, SHAPE_PLACE_BOX, 1, {}},
-    {kAnySevenRect, kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kAnySevenCell},
-    {kPropositionBand[0], kNone, CRAPS_ORDINARY, SHAPE_PROPOSITION, 0, {}},
-    {kPropositionBand[1], kNone, CRAPS_ORDINARY, SHAPE_PROPOSITION, 1, {}},
-    {kPassLineRects[0][0], kPassLineRects[0][1], CRAPS_PASS_LINE, SHAPE_FIXED, 0, kPassLineCell[0]},
-    {kPassLineRects[1][0], kPassLineRects[1][1], CRAPS_PASS_LINE, SHAPE_FIXED, 1, kPassLineCell[1]},
-    {kDontPassRects[0][0], kDontPassRects[0][1], CRAPS_ORDINARY, SHAPE_FIXED, 0, kDontPassCell[0]},
-    {kDontPassRects[1][0], kDontPassRects[1][1], CRAPS_ORDINARY, SHAPE_FIXED, 1, kDontPassCell[1]},
-    {kComeRect[0], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kComeCell[0]},
-    {kComeRect[1], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 1, kComeCell[1]},
-    {kFieldRect[0], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kFieldCell[0]},
-    {kFieldRect[1], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 1, kFieldCell[1]},
-    {kBig6Rect[0], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kBig6Cell[0]},
-    {kBig8Rect[0], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kBig8Cell[0]},
-    {kBig6Rect[1], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 1, kBig6Cell[1]},
-    {kBig8Rect[1], kNone, CRAPS_ORDINARY, SHAPE_FIXED, 1, kBig8Cell[1]},
-    {kAnyCrapsRect, kNone, CRAPS_ORDINARY, SHAPE_FIXED, 0, kAnyCrapsCell},
+    {kDontComeBarRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kDontComeBarCell[0]},
+    {kDontComeBarRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kDontComeBarCell[1]},
+    {kNumberBoxBand[0], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 0, {}},
+    {kPlaceBoxBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 0, {}},
+    {kNumberBoxBand[1], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 1, {}},
+    {kPlaceBoxBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 1, {}},
+    {kAnySevenRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAnySevenCell},
+    {kPropositionBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 0, {}},
+    {kPropositionBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 1, {}},
+    {kPassLineRects[0][0], kPassLineRects[0][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 0,
+     kPassLineCell[0]},
+    {kPassLineRects[1][0], kPassLineRects[1][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 1,
+     kPassLineCell[1]},
+    {kDontPassRects[0][0], kDontPassRects[0][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0,
+     kDontPassCell[0]},
+    {kDontPassRects[1][0], kDontPassRects[1][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1,
+     kDontPassCell[1]},
+    {kComeRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kComeCell[0]},
+    {kComeRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kComeCell[1]},
+    {kFieldRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kFieldCell[0]},
+    {kFieldRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kFieldCell[1]},
+    {kBig6Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kBig6Cell[0]},
+    {kBig8Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kBig8Cell[0]},
+    {kBig6Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kBig6Cell[1]},
+    {kBig8Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kBig8Cell[1]},
+    {kAnyCrapsRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAnyCrapsCell},
 };
 
 CrapsSpot spot_of_row(int16_t row, const SpotRow& r, int16_t x, int16_t y) {
@@ -187,7 +191,7 @@ CrapsSpot find_craps_spot(int16_t x, int16_t y) {
 bool craps_spot_open(const CrapsSpot& spot) {
   switch (open_rule(spot.row)) {
     case OPEN_ALWAYS:
-      return spot.kind != CRAPS_NO_SPOT;
+      return spot.kind != CrapsSpotKind::kNoSpot;
     case OPEN_POINT_ON:
       return craps.point != 0;
     case OPEN_COME_OUT:
@@ -206,13 +210,13 @@ int16_t craps_spot_action(SpotAction action) {
   const CrapsSpot spot = find_craps_spot(pointer.pointer_x, pointer.pointer_y);
   int16_t result = 0;
   switch (spot.kind) {
-    case CRAPS_NUMBER_BOX:
+    case CrapsSpotKind::kNumberBox:
       result = number_box_action(action, spot);
       break;
-    case CRAPS_PASS_LINE:
+    case CrapsSpotKind::kPassLine:
       result = pass_line_action(action, spot);
       break;
-    case CRAPS_ORDINARY:
+    case CrapsSpotKind::kOrdinary:
       if (action == SPOT_PAYOFF_INFO) {
         show_craps_payoff(spot.i, spot.j);
       } else if (craps_spot_open(spot)) {

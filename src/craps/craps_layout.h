@@ -10,15 +10,15 @@
 namespace baize {
 
 // What lies under a point of the table.
-enum CrapsSpotKind : int16_t {
-  CRAPS_NO_SPOT = 0,
-  CRAPS_ORDINARY = 1,    // one stake, one chip
-  CRAPS_NUMBER_BOX = 2,  // the odds on the come bet of a number slot
-  CRAPS_PASS_LINE = 3,   // the line bet and its odds in one area
+enum class CrapsSpotKind : int16_t {
+  kNoSpot = 0,
+  kOrdinary = 1,   // one stake, one chip
+  kNumberBox = 2,  // the odds on the come bet of a number slot
+  kPassLine = 3,   // the line bet and its odds in one area
 };
 
 struct CrapsSpot {
-  CrapsSpotKind kind = CRAPS_NO_SPOT;
+  CrapsSpotKind kind = CrapsSpotKind::kNoSpot;
   int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
   int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
   int16_t j = 0;
@@ -28,7 +28,7 @@ struct CrapsSpot {
 };
 
 // The first spot, in hit-test order, whose rectangle holds (x, y), or a spot of kind
-// CRAPS_NO_SPOT.
+// CrapsSpotKind::kNoSpot.
 CrapsSpot find_craps_spot(int16_t x, int16_t y);
 
 // Whether an ordinary spot or a number box takes bets now, by the point and the come bets.

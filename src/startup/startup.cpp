@@ -8,6 +8,7 @@
 #include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
+#include "machine/video.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
@@ -28,9 +29,6 @@ std::span<uint8_t> palette_header;
 
 namespace {
 
-constexpr int16_t kModeEga = 0x0D;
-constexpr int16_t kModeCga = 4;
-constexpr int16_t kModeText = 3;
 // The storage behind every buffer of the run; allocated once per run.
 struct Storage {
   std::vector<uint8_t> pointer_mask, pointer_save, pointer_picture;
@@ -38,14 +36,17 @@ struct Storage {
   std::vector<uint8_t> wheel_frames, spin_buffer, wheel_picture;
   std::vector<uint8_t> chip_mask, ball_picture, dice_pictures, dice_work, glyph_buffer;
 };
-Storage g_storage;
-
-// What the exit needs to know about how far the start-up came.
-bool g_scores_read = false;
-std::vector<uint8_t> g_scores_at_start;  // the bytes of SCORES read at start, for the exit
-uint16_t g_seed = 0;
-// Set while the table answers save requests: from the read of SCORES until the leave begins.
-bool g_answers_saves = false;
+// What the start-up keeps for the rest of the run: the storage of the buffers and how far it
+// came, which the exit needs to know.
+struct StartupState {
+  Storage storage;
+  bool scores_read = false;
+  std::vector<uint8_t> scores_at_start;  // the bytes of SCORES read at start, for the exit
+  uint16_t seed = 0;
+  // Set while the table answers save requests: from the read of SCORES until the leave begins.
+  bool answers_saves = false;
+};
+StartupState startup_state;
 // Held from the read of SCORES until the program ends, so that no second table plays from
 // the same player's file meanwhile.
 DiskLock g_disk_lock;
@@ -72,12 +73,8 @@ void reset_run_state() {
   font = FontState{};
   graphics = GraphicsState{};
   sound = SoundState{};
-  g_storage = Storage{};
+  startup_state = StartupState{};
   palette_header = {};
-  g_scores_read = false;
-  g_answers_saves = false;
-  g_scores_at_start.clear();
-  g_seed = 0;
   g_disk_lock.release();
 }
 
@@ -129,9 +126,9 @@ int report_problem(const std::string& text, int status) {
   Machine& m = machine();
   m.set_quit_unwinds(false);
   m.set_save_handler(nullptr);  // a start that cannot go on writes nothing
-  g_answers_saves = false;
+  startup_state.answers_saves = false;
   std::fprintf(stderr, "baize-table: %s\n", text.c_str());
-  set_video_mode(kModeText);
+  set_video_mode(kModeText80);
   write_wrapped(text);
   m.dos.write_console("\r\nPress a key to return.\r\n");
   wait_for_one_key();
@@ -157,10 +154,10 @@ void load_pointer_pictures() {
   Dos& dos = machine().dos;
   const TextpartLayout& t = textpart_layout(graphics.video_kind);
   const int h = dos.open_read("TEXTPART");
-  pointer.pointer_mask = allocate(g_storage.pointer_mask, 132);
-  pointer.pointer_save = allocate(g_storage.pointer_save, 132);
+  pointer.pointer_mask = allocate(startup_state.storage.pointer_mask, 132);
+  pointer.pointer_save = allocate(startup_state.storage.pointer_save, 132);
   pointer.pointer_picture =
-      allocate(g_storage.pointer_picture, graphics.video_kind == VIDEO_EGA ? 132 : 68);
+      allocate(startup_state.storage.pointer_picture, graphics.video_kind == VIDEO_EGA ? 132 : 68);
   read_at(h, t.pointer_at, pointer.pointer_mask.first(t.pointer_bytes));
   dos.read(h, pointer.pointer_picture.data(), t.pointer_bytes);
   if (graphics.video_kind == VIDEO_EGA) {
@@ -173,20 +170,20 @@ void load_pointer_pictures() {
 
 void allocate_buffers() {
   const size_t k = graphics.video_kind == VIDEO_EGA ? 1 : 0;
-  table.clean_table = allocate(g_storage.clean_table, 16000 * k + 16004);
-  allocate(g_storage.table_picture, 16068 * k + 16004);
-  table.table_picture = std::span<uint8_t>(g_storage.table_picture);
-  table.spare_screen = allocate(g_storage.spare_screen, 16000 * k + 16004);
+  table.clean_table = allocate(startup_state.storage.clean_table, 16000 * k + 16004);
+  allocate(startup_state.storage.table_picture, 16068 * k + 16004);
+  table.table_picture = std::span<uint8_t>(startup_state.storage.table_picture);
+  table.spare_screen = allocate(startup_state.storage.spare_screen, 16000 * k + 16004);
   if (table.game_kind == GAME_ROULETTE) {
-    table.wheel_frames = allocate(g_storage.wheel_frames, k ? 15000 : 25000);
-    table.spin_buffer = allocate(g_storage.spin_buffer, 16010 * k + 16010);
-    table.wheel_picture = allocate(g_storage.wheel_picture, 9000 * k + 9000);
+    table.wheel_frames = allocate(startup_state.storage.wheel_frames, k ? 15000 : 25000);
+    table.spin_buffer = allocate(startup_state.storage.spin_buffer, 16010 * k + 16010);
+    table.wheel_picture = allocate(startup_state.storage.wheel_picture, 9000 * k + 9000);
   }
-  table.chip_mask = allocate(g_storage.chip_mask, 200);
-  table.ball_picture = allocate(g_storage.ball_picture, 200);
-  table.dice_pictures = allocate(g_storage.dice_pictures, 9000);
-  table.dice_work = allocate(g_storage.dice_work, 5000);
-  font.glyph_buffer = allocate(g_storage.glyph_buffer, 4000);
+  table.chip_mask = allocate(startup_state.storage.chip_mask, 200);
+  table.ball_picture = allocate(startup_state.storage.ball_picture, 200);
+  table.dice_pictures = allocate(startup_state.storage.dice_pictures, 9000);
+  table.dice_work = allocate(startup_state.storage.dice_work, 5000);
+  font.glyph_buffer = allocate(startup_state.storage.glyph_buffer, 4000);
 }
 
 void load_small_pictures_and_font() {
@@ -234,7 +231,7 @@ void load_dice() {
 
 void load_and_show_table() {
   const bool ega = graphics.video_kind == VIDEO_EGA;
-  std::span<uint8_t> buffer(g_storage.table_picture);
+  std::span<uint8_t> buffer(startup_state.storage.table_picture);
   load_rle_image(table_file(table.game_kind, graphics.video_kind), buffer,
                  ega ? kHeaderBudget : kCgaScreenBudget, 0);
   if (ega) {
@@ -273,10 +270,10 @@ int start_up(const std::vector<std::string>& args) {
   const CommandLine line = parse_command_line(args);
   choose_table_game(line.game_kind);
   if (line.video_kind == VIDEO_CGA) {
-    set_video_mode(kModeCga);
+    set_video_mode(kModeCga320);
     graphics.video_kind = VIDEO_CGA;
   } else {
-    set_video_mode(kModeEga);
+    set_video_mode(kModeEga320);
     graphics.video_kind = VIDEO_EGA;
   }
 
@@ -308,15 +305,15 @@ int start_up(const std::vector<std::string>& args) {
   table.table_level = scores.fields.table_level;
   // A bankroll above what the nine-digit field shows plays (and is saved) as the ceiling.
   table.bankroll = std::min(scores.fields.bankroll, BANKROLL_CEILING);
-  g_scores_at_start = scores.bytes;
-  g_scores_read = true;
+  startup_state.scores_at_start = scores.bytes;
+  startup_state.scores_read = true;
   m.set_save_handler(answer_save_request);
-  g_answers_saves = true;
+  startup_state.answers_saves = true;
 
   if (table.game_kind == GAME_ROULETTE) load_wheel();
 
-  g_seed = seed_from_time_of_day(dos.time_of_day());
-  seed_random(g_seed);
+  startup_state.seed = seed_from_time_of_day(dos.time_of_day());
+  seed_random(startup_state.seed);
 
   if (table.game_kind == GAME_ROULETTE) {
     prompt_for_disk_two();
@@ -341,11 +338,11 @@ int leave_in_order() {
   Machine& m = machine();
   hide_pointer(pointer.pointer_x, pointer.pointer_y);
   clear_screen();
-  set_video_mode(kModeText);
+  set_video_mode(kModeText80);
   if (table.start_drive == 2) m.dos.set_current_drive(2);
   prompt_for_disk_one();
   int status = kExitOk;
-  if (!rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start)) {
+  if (!rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start)) {
     status = kExitScoresNotWritten;
     const std::string text = "SCORES could not be written on drive " +
                              drive_name(m.dos.current_drive()) + "; the bankroll of " +
@@ -414,7 +411,7 @@ void reset_game_state() {
 
 SaveNowResult save_now() {
   Machine& m = machine();
-  if (!g_answers_saves) return SaveNowResult::kNothingToSave;
+  if (!startup_state.answers_saves) return SaveNowResult::kNothingToSave;
   if (m.saves_held()) {
     m.request_save();
     return SaveNowResult::kAfterTheTurn;
@@ -422,8 +419,9 @@ SaveNowResult save_now() {
   Dos& dos = m.dos;
   const int drive = dos.current_drive();
   if (table.start_drive == 2) dos.set_current_drive(2);
-  const bool written = dos.exists("TITLE.EXE") &&
-                       rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start);
+  const bool written =
+      dos.exists("TITLE.EXE") &&
+      rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start);
   dos.set_current_drive(drive);
   // The status of the save, as the exit's: 0 written, 1 SCORES not written.
   m.events.write(EventLine("save")
@@ -449,7 +447,7 @@ int table_main(const std::vector<std::string>& args) {
                          .text("video", video_name(graphics.video_kind))
                          .number("bankroll", table.bankroll)
                          .number("table_level", table.table_level)
-                         .number("seed", g_seed));
+                         .number("seed", startup_state.seed));
       table_loop();
     }
   } catch (const QuitRequest&) {
@@ -459,13 +457,13 @@ int table_main(const std::vector<std::string>& args) {
   m.set_quit_unwinds(false);
   // From here on the leave writes SCORES itself.
   m.set_save_handler(nullptr);
-  g_answers_saves = false;
+  startup_state.answers_saves = false;
   if (started) {
-    if (g_scores_read) {
+    if (startup_state.scores_read) {
       status = leave_in_order();
     } else {
       // Nothing of the player's was read yet, so there is nothing to save.
-      set_video_mode(kModeText);
+      set_video_mode(kModeText80);
       log_exit(kExitOk);
       status = kExitOk;
     }

@@ -23,7 +23,7 @@ TEST_P(HitTest, FindsTheFirstSpotInOrder) {
   const CrapsSpot spot = find_craps_spot(c.x, c.y);
   EXPECT_EQ(spot.row, c.row);
   if (c.row == 0) {
-    EXPECT_EQ(spot.kind, CRAPS_NO_SPOT);
+    EXPECT_EQ(spot.kind, CrapsSpotKind::kNoSpot);
     return;
   }
   EXPECT_EQ(spot.i, c.i);
