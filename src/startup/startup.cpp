@@ -304,7 +304,7 @@ int start_up(const std::vector<std::string>& args) {
   }
   table.table_level = scores.fields.table_level;
   // A bankroll above what the nine-digit field shows plays (and is saved) as the ceiling.
-  table.bankroll = std::min(scores.fields.bankroll, BANKROLL_CEILING);
+  table.bankroll = std::min(scores.fields.bankroll, kBankrollCeiling);
   startup_state.scores_at_start = scores.bytes;
   startup_state.scores_read = true;
   m.set_save_handler(answer_save_request);

@@ -97,8 +97,8 @@ int32_t bankroll_after(int32_t bankroll, int16_t amount) {
   const int64_t sum = int64_t{bankroll} + amount;
   if (amount > 0) {
     // A win adds only up to the ceiling; a bankroll already above it gains nothing.
-    if (bankroll >= BANKROLL_CEILING) return bankroll;
-    return static_cast<int32_t>(std::min<int64_t>(sum, BANKROLL_CEILING));
+    if (bankroll >= kBankrollCeiling) return bankroll;
+    return static_cast<int32_t>(std::min<int64_t>(sum, kBankrollCeiling));
   }
   return static_cast<int32_t>(std::max<int64_t>(sum, INT32_MIN));
 }

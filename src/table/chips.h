@@ -73,7 +73,7 @@ void cut_table_piece(int16_t x1, int16_t y1, int16_t y2, std::span<uint8_t> dest
 void draw_polyline(int16_t count, const int16_t* points);
 
 // The only way the bankroll changes: adds the amount to bankroll and turn_net, redraws the
-// bankroll, and logs a bankroll_change event. The bankroll is held at BANKROLL_CEILING: a win
+// bankroll, and logs a bankroll_change event. The bankroll is held at kBankrollCeiling: a win
 // adds only up to it (turn_net and the event get what was really added), and nothing wraps.
 void bankroll_change(int16_t amount);
 // The bet and result line, 17 pixels below (x, y): `text` written over the line's whole field

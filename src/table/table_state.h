@@ -19,7 +19,7 @@ using Grid = std::array<std::array<int16_t, kGridJ>, kGridI>;  // [i][j], i oute
 
 // The largest bankroll the table holds: the most its nine-digit field shows. A win never takes
 // the bankroll past it, and a larger value read from the player's file plays as this one.
-inline constexpr int32_t BANKROLL_CEILING = 999'999'999;
+inline constexpr int32_t kBankrollCeiling = 999'999'999;
 
 inline constexpr int kResults = 20;
 inline constexpr int16_t kChipValues[5] = {1, 5, 25, 100, 500};
