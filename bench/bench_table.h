@@ -10,6 +10,7 @@
 #include "presentation/pointer.h"
 #include "roulette/layout.h"
 #include "roulette/wheel_spin.h"
+#include "startup/startup.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -24,12 +25,12 @@ inline void header(std::vector<uint8_t>& b, size_t at, int width, int height) {
 
 // Sets up the EGA roulette table on the installed machine (its host attached).
 inline void prepare_roulette_table() {
-  video_kind = VIDEO_EGA;
+  graphics.video_kind = VIDEO_EGA;
   set_video_mode(0x0D);
   machine().mouse.set_installed(true);
   detect_mouse();
-  reset_table_state();
-  table.game_kind = GAME_ROULETTE;
+  table = TableState{};
+  choose_table_game(GAME_ROULETTE);
 
   std::vector<uint8_t> clean(32004, 0), mask(84, 0), wheel(18000, 0), frames(15000, 0),
       ball(200, 0), spin(32020, 0);

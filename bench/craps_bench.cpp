@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "craps/craps_rules.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_spots.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -45,18 +46,19 @@ const std::vector<Spot>& every_spot() {
 }
 
 struct CrapsBench {
-  explicit CrapsBench(int16_t kind) {
+  explicit CrapsBench(VideoKind kind) {
     machine.attach_host(&host);
     install_machine(&machine);
-    reset_table_state();
-    video_kind = kind;
+    table = TableState{};
+    craps = CrapsState{};
+    graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     for (int16_t y = 0; y < 200; y += 5) {
       set_color(static_cast<int16_t>(y % 7 + 1));
       draw_rectangle(FILL, 0, y, 319, static_cast<int16_t>(y + 4));
     }
-    table.game_kind = GAME_CRAPS;
+    choose_table_game(GAME_CRAPS);
     table.bankroll = 100000;
     const size_t screen = kind == VIDEO_EGA ? 32004 : 16004;
     clean.assign(screen, 0);
@@ -81,8 +83,8 @@ struct CrapsBench {
       const size_t bytes = static_cast<size_t>(image_size(
           0, 0, static_cast<int16_t>(kDieWidth[i] - 1), static_cast<int16_t>(kDieHeight[i] - 1)));
       std::copy(p.begin(), p.begin() + static_cast<long>(bytes),
-                dice.begin() + dice_offsets[10 + i] - set);
-      std::copy(p.begin(), p.begin() + 4, dice.begin() + dice_offsets[10 + i]);
+                dice.begin() + table.dice_offsets[10 + i] - set);
+      std::copy(p.begin(), p.begin() + 4, dice.begin() + table.dice_offsets[10 + i]);
     }
     table.dice_pictures = dice;
     work.assign(5000, 0);
@@ -100,18 +102,18 @@ struct CrapsBench {
     }
     for (int16_t slot = 0; slot < kNumberSlots; ++slot) {
       const int16_t x = static_cast<int16_t>(number_box_x(slot) + 5);
-      table.come_number[slot] = slot_number(slot);
-      table.come_stake[slot] = 5;
-      table.come_odds[slot] = 10;
+      craps.come_number[slot] = slot_number(slot);
+      craps.come_stake[slot] = 5;
+      craps.come_odds[slot] = 10;
       table.StakeGrid[number_box_cell_i(slot)][0] = 10;
-      table.dontcome_number[slot] = slot_number(slot);
-      table.dontcome_stake[slot] = 5;
+      craps.dontcome_number[slot] = slot_number(slot);
+      craps.dontcome_stake[slot] = 5;
       for (int16_t y : {kComeChipY, kOddsChipY, kDontComeChipY}) {
         draw_spot_chip(x, y, number_box_cell_i(slot), 0, CHIP_DRAW);
       }
     }
-    if (table.point != 0) toggle_point_puck(table.point);
-    table.point = 6;
+    if (craps.point != 0) toggle_point_puck(craps.point);
+    craps.point = 6;
     toggle_point_puck(6);
   }
 
@@ -121,7 +123,7 @@ struct CrapsBench {
 };
 
 void BM_CrapsTurnEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     bench.stake_everything();
@@ -137,7 +139,7 @@ BENCHMARK(BM_CrapsTurnEveryBetStaked)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CrapsSettleEveryBetStaked(benchmark::State& state) {
-  CrapsBench bench(static_cast<int16_t>(state.range(0)));
+  CrapsBench bench(static_cast<VideoKind>(state.range(0)));
   int16_t n = 0;
   for (auto _ : state) {
     state.PauseTiming();

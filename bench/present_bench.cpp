@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench_table.h"
-#include "hosts/sdl/cursor_overlay.h"
+#include "hosts/common/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 
 namespace {

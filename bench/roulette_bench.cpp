@@ -13,6 +13,7 @@
 #include "roulette/layout.h"
 #include "roulette/settlement.h"
 #include "roulette/wheel_spin.h"
+#include "startup/startup.h"
 #include "table/random.h"
 #include "table/table_state.h"
 

@@ -48,17 +48,17 @@ Sheet overlay(const Sheet& table, const std::vector<Spot>& spots) {
   int n = 0;
   for (const Spot& spot : spots) {
     const uint32_t rc = region_colours[n++ % 3];
-    for (const Box& b : spot.regions) {
-      for (int x = b.x1; x <= b.x2; ++x) {
+    for (const Rect& b : spot.regions) {
+      for (int x = b.left; x <= b.right; ++x) {
         if ((x & 1) == 0) {
-          s.set(x, b.y1, rc);
-          s.set(x, b.y2, rc);
+          s.set(x, b.top, rc);
+          s.set(x, b.bottom, rc);
         }
       }
-      for (int y = b.y1; y <= b.y2; ++y) {
+      for (int y = b.top; y <= b.bottom; ++y) {
         if ((y & 1) == 0) {
-          s.set(b.x1, y, rc);
-          s.set(b.x2, y, rc);
+          s.set(b.left, y, rc);
+          s.set(b.right, y, rc);
         }
       }
     }
@@ -81,7 +81,7 @@ Sheet craps_hits(const Sheet& table) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       const CrapsSpot spot = find_craps_spot(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      if (spot.kind == CRAPS_NO_SPOT) continue;
+      if (spot.kind == CrapsSpotKind::kNoSpot) continue;
       const uint32_t t = tints[(spot.row * 5 + spot.i * 7 + spot.j * 11) % 6];
       const uint32_t c = table.get(x, y);
       uint32_t mixed = 0;
@@ -366,7 +366,7 @@ bool build_textpart(const fs::path& out, std::string& error) {
 
 void begin_picture(bool ega) {
   set_video_mode(ega ? 0x0D : 0x04);
-  video_kind = ega ? VIDEO_EGA : VIDEO_CGA;
+  graphics.video_kind = ega ? VIDEO_EGA : VIDEO_CGA;
   set_active_page(0);
   clear_screen(0);
 }

@@ -200,6 +200,17 @@ int glyph_width(Face f, char c) {
   return rows.empty() ? 0 : static_cast<int>(rows[0].size());
 }
 
+// Calls plot(k, r) for every '#' of a picture given as rows of text, k the column and r the
+// row: the one painter of glyphs and small pictures drawn as text.
+template <class Plot>
+void each_set_cell(const std::vector<std::string>& rows, Plot plot) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < rows[r].size(); ++k) {
+      if (rows[r][k] == '#') plot(static_cast<int>(k), static_cast<int>(r));
+    }
+  }
+}
+
 }  // namespace
 
 void set_palette_mapping(Game game, bool ega) {
@@ -294,11 +305,7 @@ void fill_polygon(const std::vector<std::pair<double, double>>& pts, Ink c) {
 }
 
 void bitmap(int x, int y, const std::vector<std::string>& rows, Ink c) {
-  for (size_t r = 0; r < rows.size(); ++r) {
-    for (size_t k = 0; k < rows[r].size(); ++k) {
-      if (rows[r][k] == '#') pixel(x + static_cast<int>(k), y + static_cast<int>(r), c);
-    }
-  }
+  each_set_cell(rows, [&](int k, int r) { pixel(x + k, y + r, c); });
 }
 
 const std::vector<std::string>& large_glyph(char c) {
@@ -342,21 +349,16 @@ int text_width(Face f, const std::string& s) {
 void text(Face f, int x, int y, const std::string& s, Ink c, bool vertical) {
   int pen = 0;
   for (char ch : s) {
-    const auto& rows = glyph_rows(f, ch);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      for (size_t k = 0; k < rows[r].size(); ++k) {
-        if (rows[r][k] != '#') continue;
-        const int gx = pen + static_cast<int>(k);
-        const int gy = static_cast<int>(r);
-        if (vertical) {
-          // Read from bottom to top: the text's x runs up the screen.
-          const int len = text_width(f, s);
-          pixel(x + gy, y + (len - 1 - gx), c);
-        } else {
-          pixel(x + gx, y + gy, c);
-        }
+    each_set_cell(glyph_rows(f, ch), [&](int k, int gy) {
+      const int gx = pen + k;
+      if (vertical) {
+        // Read from bottom to top: the text's x runs up the screen.
+        const int len = text_width(f, s);
+        pixel(x + gy, y + (len - 1 - gx), c);
+      } else {
+        pixel(x + gx, y + gy, c);
       }
-    }
+    });
     pen += glyph_width(f, ch) + 1;
   }
 }

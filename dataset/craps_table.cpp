@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "craps/craps_game.h"
+#include "craps/craps_spots.h"
+#include "craps/craps_state.h"
 #include "dataset/pictures.h"
 #include "dataset/tables.h"
+#include "table/chips.h"
+#include "table/table_state.h"
 
 namespace baize::art {
 
@@ -54,12 +59,12 @@ void big_pip(int x, int y) {
 // bets (and where no spot before it in the hit order takes them), so whatever looks like a box
 // takes the bet it shows. Boxes of different spots keep one pixel apart for their line.
 // The number columns: six boxes a row, the last one narrower (its band ends early).
-const int kLeftColumns[6][2] = {{45, 56}, {58, 69}, {71, 82}, {84, 95}, {97, 108}, {110, 119}};
-const int kRightColumns[6][2] = {{195, 206}, {208, 219}, {221, 232},
-                                 {234, 245}, {247, 258}, {260, 270}};
+const int16_t kLeftColumns[6][2] = {{45, 56}, {58, 69}, {71, 82}, {84, 95}, {97, 108}, {110, 119}};
+const int16_t kRightColumns[6][2] = {{195, 206}, {208, 219}, {221, 232},
+                                     {234, 245}, {247, 258}, {260, 270}};
 
-std::vector<Box> layout_boxes() {
-  std::vector<Box> b = {
+std::vector<Rect> layout_boxes() {
+  std::vector<Rect> b = {
       {16, 17, 40, 61},      // don't come bar, left
       {276, 17, 299, 61},    // don't come bar, right
       {125, 17, 191, 49},    // any seven
@@ -88,7 +93,7 @@ std::vector<Box> layout_boxes() {
     b.push_back({kRightColumns[k][0], 1, kRightColumns[k][1], 11});
     b.push_back({kRightColumns[k][0], 27, kRightColumns[k][1], 63});
   }
-  const int rows[4][2] = {{51, 63}, {65, 77}, {79, 91}, {93, 105}};
+  const int16_t rows[4][2] = {{51, 63}, {65, 77}, {79, 91}, {93, 105}};
   for (const auto& r : rows) {
     b.push_back({125, r[0], 142, r[1]});  // propositions
     b.push_back({173, r[0], 191, r[1]});
@@ -97,7 +102,7 @@ std::vector<Box> layout_boxes() {
 }
 
 // The parts of the layout that are border wherever no box lies.
-const Box kBorderAreas[] = {
+const Rect kBorderAreas[] = {
     {15, 26, 120, 150},   // the left end below the puck row
     {44, 0, 120, 12},     // the left place boxes
     {194, 26, 301, 150},  // the right end
@@ -108,15 +113,15 @@ const Box kBorderAreas[] = {
 // Lines and border, then the cloth of every box: a pixel next to a box (diagonals included)
 // is its line; the rest of a border area is border.
 void draw_boxes() {
-  const std::vector<Box> boxes = layout_boxes();
+  const std::vector<Rect> boxes = layout_boxes();
   auto in_box = [&](int x, int y) {
-    for (const Box& b : boxes)
-      if (x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2) return true;
+    for (const Rect& b : boxes)
+      if (b.contains_inclusive(static_cast<int16_t>(x), static_cast<int16_t>(y))) return true;
     return false;
   };
   auto in_area = [](int x, int y) {
-    for (const Box& a : kBorderAreas)
-      if (x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2) return true;
+    for (const Rect& a : kBorderAreas)
+      if (a.contains_inclusive(static_cast<int16_t>(x), static_cast<int16_t>(y))) return true;
     return false;
   };
   const int felt = colour_of(kFelt), white = colour_of(kLine), border = border_colour();
@@ -271,10 +276,10 @@ void draw_display_and_rack() {
   frame_rect(30, 158, 122, 198, gold);
   fill_rect(31, 159, 121, 197, raw(0));  // the text fields are plain colour 0
   text(Face::kSmall, 36, 162, "BANKROLL", ink(kLine));
-  draw_rack(kCrapsRackX, kCrapsRackY);
-  const int vals[5] = {1, 5, 25, 100, 500};
+  draw_rack(craps_game().rack.x, craps_game().rack.y);
   for (int k = 0; k < 5; ++k) {
-    text_centred(Face::kSmall, kCrapsRackX + 17 * k + 5, 190, std::to_string(vals[k]), ink(kLine));
+    text_centred(Face::kSmall, craps_game().rack.x + kRackStep * k + 5, 190,
+                 std::to_string(kChipValues[k]), ink(kLine));
   }
   text_centred(Face::kLarge, 250, 155, "CRAPS", gold);
 }
@@ -302,68 +307,42 @@ void draw_craps_table() {
 
 std::vector<Spot> craps_spots() {
   std::vector<Spot> s;
-  s.push_back({"don't come bar L", {{16, 17, 40, 61}}, 28, 39});
-  s.push_back({"don't come bar R", {{276, 17, 299, 61}}, 288, 39});
-  const int left_x1[6] = {45, 58, 71, 84, 97, 110};
-  const int left_x2[6] = {57, 70, 83, 96, 109, 119};
-  const int right_x1[6] = {195, 208, 221, 234, 247, 260};
-  const int right_x2[6] = {207, 220, 233, 246, 259, 270};
-  for (int c = 1; c <= 6; ++c) {
-    const int x = 45 + 13 * (c - 1);
-    s.push_back({"number L" + std::to_string(c),
-                 {{left_x1[c - 1], 27, left_x2[c - 1], 63}},
-                 13 * c + 37,
-                 44});
-    s.push_back(
-        {"come L" + std::to_string(c), {{left_x1[c - 1], 27, left_x2[c - 1], 63}}, x + 5, 32});
-    s.push_back(
-        {"dont come L" + std::to_string(c), {{left_x1[c - 1], 27, left_x2[c - 1], 63}}, x + 5, 56});
-    s.push_back({"place L" + std::to_string(c),
-                 {{left_x1[c - 1], 0, left_x2[c - 1], 11}},
-                 13 * (c - 1) + 50,
-                 6});
+  auto one = [&](const Rect& r, const CrapsCell& c) { s.push_back({{r}, c.chip_x, c.chip_y}); };
+  one(kDontComeBarRect[0], kDontComeBarCell[0]);
+  one(kDontComeBarRect[1], kDontComeBarCell[1]);
+  // Each number box holds three chips: the come bet, the odds on it and a don't-come bet.
+  for (int16_t slot = 0; slot < kNumberSlots; ++slot) {
+    const Rect box = column_of(kNumberBoxBand, slot);
+    const int16_t x = slot_chip_x(slot);
+    one(box, number_box_cell(slot));
+    s.push_back({{box}, x, kComeChipY});
+    s.push_back({{box}, x, kDontComeChipY});
+    one(column_of(kPlaceBoxBand, slot), place_box_cell(slot));
   }
-  for (int r = 8; r <= 13; ++r) {
-    const int x = 45 + 13 * (r - 8) + 151;
-    s.push_back({"number R" + std::to_string(r),
-                 {{right_x1[r - 8], 27, right_x2[r - 8], 63}},
-                 13 * r + 97,
-                 44});
-    s.push_back(
-        {"come R" + std::to_string(r), {{right_x1[r - 8], 27, right_x2[r - 8], 63}}, x + 5, 32});
-    s.push_back({"dont come R" + std::to_string(r),
-                 {{right_x1[r - 8], 27, right_x2[r - 8], 63}},
-                 x + 5,
-                 56});
-    s.push_back({"place R" + std::to_string(r),
-                 {{right_x1[r - 8], 0, right_x2[r - 8], 11}},
-                 13 * (r - 2) + 123,
-                 6});
+  one(kAnySevenRect, kAnySevenCell);
+  for (int16_t g = 1; g <= 4; ++g) {
+    one(proposition_rect(0, g), proposition_cell(0, g));
+    one(proposition_rect(1, g), proposition_cell(1, g));
   }
-  s.push_back({"any seven", {{125, 17, 191, 49}}, 160, 41});
-  for (int g = 1; g <= 4; ++g) {
-    const int y1 = g == 1 ? 51 : 14 * g + 37;
-    const int y2 = g == 4 ? 105 : 14 * g + 50;
-    s.push_back({"prop L" + std::to_string(g), {{125, y1, 142, y2}}, 133, 14 * g + 43});
-    s.push_back({"prop R" + std::to_string(g), {{173, y1, 191, y2}}, 182, 14 * g + 43});
+  for (int end = 0; end < 2; ++end) {
+    const std::vector<Rect> pass = {kPassLineRects[end][0], kPassLineRects[end][1]};
+    s.push_back({pass, kPassLineCell[end].chip_x, kPassLineCell[end].chip_y});
+    s.push_back({pass, kPassOddsCell[end].chip_x, kPassOddsCell[end].chip_y});
   }
-  const std::vector<Box> pass_l = {{16, 66, 24, 145}, {21, 142, 118, 149}};
-  const std::vector<Box> pass_r = {{285, 66, 300, 145}, {197, 142, 279, 149}};
-  s.push_back({"pass line L", pass_l, 80, 145});
-  s.push_back({"pass odds L", pass_l, 91, 149});
-  s.push_back({"pass line R", pass_r, 239, 145});
-  s.push_back({"pass odds R", pass_r, 228, 149});
-  s.push_back({"don't pass L", {{30, 66, 41, 117}, {50, 132, 117, 136}}, 80, 133});
-  s.push_back({"don't pass R", {{275, 66, 284, 117}, {197, 132, 271, 136}}, 240, 133});
-  s.push_back({"come L", {{49, 69, 116, 86}}, 83, 76});
-  s.push_back({"come R", {{200, 69, 264, 86}}, 233, 76});
-  s.push_back({"field L", {{51, 95, 117, 128}}, 83, 106});
-  s.push_back({"field R", {{199, 95, 261, 128}}, 233, 106});
-  s.push_back({"big 6 L", {{33, 116, 41, 126}}, 36, 122});
-  s.push_back({"big 8 L", {{42, 125, 47, 134}}, 47, 128});
-  s.push_back({"big 6 R", {{266, 125, 274, 134}}, 271, 129});
-  s.push_back({"big 8 R", {{276, 116, 284, 126}}, 280, 121});
-  s.push_back({"any craps", {{126, 110, 190, 123}}, 160, 117});
+  for (int end = 0; end < 2; ++end) {
+    s.push_back({{kDontPassRects[end][0], kDontPassRects[end][1]},
+                 kDontPassCell[end].chip_x,
+                 kDontPassCell[end].chip_y});
+  }
+  one(kComeRect[0], kComeCell[0]);
+  one(kComeRect[1], kComeCell[1]);
+  one(kFieldRect[0], kFieldCell[0]);
+  one(kFieldRect[1], kFieldCell[1]);
+  one(kBig6Rect[0], kBig6Cell[0]);
+  one(kBig8Rect[0], kBig8Cell[0]);
+  one(kBig6Rect[1], kBig6Cell[1]);
+  one(kBig8Rect[1], kBig8Cell[1]);
+  one(kAnyCrapsRect, kAnyCrapsCell);
   return s;
 }
 

@@ -1,9 +1,8 @@
 #include "dataset/review.h"
 
-#include <png.h>
+#include <string>
 
-#include <cstdio>
-
+#include "hosts/common/png_writer.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 
@@ -35,35 +34,8 @@ Sheet crop(const Sheet& src, int x, int y, int w, int h) {
 }
 
 bool write_sheet(const std::filesystem::path& path, const Sheet& sheet, int scale) {
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  const int w = sheet.width * scale, h = sheet.height * scale;
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = sheet.get(x / scale, y / scale);
-      row[size_t(x) * 3 + 0] = static_cast<png_byte>(c >> 16);
-      row[size_t(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
-      row[size_t(x) * 3 + 2] = static_cast<png_byte>(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-  return true;
+  std::string error;
+  return write_png(path.string(), sheet.rgb.data(), sheet.width, sheet.height, scale, error);
 }
 
 }  // namespace baize::art

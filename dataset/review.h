@@ -8,7 +8,7 @@
 
 namespace baize::art {
 
-// An RGB picture (0xRRGGBB per pixel) to be written as a PNG.
+// An RGB picture (0xRRGGBB per pixel, rows top to bottom) to be written as a PNG.
 struct Sheet {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;

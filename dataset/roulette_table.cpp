@@ -6,7 +6,12 @@
 
 #include "dataset/pictures.h"
 #include "dataset/tables.h"
+#include "roulette/layout.h"
+#include "roulette/roulette_game.h"
+#include "roulette/roulette_spots.h"
 #include "roulette/wheel_spin.h"
+#include "table/chips.h"
+#include "table/table_state.h"
 
 namespace baize::art {
 
@@ -36,12 +41,7 @@ constexpr int kColumnLeft = 279, kColumnRight = 295;
 constexpr int kColumnLines[4] = {49, 84, 118, 151};
 
 bool is_black(int n) {
-  static const int kBlack[18] = {2,  4,  6,  8,  10, 11, 13, 15, 17,
-                                 20, 22, 24, 26, 28, 29, 31, 33, 35};
-  for (int b : kBlack) {
-    if (b == n) return true;
-  }
-  return false;
+  return is_black_number(static_cast<int16_t>(n));
 }
 
 // The numbers of the layout: narrow digits, so that a two-digit number lies within the middle
@@ -221,10 +221,9 @@ void draw_display() {
 void draw_title() {
   text_centred(Face::kLarge, 115, 6, "ROULETTE", ink(kGold));
   text_centred(Face::kSmall, 115, 17, "DOUBLE ZERO", ink(kLine));
-  const int vals[5] = {1, 5, 25, 100, 500};
   for (int k = 0; k < 5; ++k) {
-    text_centred(Face::kSmall, kRouletteRackX + 17 * k + 5, 34, std::to_string(vals[k]),
-                 ink(kLine));
+    text_centred(Face::kSmall, roulette_game().rack.x + kRackStep * k + 5, 34,
+                 std::to_string(kChipValues[k]), ink(kLine));
   }
 }
 
@@ -243,10 +242,10 @@ void draw_rail() {
 
 void draw_rack(int rx, int ry) {
   // A wooden tray lined with cloth; the cloth (colour 0) shows round every chip.
-  fill_rect(rx - 4, ry - 4, rx + 17 * 4 + 14, ry + 13, ink(kWood));
-  frame_rect(rx - 4, ry - 4, rx + 17 * 4 + 14, ry + 13, ink(kWoodDark));
-  fill_rect(rx - 2, ry - 2, rx + 17 * 4 + 12, ry + 11, raw(0));
-  for (int k = 0; k < 5; ++k) draw_chip(rx + 17 * k, ry, k);
+  fill_rect(rx - 4, ry - 4, rx + kRackStep * 4 + 14, ry + 13, ink(kWood));
+  frame_rect(rx - 4, ry - 4, rx + kRackStep * 4 + 14, ry + 13, ink(kWoodDark));
+  fill_rect(rx - 2, ry - 2, rx + kRackStep * 4 + 12, ry + 11, raw(0));
+  for (int k = 0; k < 5; ++k) draw_chip(rx + kRackStep * k, ry, k);
 }
 
 void draw_roulette_table() {
@@ -259,40 +258,18 @@ void draw_roulette_table() {
   draw_spin_button();
   draw_display();
   draw_title();
-  draw_rack(kRouletteRackX, kRouletteRackY);
+  draw_rack(roulette_game().rack.x, roulette_game().rack.y);
 }
 
 std::vector<Spot> roulette_spots() {
   std::vector<Spot> spots;
-  for (int j = 0; j <= 6; ++j) {
-    for (int i = 1; i <= 24; ++i) {
-      const int y2 = std::min(17 * j + 61, 153);
-      spots.push_back({"grid " + std::to_string(i) + "," + std::to_string(j),
-                       {{10 * i + 24, 17 * j + 45, 10 * i + 33, y2}},
-                       10 * i + 26,
-                       17 * j + 49});
+  for (const RouletteBand& band : kRouletteBands) {
+    for (int16_t j = band.j_first; j <= band.j_last; ++j) {
+      for (int16_t i = band.i_first; i <= band.i_last; ++i) {
+        spots.push_back(
+            {{band.cell_rect(i, j)}, band.cell_x(i) + band.chip_dx, band.cell_y(j) + band.chip_dy});
+      }
     }
-  }
-  spots.push_back({"00", {{16, 50, 33, 89}}, 26, 74});
-  spots.push_back({"0/00", {{16, 90, 33, 109}}, 26, 99});
-  spots.push_back({"0", {{16, 110, 33, 150}}, 26, 124});
-  for (int d = 0; d < 3; ++d) {
-    spots.push_back({"dozen " + std::to_string(d),
-                     {{37 + 80 * d, 154, std::min(116 + 80 * d, 275), 168}},
-                     80 * d + 76,
-                     161});
-  }
-  for (int e = 0; e < 6; ++e) {
-    spots.push_back({"even " + std::to_string(e),
-                     {{std::max(37, 36 + 40 * e), 170, std::min(75 + 40 * e, 275), 186}},
-                     40 * e + 56,
-                     178});
-  }
-  for (int c = 0; c < 3; ++c) {
-    spots.push_back({"column " + std::to_string(c),
-                     {{279, 50 + 34 * c, 295, std::min(83 + 34 * c, 150)}},
-                     286,
-                     34 * c + 67});
   }
   return spots;
 }

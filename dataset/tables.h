@@ -2,20 +2,17 @@
 // chip positions, the rack, the text fields, the result panel, the dice area).
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "dataset/canvas.h"
+#include "presentation/rect.h"
 
 namespace baize::art {
 
-struct Box {
-  int x1, y1, x2, y2;  // inclusive
-};
+// A bet spot as the review sheets show it.
 struct Spot {
-  std::string name;
-  std::vector<Box> regions;  // where the pointer selects the spot (inclusive)
-  int chip_x, chip_y;        // the centre of a chip on it
+  std::vector<Rect> regions;  // where the pointer selects the spot (inclusive)
+  int chip_x, chip_y;         // the centre of a chip on it
 };
 
 std::vector<Spot> roulette_spots();
@@ -25,9 +22,8 @@ std::vector<Spot> craps_spots();
 void draw_roulette_table();
 void draw_craps_table();
 
-// The chip rack origin of each game.
-inline constexpr int kRouletteRackX = 154, kRouletteRackY = 17;
-inline constexpr int kCrapsRackX = 212, kCrapsRackY = 173;
+// The chip rack with its top-left corner at (rx, ry): each game's rack origin, as the game
+// describes it to the table (roulette_game().rack, craps_game().rack).
 void draw_rack(int rx, int ry);
 
 }  // namespace baize::art

@@ -76,9 +76,9 @@ struct Pointer {
       (*img)[3] = 0;
     }
     save.assign(132, 0);
-    baize::pointer_mask = mask;
-    baize::pointer_picture = picture;
-    baize::pointer_save = save;
+    baize::pointer.pointer_mask = mask;
+    baize::pointer.pointer_picture = picture;
+    baize::pointer.pointer_save = save;
   }
 };
 
@@ -105,15 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view shown(alert.c_str());  // what the box sees: up to the first NUL
 
   const bool ega = keys & 1;
-  baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
+  baize::graphics.video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   baize::set_video_mode(ega ? 0x0D : 0x04);
   baize::fuzz::fill_busy_video(m);
   m.keyboard.clear();
   m.mouse.set_installed(false);
   baize::detect_mouse();
-  baize::button_state = 0;
-  baize::pointer_x = px;
-  baize::pointer_y = py;
+  baize::pointer.button_state = 0;
+  baize::pointer.pointer_x = px;
+  baize::pointer.pointer_y = py;
   pointer.install(ega);
   host.reset();
   baize::show_pointer(px, py);

@@ -18,6 +18,7 @@
 
 #include "fuzz_support.h"
 #include "presentation/graphics.h"
+#include "startup/data_checks.h"
 #include "startup/picture_files.h"
 #include "startup/startup.h"
 #include "table/table_state.h"
@@ -87,9 +88,9 @@ class DataSet {
 };
 
 std::optional<std::string> check(bool craps, bool ega, bool mouse, bool second) {
-  const int16_t game = craps ? baize::GAME_CRAPS : baize::GAME_ROULETTE;
-  const int16_t kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
-  baize::video_kind = kind;
+  const baize::GameKind game = craps ? baize::GAME_CRAPS : baize::GAME_ROULETTE;
+  const baize::VideoKind kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
+  baize::graphics.video_kind = kind;
   return second ? baize::check_second_data_files(kind)
                 : baize::check_first_data_files(game, kind, mouse);
 }

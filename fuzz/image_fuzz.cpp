@@ -113,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool ega = flags & 1;
   const int page = ega && (flags & 2) ? 1 : 0;
-  baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
+  baize::graphics.video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   baize::set_video_mode(ega ? 0x0D : 0x04);
   baize::set_active_page(static_cast<int16_t>(page));
   baize::fuzz::fill_busy_video(m);
   Memory want = snapshot(m.video);
 
   // --- put_image -------------------------------------------------------------------------
-  baize::put_image(x, y, picture, action);
+  baize::put_image(x, y, picture, static_cast<baize::PutAction>(action));
   if (picture.size() >= 4 && action >= 0 && action <= 4) {
     const int field = le16(picture, 0);
     const int h = static_cast<int16_t>(le16(picture, 2));

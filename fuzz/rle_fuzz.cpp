@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       : room_field < 128 ? whole + 7 * static_cast<size_t>(room_field - 63)
                                          : whole * (room_field - 128) / 128;
 
-  baize::video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
+  baize::graphics.video_kind = ega ? baize::VIDEO_EGA : baize::VIDEO_CGA;
   if (missing) {
     bench.remove(kName);
   } else {

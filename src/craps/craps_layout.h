@@ -5,18 +5,20 @@
 
 #include <cstdint>
 
+#include "table/chips.h"
+
 namespace baize {
 
 // What lies under a point of the table.
-enum CrapsSpotKind : int16_t {
-  CRAPS_NO_SPOT = 0,
-  CRAPS_ORDINARY = 1,    // one stake, one chip
-  CRAPS_NUMBER_BOX = 2,  // the odds on the come bet of a number slot
-  CRAPS_PASS_LINE = 3,   // the line bet and its odds in one area
+enum class CrapsSpotKind : int16_t {
+  kNoSpot = 0,
+  kOrdinary = 1,   // one stake, one chip
+  kNumberBox = 2,  // the odds on the come bet of a number slot
+  kPassLine = 3,   // the line bet and its odds in one area
 };
 
 struct CrapsSpot {
-  int16_t kind = CRAPS_NO_SPOT;
+  CrapsSpotKind kind = CrapsSpotKind::kNoSpot;
   int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
   int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
   int16_t j = 0;
@@ -26,21 +28,14 @@ struct CrapsSpot {
 };
 
 // The first spot, in hit-test order, whose rectangle holds (x, y), or a spot of kind
-// CRAPS_NO_SPOT.
+// CrapsSpotKind::kNoSpot.
 CrapsSpot find_craps_spot(int16_t x, int16_t y);
 
 // Whether an ordinary spot or a number box takes bets now, by the point and the come bets.
 bool craps_spot_open(const CrapsSpot& spot);
 
-// The cells and chip centres of the two pass lines: end 0 left, 1 right.
-struct PassLine {
-  int16_t line_i, line_j, line_x, line_y;
-  int16_t odds_i, odds_j, odds_x, odds_y;
-};
-PassLine pass_line_of(int16_t end);
-
 // The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
 // down, picked up or erased, otherwise 0.
-int16_t craps_spot_action(int16_t action);
+int16_t craps_spot_action(SpotAction action);
 
 }  // namespace baize

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "craps/craps_rules.h"
+#include "craps/craps_spots.h"
+#include "craps/craps_state.h"
 #include "dialogs/alert_box.h"
 #include "presentation/pointer.h"
 #include "table/table_state.h"
 
 namespace baize {
-
-CrapsAlert craps_alert = &alert_box;
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string pass_line_text() {
   std::string text = "[2][|Payoff 1:1 ";
   text += kNoBet;
   text += "|Odds bet ";
-  text += table.point == 0 ? "depends on point." : odds_text(true_odds(table.point));
+  text += craps.point == 0 ? "depends on point." : odds_text(true_odds(craps.point));
   text += "|No odds bet placed.";
   return text + kClose;
 }
@@ -73,34 +73,35 @@ std::string pass_line_text() {
 
 std::string craps_payoff_text(int16_t i, int16_t j) {
   const int16_t s = (i >= 0 && i < kGridI && j >= 0 && j < kGridJ) ? table.StakeGrid[i][j] : 0;
-  if (j == 12 && i >= 0 && i < 12) {
+  if (is_place_box_cell(i, j)) {
     const Odds odds = place_odds(slot_number(i));
     std::string text = "[2][|Payoff ";
     text += place_odds_text(odds);
     text += s != 0 ? format("Your bet pays %03d", static_cast<int>(odds_amount(s, odds))) : kNoBet;
     return text + kClose;
   }
-  if (j == 0 && (i == 0 || i == 14)) {
+  if (is_cell(kDontComeBarCell, i, j)) {
     std::string opening = "[2][|Payoff ";
     opening += "1:1 |";
     return closed_amount_box(opening.c_str(), s, s);
   }
-  if (i == 7 && j == 0) return closed_amount_box("[2][|Payoff 4:1 |", s, 4 * int32_t{s});
-  if ((i == 3 || i == 4) && j >= 1 && j <= 4) {
+  if (is_cell(kAnySevenCell, i, j))
+    return closed_amount_box("[2][|Payoff 4:1 |", s, 4 * int32_t{s});
+  if (is_proposition_cell(i, j)) {
     static constexpr const char* kOpening[5] = {"", "[2][|Payoff 7:1 |", "[2][|Payoff 9:1 |",
                                                 "[2][|Payoff 30:1 |", "[2][|Payoff 15:1 |"};
     static constexpr int32_t kPays[5] = {0, 7, 9, 30, 15};
     return four_digit_box(kOpening[j], s, kPays[j] * s);
   }
-  if ((i == 2 || i == 5) && j == 3) {
+  if (is_cell(kFieldCell, i, j)) {
     std::string text = "[2][|Payoff 3,4,9,10,11  1:1|Payoff 2,12  2:1|";
     text += s != 0 ? format("%s %03d or %03d", kYourBetPays, static_cast<int>(s),
                             static_cast<int>(2 * int32_t{s}))
                    : kNoBet;
     return text + kClose;
   }
-  if (i == 0 && j == 5) return four_digit_box("[2][|Payoff 7:1|", s, 7 * int32_t{s});
-  if ((i == 0 || i == 7) && j == 2) return pass_line_text();
+  if (is_cell(kAnyCrapsCell, i, j)) return four_digit_box("[2][|Payoff 7:1|", s, 7 * int32_t{s});
+  if (is_cell(kPassLineCell, i, j)) return pass_line_text();
   // Come, Big 6 and Big 8, don't pass: even money.
   return three_digit_box("[2][|Payoff 1:1|", s, s);
 }
@@ -110,9 +111,9 @@ std::string number_box_info_text(int16_t slot) {
   const Odds odds = true_odds(slot_number(slot));
   std::string text = "[2][|Come 1:1  Odds ";
   text += odds_text(odds);
-  const int16_t come = table.come_stake[slot];
-  const int16_t come_odds = table.come_odds[slot];
-  const int16_t dont_come = table.dontcome_stake[slot];
+  const int16_t come = craps.come_stake[slot];
+  const int16_t come_odds = craps.come_odds[slot];
+  const int16_t dont_come = craps.dontcome_stake[slot];
   text += come != 0 ? format("|Come bet pays %03d", static_cast<int>(come))
                     : std::string("|No come bet placed.");
   text += come_odds != 0
@@ -125,16 +126,16 @@ std::string number_box_info_text(int16_t slot) {
 
 void show_craps_payoff(int16_t i, int16_t j) {
   const std::string text = craps_payoff_text(i, j);
-  show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text.c_str());
-  hide_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  alert_box(1, text.c_str());
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void show_number_box_info(int16_t slot) {
   const std::string text = number_box_info_text(slot);
-  show_pointer(pointer_x, pointer_y);
-  craps_alert(1, text.c_str());
-  hide_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  alert_box(1, text.c_str());
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 }  // namespace baize

@@ -7,11 +7,6 @@
 
 namespace baize {
 
-// The box shower of the craps routines: alert_box unless replaced (tests watch the boxes
-// through it).
-using CrapsAlert = int16_t (*)(int16_t default_button, const char* alert);
-extern CrapsAlert craps_alert;
-
 // The alert string of the payoff box of StakeGrid cell (i, j) of the craps layout, from the
 // stake now in the cell (the pass line cells always report no bet, with the point's odds).
 std::string craps_payoff_text(int16_t i, int16_t j);

@@ -1,5 +1,5 @@
 // The numbers of the craps layout and the odds they pay, shared by the spot routine, the
-// settlement and the payoff boxes.
+// settlement and the payoff boxes (where the bets lie is craps_spots.h).
 //
 // A number slot s (0..11) is a number box: 0..5 on the left end, 6..11 on the right end, for
 // the (s mod 6)-th of the box numbers 4, 5, 6, 8, 9, 10.
@@ -48,27 +48,5 @@ constexpr Odds place_odds(int16_t number) {
 constexpr int32_t odds_amount(int16_t stake, Odds odds) {
   return static_cast<int32_t>(stake) * odds.n / odds.d;
 }
-
-// The StakeGrid cell of number box `slot` (the odds on its come bet): [s + 1][0] on the left
-// end, [s + 2][0] on the right end.
-constexpr int16_t number_box_cell_i(int16_t slot) {
-  return static_cast<int16_t>(slot < 6 ? slot + 1 : slot + 2);
-}
-
-// Left edge of number box `slot`; its chips stand at x + 5: the come bet at y 32, its odds at
-// y 44, a don't-come bet at y 56.
-constexpr int16_t number_box_x(int16_t slot) {
-  return static_cast<int16_t>(45 + 13 * (slot % 6) + (slot < 6 ? 0 : 151));
-}
-inline constexpr int16_t kComeChipY = 32;
-inline constexpr int16_t kOddsChipY = 44;
-inline constexpr int16_t kDontComeChipY = 56;
-
-// Left edge of the point puck of a box number on the left end; the right end's is 151 further.
-constexpr int16_t puck_x(int16_t number) {
-  return static_cast<int16_t>(45 + 13 * box_index(number));
-}
-inline constexpr int16_t kPuckY = 15;
-inline constexpr int16_t kPuckRightShift = 151;
 
 }  // namespace baize

@@ -1,6 +1,8 @@
 #include "craps/craps_settle.h"
 
 #include "craps/craps_rules.h"
+#include "craps/craps_spots.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "presentation/graphics.h"
 #include "table/chips.h"
@@ -10,22 +12,11 @@ namespace baize {
 
 namespace {
 
-// A bet spot with a stake cell of its own and the centre of its chip.
-struct Bet {
-  int16_t i, j, x, y;
-};
+using Bet = CrapsCell;
 
-constexpr Bet kPassLine[2] = {{0, 2, 80, 145}, {7, 2, 239, 145}};
-constexpr Bet kPassOdds[2] = {{0, 10, 91, 149}, {7, 10, 228, 149}};
-constexpr Bet kDontPass[2] = {{1, 2, 80, 133}, {6, 2, 240, 133}};
-constexpr Bet kCome[2] = {{2, 2, 83, 76}, {5, 2, 233, 76}};
-constexpr Bet kDontCome[2] = {{0, 0, 28, 39}, {14, 0, 288, 39}};
-constexpr Bet kAnySeven = {7, 0, 160, 41};
-constexpr Bet kField[2] = {{2, 3, 83, 106}, {5, 3, 233, 106}};
 // Big 6 left, Big 8 left, Big 6 right, Big 8 right.
-constexpr Bet kBig[4] = {{0, 3, 36, 122}, {1, 3, 47, 128}, {7, 3, 271, 129}, {6, 3, 280, 121}};
+constexpr Bet kBig[4] = {kBig6Cell[0], kBig8Cell[0], kBig6Cell[1], kBig8Cell[1]};
 constexpr int16_t kBigNumber[4] = {6, 8, 6, 8};
-constexpr Bet kAnyCraps = {0, 5, 160, 117};
 
 int16_t& stake_of(const Bet& bet) {
   return table.StakeGrid[bet.i][bet.j];
@@ -37,7 +28,7 @@ void pay(int32_t amount) {
 
 // Takes the bet's chip off the table picture and its stake off the spot.
 void take_off(const Bet& bet) {
-  draw_spot_chip(bet.x, bet.y, bet.i, bet.j, CHIP_ERASE);
+  draw_spot_chip(bet.chip_x, bet.chip_y, bet.i, bet.j, CHIP_ERASE);
   stake_of(bet) = 0;
 }
 
@@ -64,29 +55,29 @@ constexpr Odds kEven{1, 1};
 
 // Pass line, its odds and don't pass on both ends, and the point with its puck.
 void settle_line_bets(int16_t total) {
-  if (table.point == 0) {
+  if (craps.point == 0) {
     const bool natural = total == 7 || total == 11;
-    const bool craps = total == 2 || total == 3 || total == 12;
-    for (const Bet& bet : kPassLine) {
+    const bool is_craps = total == 2 || total == 3 || total == 12;
+    for (const Bet& bet : kPassLineCell) {
       if (stake_of(bet) == 0) continue;
       if (natural) wins_stays(bet, kEven);
-      if (craps) loses(bet);
+      if (is_craps) loses(bet);
     }
-    for (const Bet& bet : kDontPass) {
+    for (const Bet& bet : kDontPassCell) {
       if (stake_of(bet) == 0) continue;
       if (natural) loses(bet);
       if (total == 2 || total == 3) wins_stays(bet, kEven);
       if (total == 12) pay(0);  // a tie: the bet stays
     }
     if (box_index(total) >= 0) {
-      table.point = total;
+      craps.point = total;
       toggle_point_puck(total);
     }
     return;
   }
-  const bool made = total == table.point;
+  const bool made = total == craps.point;
   if (!made && total != 7) return;
-  for (const Bet& bet : kPassLine) {
+  for (const Bet& bet : kPassLineCell) {
     if (stake_of(bet) == 0) continue;
     if (made) {
       wins_stays(bet, kEven);
@@ -94,15 +85,15 @@ void settle_line_bets(int16_t total) {
       loses(bet);
     }
   }
-  for (const Bet& bet : kPassOdds) {
+  for (const Bet& bet : kPassOddsCell) {
     if (stake_of(bet) == 0) continue;
     if (made) {
-      wins_taken_off(bet, true_odds(table.point));
+      wins_taken_off(bet, true_odds(craps.point));
     } else {
       loses(bet);
     }
   }
-  for (const Bet& bet : kDontPass) {
+  for (const Bet& bet : kDontPassCell) {
     if (stake_of(bet) == 0) continue;
     if (made) {
       loses(bet);
@@ -110,42 +101,42 @@ void settle_line_bets(int16_t total) {
       wins_taken_off(bet, kEven);
     }
   }
-  toggle_point_puck(table.point);
-  table.point = 0;
+  toggle_point_puck(craps.point);
+  craps.point = 0;
 }
 
 // Come and don't-come bets standing on the numbers, with the odds on the come bets.
 void settle_number_slots(int16_t total) {
   for (int16_t s = 0; s < kNumberSlots; ++s) {
     const int16_t box_i = number_box_cell_i(s);
-    const int16_t chip_x = static_cast<int16_t>(number_box_x(s) + 5);
-    const int16_t number = table.come_number[s];
+    const int16_t chip_x = slot_chip_x(s);
+    const int16_t number = craps.come_number[s];
     if (number != 0 && (total == number || total == 7)) {
-      const int16_t odds = table.come_odds[s];
+      const int16_t odds = craps.come_odds[s];
       if (total == number) {
         if (odds != 0) pay(odds_amount(odds, true_odds(number)));
-        pay(table.come_stake[s]);
+        pay(craps.come_stake[s]);
       } else {
         if (odds != 0) pay(-int32_t{odds});
-        pay(-int32_t{table.come_stake[s]});
+        pay(-int32_t{craps.come_stake[s]});
       }
       if (odds != 0) draw_spot_chip(chip_x, kOddsChipY, box_i, 0, CHIP_ERASE);
       draw_spot_chip(chip_x, kComeChipY, box_i, 0, CHIP_ERASE);
-      table.come_odds[s] = 0;
-      table.come_stake[s] = 0;
-      table.come_number[s] = 0;
+      craps.come_odds[s] = 0;
+      craps.come_stake[s] = 0;
+      craps.come_number[s] = 0;
       table.StakeGrid[box_i][0] = 0;
     }
-    const int16_t dont_number = table.dontcome_number[s];
+    const int16_t dont_number = craps.dontcome_number[s];
     if (dont_number != 0 && (total == 7 || total == dont_number)) {
       if (total == 7) {
-        pay(table.dontcome_stake[s]);
+        pay(craps.dontcome_stake[s]);
       } else {
-        pay(-int32_t{table.dontcome_stake[s]});
+        pay(-int32_t{craps.dontcome_stake[s]});
       }
       draw_spot_chip(chip_x, kDontComeChipY, box_i, 0, CHIP_ERASE);
-      table.dontcome_stake[s] = 0;
-      table.dontcome_number[s] = 0;
+      craps.dontcome_stake[s] = 0;
+      craps.dontcome_number[s] = 0;
     }
   }
 }
@@ -154,16 +145,16 @@ void settle_number_slots(int16_t total) {
 // chip and all.
 void move_to_number(const Bet& bet, int16_t end, int16_t total, bool dont) {
   const int16_t slot = static_cast<int16_t>(box_index(total) + 6 * end);
-  draw_spot_chip(bet.x, bet.y, bet.i, bet.j, CHIP_LIFT);
+  draw_spot_chip(bet.chip_x, bet.chip_y, bet.i, bet.j, CHIP_LIFT);
   table.reuse_chip_colour = 1;
-  draw_spot_chip(static_cast<int16_t>(number_box_x(slot) + 5), dont ? kDontComeChipY : kComeChipY,
-                 number_box_cell_i(slot), 0, CHIP_DRAW);
+  draw_spot_chip(slot_chip_x(slot), dont ? kDontComeChipY : kComeChipY, number_box_cell_i(slot), 0,
+                 CHIP_DRAW);
   if (dont) {
-    table.dontcome_number[slot] = total;
-    table.dontcome_stake[slot] = stake_of(bet);
+    craps.dontcome_number[slot] = total;
+    craps.dontcome_stake[slot] = stake_of(bet);
   } else {
-    table.come_number[slot] = total;
-    table.come_stake[slot] = stake_of(bet);
+    craps.come_number[slot] = total;
+    craps.come_stake[slot] = stake_of(bet);
   }
   stake_of(bet) = 0;
 }
@@ -171,7 +162,7 @@ void move_to_number(const Bet& bet, int16_t end, int16_t total, bool dont) {
 // The come boxes and the don't come bars: decided on the roll, or moved to its number.
 void settle_come_boxes(int16_t total) {
   for (int16_t end = 0; end < 2; ++end) {
-    const Bet& bet = kCome[end];
+    const Bet& bet = kComeCell[end];
     if (stake_of(bet) == 0) continue;
     if (total == 7 || total == 11) {
       wins_taken_off(bet, kEven);
@@ -182,7 +173,7 @@ void settle_come_boxes(int16_t total) {
     }
   }
   for (int16_t end = 0; end < 2; ++end) {
-    const Bet& bet = kDontCome[end];
+    const Bet& bet = kDontComeBarCell[end];
     if (stake_of(bet) == 0) continue;
     if (total == 7 || total == 11) {
       loses(bet);
@@ -214,29 +205,29 @@ void settle_centre(int16_t first, int16_t second) {
   auto hard = [&](int16_t number) { return pair && total == number; };
   auto easy_or_seven = [&](int16_t number) { return seven || (total == number && !pair); };
 
-  decide(kAnySeven, seven, 4, !seven);
-  const int16_t left = 3, right = 4;
-  decide({left, 1, 133, 57}, hard(4), 7, easy_or_seven(4));
-  decide({left, 2, 133, 71}, hard(6), 9, easy_or_seven(6));
-  decide({left, 3, 133, 85}, total == 2, 30, seven);
-  decide({left, 4, 133, 99}, total == 3, 15, seven);
-  decide({right, 1, 182, 57}, hard(10), 7, easy_or_seven(10));
-  decide({right, 2, 182, 71}, hard(8), 9, easy_or_seven(8));
-  decide({right, 3, 182, 85}, total == 12, 30, seven);
-  decide({right, 4, 182, 99}, total == 11, 15, seven);
+  decide(kAnySevenCell, seven, 4, !seven);
+  const int16_t left = 0, right = 1;
+  decide(proposition_cell(left, 1), hard(4), 7, easy_or_seven(4));
+  decide(proposition_cell(left, 2), hard(6), 9, easy_or_seven(6));
+  decide(proposition_cell(left, 3), total == 2, 30, seven);
+  decide(proposition_cell(left, 4), total == 3, 15, seven);
+  decide(proposition_cell(right, 1), hard(10), 7, easy_or_seven(10));
+  decide(proposition_cell(right, 2), hard(8), 9, easy_or_seven(8));
+  decide(proposition_cell(right, 3), total == 12, 30, seven);
+  decide(proposition_cell(right, 4), total == 11, 15, seven);
 
   const bool field_wins = total <= 4 || total >= 9;
-  for (const Bet& bet : kField) {
+  for (const Bet& bet : kFieldCell) {
     decide(bet, field_wins, total == 2 || total == 12 ? 2 : 1, !field_wins);
   }
   for (int k = 0; k < 4; ++k) decide(kBig[k], total == kBigNumber[k], 1, seven);
   const bool craps = total == 2 || total == 3 || total == 12;
-  decide(kAnyCraps, craps, 7, !craps);
+  decide(kAnyCrapsCell, craps, 7, !craps);
 }
 
 void settle_place_bets(int16_t total) {
   for (int16_t s = 0; s < kNumberSlots; ++s) {
-    const Bet bet{s, 12, static_cast<int16_t>(13 * s + (s < 6 ? 50 : 123)), 6};
+    const Bet bet = place_box_cell(s);
     if (stake_of(bet) == 0) continue;
     const int16_t number = slot_number(s);
     if (total == number) {

@@ -4,7 +4,6 @@
 
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
-#include "startup/startup.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -113,10 +112,10 @@ int16_t fair_die() {
 
 int16_t roll_dice() {
   Roll roll;
-  roll.v = video_kind == VIDEO_EGA ? 1 : 0;
+  roll.v = graphics.video_kind == VIDEO_EGA ? 1 : 0;
   roll.work = table.dice_work.size() >= fallback_work.size() ? table.dice_work
                                                              : std::span<uint8_t>(fallback_work);
-  roll.offsets = &dice_offsets;
+  roll.offsets = &table.dice_offsets;
   roll.set_bytes = roll.v != 0 ? kDiceSetBytesEga : kDiceSetBytesCga;
 
   // EGA: page 1 gets a copy of the shown table, so that each page can be drawn while the
@@ -204,7 +203,7 @@ int16_t roll_dice() {
 }
 
 void draw_dice(int16_t left, int16_t right) {
-  set_color(video_kind == VIDEO_EGA ? 15 : 3);
+  set_color(graphics.video_kind == VIDEO_EGA ? 15 : 3);
   draw_rectangle(FILL, kLeftDieX1, kDieY1, kLeftDieX2, kDieY2);
   draw_rectangle(FILL, kRightDieX1, kDieY1, kRightDieX2, kDieY2);
   const std::span<const uint8_t> pip = table.pip_picture;

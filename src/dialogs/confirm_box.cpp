@@ -1,5 +1,5 @@
-// The Yes/No box that asks whether the player wants to leave the table. Its layout is fixed;
-// it is answered with the pointer (Enter presses the select button when there is no mouse).
+// The Yes/No box, which the table uses to ask whether the player wants to leave. Its layout is
+// fixed; it is answered with the pointer (Enter presses the select button when there is no mouse).
 
 #include "dialogs/confirm_box.h"
 
@@ -9,8 +9,8 @@
 
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "presentation/rect.h"
 #include "presentation/text.h"
-#include "table/table_state.h"
 
 namespace baize {
 
@@ -19,15 +19,19 @@ namespace {
 constexpr int16_t kBoxX1 = 90, kBoxY1 = 50, kBoxX2 = 230, kBoxY2 = 150;
 
 int16_t frame_colour() {
-  return video_kind == VIDEO_EGA ? 15 : 3;
+  return graphics.video_kind == VIDEO_EGA ? 15 : 3;
 }
 
+// Where a click answers: strictly inside the frame of a button.
+constexpr Rect kYes{110, 110, 150, 130};
+constexpr Rect kNo{170, 110, 210, 130};
+
 bool in_yes(int16_t x, int16_t y) {
-  return 110 < x && x < 150 && 110 < y && y < 130;
+  return kYes.strictly_contains(x, y);
 }
 
 bool in_no(int16_t x, int16_t y) {
-  return 170 < x && x < 210 && 110 < y && y < 130;
+  return kNo.strictly_contains(x, y);
 }
 
 // One step of every wait in the box: poll, take the pointer column back to pixels, and drop
@@ -48,7 +52,7 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 int16_t confirm_box(const char* message) {
   if (message == nullptr) message = "";
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   std::vector<uint8_t> under(
       static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));
   get_image(kBoxX1, kBoxY1, kBoxX2, kBoxY2, under);
@@ -68,49 +72,45 @@ int16_t confirm_box(const char* message) {
   draw_text(PUT_PSET, 120, 120, "Yes");
   draw_text(PUT_PSET, 184, 120, "No");
 
-  table.enter_toggled = 0;
-  show_pointer(pointer_x, pointer_y);
-  button_state = 0;
+  pointer.enter_toggled = 0;
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  pointer.button_state = 0;
 
   // The button that opened the box may still be held.
   do {
     poll_step();
-  } while (button_state != 0);
+  } while (pointer.button_state != 0);
 
   int16_t answer = -1;
   while (answer < 0) {
     poll_step();
-    if (!(button_state & 1)) continue;
-    button_state = 0;
-    if (in_yes(pointer_x, pointer_y)) {
+    if (!(pointer.button_state & 1)) continue;
+    pointer.button_state = 0;
+    if (in_yes(pointer.pointer_x, pointer.pointer_y)) {
       answer = 1;
-    } else if (!mouse_present) {
-      answer = in_no(pointer_x, pointer_y) ? 0 : 1;
-    } else if (table.enter_toggled) {
+    } else if (!pointer.mouse_present) {
+      answer = in_no(pointer.pointer_x, pointer.pointer_y) ? 0 : 1;
+    } else if (pointer.enter_toggled) {
       answer = 1;
-    } else if (in_no(pointer_x, pointer_y)) {
+    } else if (in_no(pointer.pointer_x, pointer.pointer_y)) {
       answer = 0;
     }
   }
 
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     do {
       poll_step();
-    } while (button_state != 0);
+    } while (pointer.button_state != 0);
   } else {
-    button_state = 0;
+    pointer.button_state = 0;
     flush_other_keys();
   }
 
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   put_image(kBoxX1, kBoxY1, under, PUT_PSET);
-  show_pointer(pointer_x, pointer_y);
-  table.enter_toggled = 0;
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  pointer.enter_toggled = 0;
   return answer;
-}
-
-int16_t leave_table_confirm() {
-  return confirm_box(table.game_kind == GAME_ROULETTE ? "Leave roulette?" : "Leave craps?");
 }
 
 }  // namespace baize

@@ -1,5 +1,6 @@
 #include "hosts/host_options.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,11 @@
 #include <filesystem>
 
 #include "hosts/headless/headless_host.h"
+#ifdef __EMSCRIPTEN__
+#include "hosts/web/web_host.h"
+#else
 #include "hosts/sdl/sdl_host.h"
+#endif
 
 namespace baize {
 
@@ -31,6 +36,163 @@ int drive_letter(const std::string& s) {
   if (s.size() != 1) return 0;
   const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   return (c >= 'A' && c <= 'Z') ? c - 'A' + 1 : 0;
+}
+
+// --- The options ------------------------------------------------------------------------------
+
+// Sets the option from its value (empty for a flag); false with `error` set when the value is bad.
+using Setter = bool (*)(HostOptions& o, const std::string& value, std::string& error);
+// Appends the option, as given, when it is set.
+using Passer = void (*)(const HostOptions& o, const char* name, std::vector<std::string>& args);
+
+template <bool HostOptions::*kField>
+bool set_flag(HostOptions& o, const std::string&, std::string&) {
+  o.*kField = true;
+  return true;
+}
+
+template <bool HostOptions::*kField>
+void pass_flag(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if (o.*kField) args.emplace_back(name);
+}
+
+template <std::string HostOptions::*kField>
+bool set_file(HostOptions& o, const std::string& value, std::string&) {
+  o.*kField = value;
+  return true;
+}
+
+bool set_time_of_day(HostOptions& o, const std::string& value, std::string& error) {
+  DosTime t;
+  if (!parse_time(value, t)) {
+    error = "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"" + value + "\"";
+    return false;
+  }
+  o.time_of_day = t;
+  return true;
+}
+
+void pass_time_of_day(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if (!o.time_of_day) return;
+  const DosTime& t = *o.time_of_day;
+  char text[32];
+  if (t.hundredths != 0) {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
+                  t.hundredths);
+  } else {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hours, t.minutes, t.seconds);
+  }
+  args.emplace_back(name);
+  args.emplace_back(text);
+}
+
+bool set_drive(HostOptions& o, const std::string& value, std::string& error) {
+  const auto eq = value.find('=');
+  const int d = eq == std::string::npos ? 0 : drive_letter(value.substr(0, eq));
+  if (d < 1 || d > 3 || eq + 1 >= value.size()) {
+    error = "--drive wants X=DIR with X one of A, B, C, not \"" + value + "\"";
+    return false;
+  }
+  const std::string dir = value.substr(eq + 1);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = ec == std::errc::filename_too_long
+                ? "--drive " + value.substr(0, eq + 1) + "DIR: the path of DIR is " +
+                      std::to_string(dir.size()) + " characters, longer than the system allows"
+                : "--drive " + value + ": " + dir + " is not a directory";
+    return false;
+  }
+  o.drives.emplace_back(d, dir);
+  return true;
+}
+
+void pass_drives(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  for (const auto& [d, dir] : o.drives) {
+    args.emplace_back(name);
+    args.push_back(std::string(1, static_cast<char>('A' + d - 1)) + "=" + dir);
+  }
+}
+
+bool set_start_drive(HostOptions& o, const std::string& value, std::string& error) {
+  const int d = drive_letter(value);
+  if (d < 1 || d > 3) {
+    error = "--start-drive wants A, B or C, not \"" + value + "\"";
+    return false;
+  }
+  o.start_drive = d;
+  return true;
+}
+
+void pass_start_drive(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if (!o.start_drive) return;
+  args.emplace_back(name);
+  args.emplace_back(1, static_cast<char>('A' + *o.start_drive - 1));
+}
+
+bool set_scale(HostOptions& o, const std::string& value, std::string& error) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (!end || *end || n < 1 || n > 16) {
+    error = "--scale wants a whole number from 1 to 16, not \"" + value + "\"";
+    return false;
+  }
+  o.scale = static_cast<int>(n);
+  return true;
+}
+
+void pass_scale(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if (o.scale == 0) return;
+  args.emplace_back(name);
+  args.push_back(std::to_string(o.scale));
+}
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // what the value is, in the help; nullptr for a flag
+  const char* help;
+  Setter set;
+  // Writes the option for a program this one starts; nullptr for the run's own outputs and
+  // for what concerns this program only.
+  Passer pass;
+};
+
+// Every host option, in the order of the help. What concerns the machine or the window is
+// passed on to a program started by this one; this run's own outputs are not.
+constexpr OptionSpec kOptions[] = {
+    {"--headless", nullptr, "no window and no audio; virtual time",
+     set_flag<&HostOptions::headless>, pass_flag<&HostOptions::headless>},
+    {"--script", "FILE", "headless: the input script to play", set_file<&HostOptions::script>,
+     nullptr},
+    {"--shot", "FILE.png", "headless: write the visible screen when the run ends",
+     set_file<&HostOptions::shot>, nullptr},
+    {"--wav", "FILE.wav", "write the speaker output", set_file<&HostOptions::wav>, nullptr},
+    {"--events", "FILE", "write one JSON line per game event", set_file<&HostOptions::events>,
+     nullptr},
+    {"--time-of-day", "HH:MM:SS", "the DOS time of day when the program starts", set_time_of_day,
+     pass_time_of_day},
+    {"--no-mouse", nullptr, "no mouse driver: keyboard and software pointer",
+     set_flag<&HostOptions::no_mouse>, pass_flag<&HostOptions::no_mouse>},
+    {"--drive", "X=DIR", "map drive X: (A, B or C) to a directory", set_drive, pass_drives},
+    {"--start-drive", "X", "the current drive at start (default C)", set_start_drive,
+     pass_start_drive},
+    {"--scale", "N", "window: integer scale of the picture", set_scale, pass_scale},
+    {"--fullscreen", nullptr, "window: start in fullscreen (Alt+Enter toggles)",
+     set_flag<&HostOptions::fullscreen>, pass_flag<&HostOptions::fullscreen>},
+    {"--no-aspect", nullptr, "window: square pixels instead of the 4:3 picture",
+     set_flag<&HostOptions::no_aspect>, pass_flag<&HostOptions::no_aspect>},
+    {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
+    {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
+     set_flag<&HostOptions::demo>, nullptr},
+};
+
+// The option and its value take this many columns in the help, before the text.
+constexpr size_t kUsageWidth = 22;
+
+const OptionSpec* find_option(const std::string& name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
 }
 
 volatile std::sig_atomic_t g_signalled = 0;
@@ -59,108 +221,43 @@ class SignalAwareHost : public Host {
 }  // namespace
 
 std::string host_options_help() {
-  return "Host options (may stand anywhere; every other argument goes to the program):\n"
-         "  --headless              no window and no audio; virtual time\n"
-         "  --script FILE           headless: the input script to play\n"
-         "  --shot FILE.png         headless: write the visible screen when the run ends\n"
-         "  --wav FILE.wav          write the speaker output\n"
-         "  --events FILE           write one JSON line per game event\n"
-         "  --time-of-day HH:MM:SS  the DOS time of day when the program starts\n"
-         "  --no-mouse              no mouse driver: keyboard and software pointer\n"
-         "  --drive X=DIR           map drive X: (A, B or C) to a directory\n"
-         "  --start-drive X         the current drive at start (default C)\n"
-         "  --scale N               window: integer scale of the picture\n"
-         "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
-         "  --no-aspect             window: square pixels instead of the 4:3 picture\n"
-         "  --mute                  no sound\n"
-         "  --demo                  baize-table: the demonstration screen instead of a table\n";
+  std::string help =
+      "Host options (may stand anywhere; every other argument goes to the program):\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string usage = spec.name;
+    if (spec.value) usage += std::string(" ") + spec.value;
+    usage.resize(std::max<size_t>(usage.size(), kUsageWidth), ' ');
+    help += "  " + usage + "  " + spec.help + "\n";
+  }
+  return help;
 }
 
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error) {
   HostOptions o;
-  auto value = [&](int& i, const std::string& name) -> std::optional<std::string> {
-    if (i + 1 >= argc) {
-      error = "option " + name + " needs a value";
-      return std::nullopt;
-    }
-    return std::string(argv[++i]);
-  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--", 0) != 0) {
       o.positional.push_back(a);
       continue;
     }
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--no-mouse") {
-      o.no_mouse = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--no-aspect") {
-      o.no_aspect = true;
-    } else if (a == "--mute") {
-      o.mute = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--script" || a == "--shot" || a == "--wav" || a == "--events") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      (a == "--script" ? o.script : a == "--shot" ? o.shot : a == "--wav" ? o.wav : o.events) = *v;
-    } else if (a == "--time-of-day") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      DosTime t;
-      if (!parse_time(*v, t)) {
-        error = "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"" + *v + "\"";
-        return std::nullopt;
-      }
-      o.time_of_day = t;
-    } else if (a == "--drive") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      const auto eq = v->find('=');
-      const int d = eq == std::string::npos ? 0 : drive_letter(v->substr(0, eq));
-      if (d < 1 || d > 3 || eq + 1 >= v->size()) {
-        error = "--drive wants X=DIR with X one of A, B, C, not \"" + *v + "\"";
-        return std::nullopt;
-      }
-      std::error_code ec;
-      if (!std::filesystem::is_directory(v->substr(eq + 1), ec)) {
-        const std::string dir = v->substr(eq + 1);
-        error = ec == std::errc::filename_too_long
-                    ? "--drive " + v->substr(0, eq + 1) + "DIR: the path of DIR is " +
-                          std::to_string(dir.size()) + " characters, longer than the system allows"
-                    : "--drive " + *v + ": " + dir + " is not a directory";
-        return std::nullopt;
-      }
-      o.drives.emplace_back(d, v->substr(eq + 1));
-    } else if (a == "--start-drive") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      const int d = drive_letter(*v);
-      if (d < 1 || d > 3) {
-        error = "--start-drive wants A, B or C, not \"" + *v + "\"";
-        return std::nullopt;
-      }
-      o.start_drive = d;
-    } else if (a == "--scale") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      const long n = std::strtol(v->c_str(), &end, 10);
-      if (!end || *end || n < 1 || n > 16) {
-        error = "--scale wants a whole number from 1 to 16, not \"" + *v + "\"";
-        return std::nullopt;
-      }
-      o.scale = static_cast<int>(n);
-    } else if (a == "--help") {
+    if (a == "--help") {
       error = "help";
       return std::nullopt;
-    } else {
+    }
+    const OptionSpec* spec = find_option(a);
+    if (!spec) {
       error = "unknown option " + a;
       return std::nullopt;
     }
+    std::string value;
+    if (spec->value) {
+      if (i + 1 >= argc) {
+        error = "option " + a + " needs a value";
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    if (!spec->set(o, value, error)) return std::nullopt;
   }
   if (!o.headless && !o.script.empty()) {
     error = "--script needs --headless";
@@ -180,6 +277,14 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
     }
   }
   return o;
+}
+
+std::vector<std::string> HostOptions::for_child() const {
+  std::vector<std::string> args;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.pass) spec.pass(*this, spec.name, args);
+  }
+  return args;
 }
 
 int run_program(int argc, char** argv, const Program& program, const char* title,
@@ -219,8 +324,13 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   }
   if (!options->wav.empty()) m.speaker.set_recording(true);
 
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<RunHost> host =
+      options->headless ? make_headless_host(m, *options) : make_web_host(m, *options, title);
+#else
   std::unique_ptr<RunHost> host =
       options->headless ? make_headless_host(m, *options) : make_sdl_host(m, *options, title);
+#endif
   if (!host || !host->start(error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0],
                  error.empty() ? "cannot start the host" : error.c_str());

@@ -9,41 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "machine/machine.h"
+#include "hosts/common/run_host.h"
 
 namespace baize {
-
-struct HostOptions {
-  bool headless = false;
-  std::string script;  // headless input script
-  std::string shot;    // PNG of the visible screen at the end of the run
-  std::string wav;     // speaker output
-  std::string events;  // JSON lines
-  std::optional<DosTime> time_of_day;
-  bool no_mouse = false;
-  std::vector<std::pair<int, std::string>> drives;  // drive number, directory
-  std::optional<int> start_drive;                   // 1 = A:, 2 = B:, 3 = C:
-  int scale = 0;                                    // 0: choose from the desktop size
-  bool fullscreen = false;
-  bool no_aspect = false;
-  bool mute = false;
-  bool demo = false;                    // run the program's demonstration instead
-  std::vector<std::string> positional;  // the program's own arguments, in order
-};
 
 // Parses argv[1..]. On a bad option returns nothing and sets `error` to a message that says
 // what is wrong.
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error);
 std::string host_options_help();
-
-// A host that a program runs under.
-class RunHost : public Host {
- public:
-  // Opens the window or reads the script; false with a message when that is impossible.
-  virtual bool start(std::string& error) = 0;
-  // After the program returned: writes the screenshot and the sound file the options asked for.
-  virtual bool finish(std::string& error) = 0;
-};
 
 using Program = std::function<int(const std::vector<std::string>& args)>;
 

@@ -8,4 +8,9 @@ namespace baize {
 
 extern const uint8_t kBiosFont8x8[256][8];
 
+// Whether pixel (col, row) of character ch's glyph is set; col 0 is the leftmost.
+inline bool font_bit(uint8_t ch, int row, int col) {
+  return (kBiosFont8x8[ch][row] & (0x80 >> col)) != 0;
+}
+
 }  // namespace baize

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace baize {
 
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kTicksPerDay = 0x1800B0;  // 1,573,040: the BIOS count at midnight
+// Ticks to hundredths of a second: hundredths = ticks x kTickHundredths / pit::kClockHz.
+constexpr uint64_t kTickHundredths = uint64_t{pit::kFullCount} * 100;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -305,13 +308,15 @@ uint32_t Dos::time_to_ticks(DosTime t) {
   // The clock counts whole ticks, so a time set between two ticks starts at the later one: the
   // time read back right after setting it is the set time, or up to one tick (5.49 hundredths)
   // after it when the set time falls between ticks.
-  return static_cast<uint32_t>((hundredths * 1193182u + 6553599u) / 6553600u) % kTicksPerDay;
+  return static_cast<uint32_t>((hundredths * pit::kClockHz + kTickHundredths - 1) /
+                               kTickHundredths) %
+         kTicksPerDay;
 }
 
 DosTime Dos::ticks_to_time(uint32_t ticks) {
   ticks %= kTicksPerDay;
-  // Hundredths since midnight: 65,536 / 1,193,182 s a tick, about 5.49 hundredths.
-  const uint64_t h = (uint64_t(ticks) * 6553600u) / 1193182u;
+  // Hundredths since midnight: a tick is about 5.49 hundredths.
+  const uint64_t h = (uint64_t(ticks) * kTickHundredths) / pit::kClockHz;
   DosTime t;
   t.hundredths = static_cast<int>(h % 100);
   t.seconds = static_cast<int>((h / 100) % 60);

@@ -1,18 +1,39 @@
 // The run's event log: one JSON object per line, written when the host was given --events.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace baize {
+
+// One line of the log: {"event":"<name>", then the members in the order they are added}.
+// Keys are the program's own names; string values may hold any bytes.
+class EventLine {
+ public:
+  explicit EventLine(std::string_view event);
+  EventLine& number(std::string_view key, int64_t value);
+  EventLine& text(std::string_view key, std::string_view value);
+  // The complete object.
+  std::string str() const { return body_ + "}"; }
+
+ private:
+  void key(std::string_view k);
+  std::string body_;
+};
+
+// `s` as a JSON string: in quotes, with quote and backslash escaped and control characters
+// (below 0x20) written as \u00XX; every other byte as it is.
+std::string json_string(std::string_view s);
 
 class EventLog {
  public:
   ~EventLog();
   bool open(const std::string& path);  // false when the file cannot be created
   bool active() const { return file_ != nullptr; }
-  // Writes one line (a complete JSON object without the line end) and flushes it.
-  void write(const std::string& json_object);
+  // Writes the line and flushes it; nothing when the log is not open.
+  void write(const EventLine& line);
   void close();
   // True when a line could not be written (or the file not closed cleanly): the log is then
   // incomplete. `error` gives the system's reason.

@@ -39,6 +39,10 @@ void Machine::sync(PumpReason reason) {
     throw;
   }
   in_sync_ = false;
+  if (save_requested_ && !saves_held_) {
+    save_requested_ = false;
+    if (save_handler_) save_handler_();
+  }
   if (quit_requested_ && quit_unwinds_) throw QuitRequest();
 }
 

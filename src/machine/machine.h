@@ -85,11 +85,26 @@ class Machine {
   // Sleeps for the given machine time, letting ticks and host events arrive.
   void sleep_ms(uint32_t ms);
 
+  // A save request: the host asks the program to put what the player has on disk now and to
+  // go on (a web page that is hidden or closed). sync() answers it by calling the program's
+  // save handler at the first call where saves are not held back; without a handler there is
+  // nothing to save and the request is dropped. While saves are held back the request stays
+  // pending, and the program's timed waits end at once (see presentation/sound.h).
+  using SaveHandler = void (*)();
+  void request_save() { save_requested_ = true; }
+  bool save_pending() const { return save_requested_; }
+  void set_save_handler(SaveHandler handler) { save_handler_ = handler; }
+  void hold_saves(bool on) { saves_held_ = on; }
+  bool saves_held() const { return saves_held_; }
+
  private:
   Host* host_ = nullptr;
   bool quit_requested_ = false;
   bool quit_unwinds_ = false;
   bool in_sync_ = false;
+  bool save_requested_ = false;
+  bool saves_held_ = false;
+  SaveHandler save_handler_ = nullptr;
 };
 
 // The one machine of the run. The program's entry installs it; game code reaches the platform

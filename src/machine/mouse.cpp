@@ -14,27 +14,27 @@ const std::array<uint16_t, 16> MouseDriver::kArrowCursorMask = {
 
 void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, bool even_x) {
   if (!installed_) return;
-  switch (ax) {
-    case 0:  // reset: installed, two buttons, cursor hidden at the centre
+  switch (static_cast<MouseFunction>(ax)) {
+    case MouseFunction::kReset:  // installed, two buttons, cursor hidden at the centre
       ax = 0xFFFF;
       bx = 2;
       hide_counter_ = 1;
       x_ = 320;
       y_ = 100;
       break;
-    case 1:
+    case MouseFunction::kShowCursor:
       if (hide_counter_ > 0) --hide_counter_;
       break;
-    case 2:
+    case MouseFunction::kHideCursor:
       ++hide_counter_;
       break;
-    case 3:
+    case MouseFunction::kGetState:
       ++state_reads_;
       bx = buttons_;
       cx = static_cast<uint16_t>(even_x ? (x_ & ~1) : x_);
       dx = static_cast<uint16_t>(y_);
       break;
-    case 4: {
+    case MouseFunction::kSetPosition: {
       int nx = std::clamp<int>(static_cast<int16_t>(cx), 0, kMaxX);
       if (even_x) nx &= ~1;
       x_ = nx;

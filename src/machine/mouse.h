@@ -1,5 +1,5 @@
-// The mouse driver behind interrupt 0x33, functions 0 (reset), 1 (show cursor), 2 (hide
-// cursor), 3 (position and buttons) and 4 (set position). Coordinates are the driver's
+// The mouse driver behind interrupt 0x33 and the functions of it the program calls (the
+// function number goes in AX; see MouseFunction). Coordinates are the driver's
 // 0..639 x 0..199 of the 320-wide graphics modes (x kept even in mode 0x0D). The cursor is the
 // default 16 x 16 arrow with its hot spot at the tip; hosts draw it over the picture, so video
 // memory never contains it.
@@ -9,6 +9,19 @@
 #include <cstdint>
 
 namespace baize {
+
+// The driver's function numbers, as the program puts them in AX.
+enum class MouseFunction : uint16_t {
+  kReset = 0,        // out: AX 0xFFFF when installed, BX the number of buttons; cursor hidden
+  kShowCursor = 1,   // the hide counter one lower; the cursor shows at 0
+  kHideCursor = 2,   // the hide counter one higher
+  kGetState = 3,     // out: BX buttons, CX x, DX y
+  kSetPosition = 4,  // in: CX x, DX y
+};
+
+constexpr uint16_t function_number(MouseFunction f) {
+  return static_cast<uint16_t>(f);
+}
 
 class MouseDriver {
  public:
@@ -20,7 +33,8 @@ class MouseDriver {
   bool installed() const { return installed_; }
   uint32_t interrupt_vector() const { return installed_ ? 0xC800'0010u : 0u; }
 
-  // Interrupt 0x33 with the four registers in and out. `even_x` is true in mode 0x0D.
+  // Interrupt 0x33 with the four registers in and out, AX the function number; other numbers
+  // do nothing. `even_x` is true in mode 0x0D.
   void call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, bool even_x);
 
   // Host side: the pointing device's position in driver units and its buttons
@@ -35,7 +49,7 @@ class MouseDriver {
   bool cursor_shown() const { return installed_ && hide_counter_ == 0; }
   // Counts the program's set-position calls, so a host can move its own pointer to follow.
   uint64_t position_sets() const { return position_sets_; }
-  // Counts the program's state reads (function 3), so a host can tell whether the program has
+  // Counts the program's state reads (kGetState), so a host can tell whether the program has
   // seen a button change yet.
   uint64_t state_reads() const { return state_reads_; }
 

@@ -4,11 +4,11 @@ namespace baize {
 
 void Speaker::out(uint16_t port, uint8_t value, uint64_t now_us) {
   switch (port) {
-    case 0x43:
+    case pit::kControlPort:
       // Only channel 2 matters here; a control word for it restarts the low/high sequence.
-      if ((value & 0xC0) == 0x80) low_next_ = true;
+      if ((value & pit::kSelectMask) == pit::kSelectChannel2) low_next_ = true;
       break;
-    case 0x42:
+    case pit::kChannel2Port:
       if (low_next_) {
         latch_ = value;
         low_next_ = false;
@@ -17,7 +17,7 @@ void Speaker::out(uint16_t port, uint8_t value, uint64_t now_us) {
         low_next_ = true;
       }
       break;
-    case 0x61:
+    case port_b::kPort:
       port61_ = value;
       break;
     default:
@@ -27,12 +27,12 @@ void Speaker::out(uint16_t port, uint8_t value, uint64_t now_us) {
 }
 
 uint8_t Speaker::in(uint16_t port) const {
-  return port == 0x61 ? port61_ : 0xFF;
+  return port == port_b::kPort ? port61_ : 0xFF;
 }
 
 double Speaker::frequency_hz() const {
-  const double d = divisor_ == 0 ? 65536.0 : divisor_;
-  return 1193182.0 / d;
+  const double d = divisor_ == 0 ? double{pit::kFullCount} : divisor_;
+  return double{pit::kClockHz} / d;
 }
 
 void Speaker::note(uint64_t now_us) {

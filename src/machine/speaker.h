@@ -1,17 +1,19 @@
-// The PC speaker: timer channel 2 (mode port 0x43, data port 0x42) gated by bits 0 and 1 of
-// port 0x61. Every change of what the speaker does is recorded with its machine time, so a
-// host can turn the record into sound with sub-frame precision.
+// The PC speaker: timer channel 2 (pit::kControlPort, pit::kChannel2Port) gated by the speaker
+// bits of port B (port_b::kPort). Every change of what the speaker does is recorded with its
+// machine time, so a host can turn the record into sound with sub-frame precision.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "machine/ports.h"
 
 namespace baize {
 
 struct SpeakerChange {
   uint64_t t_us;     // machine time of the change
   bool sounding;     // gate and data bits both set: a square wave
-  uint16_t divisor;  // channel 2 divisor (0 stands for 65,536)
+  uint16_t divisor;  // channel 2 divisor (0 stands for pit::kFullCount)
 };
 
 class Speaker {
@@ -19,7 +21,7 @@ class Speaker {
   void out(uint16_t port, uint8_t value, uint64_t now_us);
   uint8_t in(uint16_t port) const;
 
-  bool sounding() const { return (port61_ & 3) == 3; }
+  bool sounding() const { return (port61_ & port_b::kSpeakerBits) == port_b::kSpeakerBits; }
   uint16_t divisor() const { return divisor_; }
   double frequency_hz() const;
 

@@ -3,15 +3,15 @@
 namespace baize {
 
 uint64_t Timer::ticks_at(uint64_t us) {
-  // ticks = us * PIT / (65536 * 10^6); the product stays well inside 64 bits for any run.
-  return static_cast<uint64_t>((static_cast<unsigned __int128>(us) * kPitHz) /
-                               (static_cast<unsigned __int128>(kTickDivisor) * 1000000u));
+  // ticks = us * clock / (full count * 10^6); the product stays well inside 64 bits for any run.
+  return static_cast<uint64_t>((static_cast<unsigned __int128>(us) * pit::kClockHz) /
+                               (static_cast<unsigned __int128>(pit::kFullCount) * 1000000u));
 }
 
 uint64_t Timer::tick_time_us(uint64_t n) {
   // The first machine time whose tick count reaches n.
-  const unsigned __int128 num = static_cast<unsigned __int128>(n) * kTickDivisor * 1000000u;
-  return static_cast<uint64_t>((num + kPitHz - 1) / kPitHz);
+  const unsigned __int128 num = static_cast<unsigned __int128>(n) * pit::kFullCount * 1000000u;
+  return static_cast<uint64_t>((num + pit::kClockHz - 1) / pit::kClockHz);
 }
 
 void Timer::deliver_until(uint64_t now_us) {

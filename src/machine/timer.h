@@ -1,9 +1,12 @@
-// The system timer: channel 0 ticks at 1,193,182 / 65,536 Hz (about 18.2065 Hz) and calls the
-// user tick vector (interrupt 0x1C) once per tick. Ticks are counted from the machine's start
-// and delivered by Machine::sync, so the hook runs between the program's own steps.
+// The system timer: channel 0 ticks every pit::kFullCount clocks of pit::kClockHz (about
+// 18.2065 Hz) and calls the user tick vector (interrupt 0x1C) once per tick. Ticks are counted
+// from the machine's start and delivered by Machine::sync, so the hook runs between the
+// program's own steps.
 #pragma once
 
 #include <cstdint>
+
+#include "machine/ports.h"
 
 namespace baize {
 
@@ -11,9 +14,6 @@ using TickHandler = void (*)();
 
 class Timer {
  public:
-  static constexpr uint32_t kPitHz = 1193182;
-  static constexpr uint32_t kTickDivisor = 65536;
-
   // Whole ticks elapsed by machine time `us`, and the machine time at which tick `n` falls.
   static uint64_t ticks_at(uint64_t us);
   static uint64_t tick_time_us(uint64_t n);

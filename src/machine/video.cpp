@@ -93,12 +93,14 @@ void Video::teletype(char c, uint8_t attribute) {
   }
 }
 
-void Video::draw_cell_glyph(int row, int col, uint8_t ch, int colour) {
+void Video::draw_cell_glyph(int row, int col, uint8_t ch, int colour, int page) {
   if (row < 0 || row >= kTextRows || col < 0 || col >= kWidth / 8) return;
   const uint8_t* g = kBiosFont8x8[ch];
   if (is_ega()) {
     colour &= 15;
-    const uint32_t base = static_cast<uint32_t>(row * 8 * kEgaLineBytes + col);
+    const uint32_t base =
+        static_cast<uint32_t>(std::clamp(page, 0, kEgaPages - 1)) * kEgaPageBytes +
+        static_cast<uint32_t>(row * 8 * kEgaLineBytes + col);
     for (int r = 0; r < 8; ++r) {
       for (int p = 0; p < 4; ++p) {
         planes_[p][base + r * kEgaLineBytes] = (colour & (1 << p)) ? g[r] : 0;
@@ -111,7 +113,7 @@ void Video::draw_cell_glyph(int row, int col, uint8_t ch, int colour) {
       const uint32_t off = (y & 1 ? kCgaOddBank : 0) + (y >> 1) * kCgaLineBytes + col * 2;
       uint16_t bits = 0;
       for (int x = 0; x < 8; ++x) {
-        if (g[r] & (0x80 >> x)) bits |= static_cast<uint16_t>(colour << (14 - 2 * x));
+        if (font_bit(ch, r, x)) bits |= static_cast<uint16_t>(colour << (14 - 2 * x));
       }
       cga_[off] = static_cast<uint8_t>(bits >> 8);
       cga_[off + 1] = static_cast<uint8_t>(bits);

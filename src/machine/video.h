@@ -63,8 +63,9 @@ class Video {
   // counts 8 x 8 cells (40 x 25) and the low bits of `attribute` are the colour.
   void teletype(char c, uint8_t attribute = 0x07);
   // Draws one character of the built-in font into the 8 x 8 cell (row, col) of a graphics
-  // mode, in `colour` on colour 0, on the display page's memory at page 0 offsets.
-  void draw_cell_glyph(int row, int col, uint8_t ch, int colour);
+  // mode (0-based), in `colour` on colour 0; in EGA on page `page` (the teletype writes on
+  // page 0). The one painter of the built-in font into video memory.
+  void draw_cell_glyph(int row, int col, uint8_t ch, int colour, int page = 0);
 
   // Display page (EGA): which 8,000-byte page the monitor shows.
   int display_page() const { return display_page_; }

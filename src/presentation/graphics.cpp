@@ -12,31 +12,17 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/bios_font.h"
 #include "machine/machine.h"
 
 namespace baize {
 
-int16_t video_kind = VIDEO_EGA;
-
-const std::array<uint8_t, 16> kPaletteShadowInitial = {
-    0x02, 0x14, 0x00, 0x3B, 0x01, 0x3D, 0x00, 0x07, 0x00, 0x38, 0x3A, 0x3E, 0x3A, 0x38, 0x3C, 0x3F};
-std::array<uint8_t, 16> palette_shadow = {0x02, 0x14, 0x00, 0x3B, 0x01, 0x3D, 0x00, 0x07,
-                                          0x00, 0x38, 0x3A, 0x3E, 0x3A, 0x38, 0x3C, 0x3F};
+GraphicsState graphics;
 
 namespace {
 
 constexpr int kWidth = Video::kWidth;
 constexpr int kHeight = Video::kHeight;
 constexpr int kTextCellCols = kWidth / 8;  // 40 cells a row in the graphics modes
-
-int16_t g_colour = 15;
-int16_t g_text_colour = 15;
-int16_t g_text_row = 1;  // 1-based
-int16_t g_text_col = 1;
-int16_t g_active_page = 0;
-int16_t g_cur_x = 0;
-int16_t g_cur_y = 0;
 
 Video& video() {
   return machine().video;
@@ -63,11 +49,11 @@ bool layer_is_ega() {
   const Video& v = video();
   if (v.is_ega()) return true;
   if (v.is_cga()) return false;
-  return video_kind == VIDEO_EGA;
+  return graphics.video_kind == VIDEO_EGA;
 }
 
 uint8_t* ega_line(int plane, int y) {
-  return video().plane(plane) + static_cast<uint32_t>(g_active_page) * Video::kEgaPageBytes +
+  return video().plane(plane) + static_cast<uint32_t>(graphics.active_page) * Video::kEgaPageBytes +
          static_cast<uint32_t>(y) * Video::kEgaLineBytes;
 }
 
@@ -220,27 +206,6 @@ uint16_t read_le16(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-void draw_glyph(int row, int col, uint8_t ch, int colour) {
-  const uint8_t* g = kBiosFont8x8[ch];
-  const int y0 = (row - 1) * 8;
-  const int xb = col - 1;
-  if (video().is_ega()) {
-    for (int r = 0; r < 8; ++r) {
-      for (int p = 0; p < 4; ++p) ega_line(p, y0 + r)[xb] = (colour >> p) & 1 ? g[r] : 0;
-    }
-  } else if (video().is_cga()) {
-    for (int r = 0; r < 8; ++r) {
-      uint16_t bits = 0;
-      for (int x = 0; x < 8; ++x) {
-        if (g[r] & (0x80 >> x)) bits = static_cast<uint16_t>(bits | ((colour & 3) << (14 - 2 * x)));
-      }
-      uint8_t* line = cga_line(y0 + r);
-      line[2 * xb] = static_cast<uint8_t>(bits >> 8);
-      line[2 * xb + 1] = static_cast<uint8_t>(bits);
-    }
-  }
-}
-
 int text_cols() {
   return video().is_text() ? Video::kTextCols : kTextCellCols;
 }
@@ -268,25 +233,21 @@ int rgb_to_palette_register(RGBColor c) {
 
 void set_video_mode(int16_t mode) {
   video().set_mode(mode);
-  g_colour = static_cast<int16_t>(max_colour());
-  g_text_colour = static_cast<int16_t>(video().is_text() ? 7 : max_colour());
-  g_text_row = 1;
-  g_text_col = 1;
-  g_active_page = 0;
-  g_cur_x = 0;
-  g_cur_y = 0;
+  graphics.colour = static_cast<int16_t>(max_colour());
+  graphics.text_colour = static_cast<int16_t>(video().is_text() ? 7 : max_colour());
+  graphics.text_row = 1;
+  graphics.text_col = 1;
+  graphics.active_page = 0;
+  graphics.cur_x = 0;
+  graphics.cur_y = 0;
 }
 
 void set_active_page(int16_t page) {
-  if (video().is_ega() && page >= 0 && page < Video::kEgaPages) g_active_page = page;
+  if (video().is_ega() && page >= 0 && page < Video::kEgaPages) graphics.active_page = page;
 }
 
 void set_visual_page(int16_t page) {
   if (video().is_ega() && page >= 0 && page < Video::kEgaPages) video().set_display_page(page);
-}
-
-int16_t active_page() {
-  return g_active_page;
 }
 
 void clear_screen(int16_t /*area*/) {
@@ -302,17 +263,17 @@ void clear_screen(int16_t /*area*/) {
 }
 
 void set_color(int16_t colour) {
-  g_colour = clamp_colour(colour);
+  graphics.colour = clamp_colour(colour);
 }
 
-void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void draw_rectangle(RectangleControl control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (video().is_text() || (control != BORDER && control != FILL)) return;
   const int l = std::min(x1, x2), r = std::max(x1, x2);
   const int t = std::min(y1, y2), b = std::max(y1, y2);
   if (r < 0 || l >= kWidth || b < 0 || t >= kHeight) return;
   const int cl = std::max(l, 0), cr = std::min(r, kWidth - 1);
   const int ct = std::max(t, 0), cb = std::min(b, kHeight - 1);
-  const int c = g_colour;
+  const int c = graphics.colour;
   if (control == FILL) {
     for (int y = ct; y <= cb; ++y) span(y, cl, cr, c);
   } else {
@@ -327,17 +288,17 @@ void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t
 }
 
 void move_to(int16_t x, int16_t y) {
-  g_cur_x = x;
-  g_cur_y = y;
+  graphics.cur_x = x;
+  graphics.cur_y = y;
 }
 
 void line_to(int16_t x, int16_t y) {
   if (!video().is_text()) {
-    int32_t x0 = g_cur_x, y0 = g_cur_y;
+    int32_t x0 = graphics.cur_x, y0 = graphics.cur_y;
     const int32_t dx = std::abs(int32_t{x} - x0), dy = -std::abs(int32_t{y} - y0);
     const int32_t sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
     int32_t err = dx + dy;
-    const int c = g_colour;
+    const int c = graphics.colour;
     for (;;) {
       plot(x0, y0, c);
       if (x0 == x && y0 == y) break;
@@ -353,8 +314,8 @@ void line_to(int16_t x, int16_t y) {
     }
     video().touch();
   }
-  g_cur_x = x;
-  g_cur_y = y;
+  graphics.cur_x = x;
+  graphics.cur_y = y;
 }
 
 int16_t get_pixel(int16_t x, int16_t y) {
@@ -381,7 +342,7 @@ void flood_fill(int16_t x, int16_t y, int16_t boundary) {
   };
   std::vector<Seed> stack;
   stack.push_back({x, y});
-  const int c = g_colour;
+  const int c = graphics.colour;
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
@@ -441,7 +402,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
   }
 }
 
-void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action) {
+void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, PutAction action) {
   if (action < PUT_OR || action > PUT_XOR || video().is_text() || image.size() < 4) return;
   const uint16_t field = image_width_field(image);
   const int16_t h = static_cast<int16_t>(image_height(image));
@@ -485,19 +446,19 @@ void remap_all_palette(const RGBColor colours[16]) {
 
 void swap_palette_entries(int16_t a, int16_t b) {
   if (a < 0 || a > 15 || b < 0 || b > 15) return;
-  std::swap(palette_shadow[a], palette_shadow[b]);
-  video().set_palette_register(a, palette_shadow[a]);
-  video().set_palette_register(b, palette_shadow[b]);
+  std::swap(graphics.palette_shadow[a], graphics.palette_shadow[b]);
+  video().set_palette_register(a, graphics.palette_shadow[a]);
+  video().set_palette_register(b, graphics.palette_shadow[b]);
 }
 
 void set_text_position(int16_t row, int16_t column) {
-  g_text_row = static_cast<int16_t>(std::clamp<int>(row, 1, Video::kTextRows));
-  g_text_col = static_cast<int16_t>(std::clamp<int>(column, 1, text_cols()));
-  video().set_cursor(g_text_row - 1, g_text_col - 1);
+  graphics.text_row = static_cast<int16_t>(std::clamp<int>(row, 1, Video::kTextRows));
+  graphics.text_col = static_cast<int16_t>(std::clamp<int>(column, 1, text_cols()));
+  video().set_cursor(graphics.text_row - 1, graphics.text_col - 1);
 }
 
 void set_text_color(int16_t colour) {
-  g_text_colour = clamp_colour(colour);
+  graphics.text_colour = clamp_colour(colour);
 }
 
 void out_text(const char* text) {
@@ -505,14 +466,14 @@ void out_text(const char* text) {
   Video& v = video();
   if (v.is_text()) {
     // The BIOS teletype: it wraps and scrolls; a line feed here also returns the carriage.
-    v.set_cursor(g_text_row - 1, g_text_col - 1);
-    const uint8_t attribute = static_cast<uint8_t>(g_text_colour & 0x0F);
+    v.set_cursor(graphics.text_row - 1, graphics.text_col - 1);
+    const uint8_t attribute = static_cast<uint8_t>(graphics.text_colour & 0x0F);
     for (const char* p = text; *p; ++p) {
       if (*p == '\n') v.teletype('\r', attribute);
       v.teletype(*p, attribute);
     }
-    g_text_row = static_cast<int16_t>(v.cursor_row() + 1);
-    g_text_col = static_cast<int16_t>(v.cursor_col() + 1);
+    graphics.text_row = static_cast<int16_t>(v.cursor_row() + 1);
+    graphics.text_col = static_cast<int16_t>(v.cursor_col() + 1);
     return;
   }
   // Graphics modes: opaque 8 x 8 cells in the text colour on colour 0, on the active page. The
@@ -520,19 +481,20 @@ void out_text(const char* text) {
   const int cols = text_cols();
   for (const char* p = text; *p; ++p) {
     if (*p == '\n') {
-      g_text_col = 1;
-      if (g_text_row < Video::kTextRows) ++g_text_row;
+      graphics.text_col = 1;
+      if (graphics.text_row < Video::kTextRows) ++graphics.text_row;
     } else if (*p == '\r') {
-      g_text_col = 1;
+      graphics.text_col = 1;
     } else {
-      draw_glyph(g_text_row, g_text_col, static_cast<uint8_t>(*p), g_text_colour);
-      if (++g_text_col > cols) {
-        g_text_col = 1;
-        if (g_text_row < Video::kTextRows) ++g_text_row;
+      v.draw_cell_glyph(graphics.text_row - 1, graphics.text_col - 1, static_cast<uint8_t>(*p),
+                        graphics.text_colour, graphics.active_page);
+      if (++graphics.text_col > cols) {
+        graphics.text_col = 1;
+        if (graphics.text_row < Video::kTextRows) ++graphics.text_row;
       }
     }
   }
-  v.set_cursor(g_text_row - 1, g_text_col - 1);
+  v.set_cursor(graphics.text_row - 1, graphics.text_col - 1);
   v.touch();
 }
 

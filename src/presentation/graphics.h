@@ -12,8 +12,6 @@
 namespace baize {
 
 enum VideoKind : int16_t { VIDEO_CGA = 0, VIDEO_EGA = 1 };
-// Chosen once by the start-up; every drawing routine picks colours and sizes by it.
-extern int16_t video_kind;
 
 enum PutAction : int16_t { PUT_OR = 0, PUT_AND = 1, PUT_PRESET = 2, PUT_PSET = 3, PUT_XOR = 4 };
 enum RectangleControl : int16_t { BORDER = 2, FILL = 3 };
@@ -32,18 +30,32 @@ using RGBColor = uint32_t;
 // The register value a colour gives in mode 0x0D; -1 when the value is not accepted.
 int rgb_to_palette_register(RGBColor c);
 
-// The register values that swap_palette_entries works on.
-extern std::array<uint8_t, 16> palette_shadow;
-extern const std::array<uint8_t, 16> kPaletteShadowInitial;
+inline constexpr std::array<uint8_t, 16> kPaletteShadowInitial = {
+    0x02, 0x14, 0x00, 0x3B, 0x01, 0x3D, 0x00, 0x07, 0x00, 0x38, 0x3A, 0x3E, 0x3A, 0x38, 0x3C, 0x3F};
+
+// The graphics layer's state.
+struct GraphicsState {
+  // Chosen once by the start-up; every drawing routine picks colours and sizes by it.
+  VideoKind video_kind = VIDEO_EGA;
+  // The register values that swap_palette_entries works on.
+  std::array<uint8_t, 16> palette_shadow = kPaletteShadowInitial;
+  int16_t colour = 15;  // of drawing
+  int16_t text_colour = 15;
+  int16_t text_row = 1;  // 1-based
+  int16_t text_col = 1;
+  int16_t active_page = 0;
+  int16_t cur_x = 0;  // where line_to starts
+  int16_t cur_y = 0;
+};
+extern GraphicsState graphics;
 
 void set_video_mode(int16_t mode);
 void set_active_page(int16_t page);
 void set_visual_page(int16_t page);
-int16_t active_page();
 void clear_screen(int16_t area = 0);
 
 void set_color(int16_t colour);
-void draw_rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void draw_rectangle(RectangleControl control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void move_to(int16_t x, int16_t y);
 void line_to(int16_t x, int16_t y);
 int16_t get_pixel(int16_t x, int16_t y);
@@ -55,7 +67,7 @@ void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t
 // Draws the picture with its top-left pixel at (x, y). Nothing is drawn when the action is
 // above 4, the width field is 0 or above 16,384, the height is 0 or above 32,767, the picture
 // would leave the screen, or `image` is shorter than its header says.
-void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action);
+void put_image(int16_t x, int16_t y, std::span<const uint8_t> image, PutAction action);
 int32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 void remap_all_palette(const RGBColor colours[16]);

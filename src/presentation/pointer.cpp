@@ -8,23 +8,13 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
-#include "table/table_state.h"
+#include "presentation/keys.h"
 
 namespace baize {
 
-int16_t pointer_x = 0;
-int16_t pointer_y = 0;
-int16_t button_state = 0;
-int16_t mouse_present = 0;
-
-std::span<uint8_t> pointer_mask;
-std::span<uint8_t> pointer_picture;
-std::span<uint8_t> pointer_save;
+PointerState pointer;
 
 namespace {
-
-constexpr uint16_t kDelete = 0x5300;
-constexpr uint8_t kEnterChar = 13;
 
 // The move a pointer key makes.
 enum class Move {
@@ -48,33 +38,33 @@ constexpr int16_t kBottomCoarseFrom = 164;
 
 Move move_of(uint16_t code) {
   switch (code) {
-    case 0x4838:  // keypad 8 with Num Lock
-    case 0x092A:  // Shift+8 of the top row
+    case KEY_KEYPAD_8:
+    case KEY_SHIFT_8:
       return Move::kUpCoarse;
-    case 0x0938:  // 8 of the top row
-    case 0x4800:  // Up
-    case 0x487E:
+    case KEY_8:
+    case KEY_UP:
+    case KEY_UP_SPARE:
       return Move::kUpFine;
-    case 0x1655:  // U
-    case 0x4B34:  // keypad 4 with Num Lock
+    case KEY_U:
+    case KEY_KEYPAD_4:
       return Move::kLeftCoarse;
-    case 0x1675:  // u
-    case 0x4B00:  // Left
-    case 0x4B7C:
+    case KEY_u:
+    case KEY_LEFT:
+    case KEY_LEFT_SPARE:
       return Move::kLeftFine;
-    case 0x184F:  // O
-    case 0x4D36:  // keypad 6 with Num Lock
+    case KEY_O:
+    case KEY_KEYPAD_6:
       return Move::kRightCoarse;
-    case 0x186F:  // o
-    case 0x4D00:  // Right
-    case 0xF400:
+    case KEY_o:
+    case KEY_RIGHT:
+    case KEY_RIGHT_SPARE:
       return Move::kRightFine;
-    case 0x254B:  // K
-    case 0x5032:  // keypad 2 with Num Lock
+    case KEY_K:
+    case KEY_KEYPAD_2:
       return Move::kDownCoarse;
-    case 0x256B:  // k
-    case 0x5000:  // Down
-    case 0x5060:
+    case KEY_k:
+    case KEY_DOWN:
+    case KEY_DOWN_SPARE:
       return Move::kDownFine;
     default:
       return Move::kNone;
@@ -85,10 +75,10 @@ int16_t i16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
-// Applies a move to the doubled x or to y, within the limits of the table state.
+// Applies a move to the doubled x or to y, within the pointer limits.
 void apply_move(Move move, int16_t& x, int16_t& y) {
-  const int16_t left = i16(int32_t{table.pointer_min_x} * 2);
-  const int16_t top = i16(int32_t{table.pointer_min_y} * 2);
+  const int16_t left = i16(int32_t{pointer.pointer_min_x} * 2);
+  const int16_t top = i16(int32_t{pointer.pointer_min_y} * 2);
   switch (move) {
     case Move::kUpCoarse:
       y = i16(y - 20);
@@ -129,32 +119,32 @@ bool peek_key(uint16_t& code) {
 }  // namespace
 
 bool is_pointer_key(uint16_t code) {
-  return code == kDelete || (code & 0xFF) == kEnterChar || move_of(code) != Move::kNone;
+  return code == KEY_DELETE || key_char(code) == CHAR_ENTER || move_of(code) != Move::kNone;
 }
 
 void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   x = i16(int32_t{x} * 2);
   uint16_t code = 0;
   if (!peek_key(code)) {
-    if (mouse_present) mouse_get_state(button, x, y);
+    if (pointer.mouse_present) mouse_get_state(button, x, y);
     return;
   }
   if (!is_pointer_key(code)) return;  // left for the callers; the mouse is not read
   machine().keyboard.pop(code);
-  if (code == kDelete) {
+  if (code == KEY_DELETE) {
     button = 2;
     return;
   }
-  if ((code & 0xFF) == kEnterChar) {
+  if (key_char(code) == CHAR_ENTER) {
     button = i16(button ^ 1);
-    table.enter_toggled = 1;
+    pointer.enter_toggled = 1;
     return;
   }
-  if (!mouse_present && table.pointer_min_y == 0) {
-    put_image(i16(x / 2), y, pointer_save, PUT_PSET);
+  if (!pointer.mouse_present && pointer.pointer_min_y == 0) {
+    put_image(i16(x / 2), y, pointer.pointer_save, PUT_PSET);
   }
   apply_move(move_of(code), x, y);
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_set_position(button, x, y);
   } else {
     show_pointer(i16(x / 2), y);
@@ -162,61 +152,61 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
 }
 
 void poll_pointer() {
-  poll_input(button_state, pointer_x, pointer_y);
-  pointer_x = i16(pointer_x / 2);
+  poll_input(pointer.button_state, pointer.pointer_x, pointer.pointer_y);
+  pointer.pointer_x = i16(pointer.pointer_x / 2);
 }
 
 void show_pointer(int16_t x, int16_t y) {
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_show_cursor();
     return;
   }
-  if (table.pointer_min_y != 0) return;  // the caller draws a carried chip instead
-  get_image(x, y, i16(x + 9), i16(y + 15), pointer_save);
-  put_image(x, y, pointer_mask, PUT_AND);
-  put_image(x, y, pointer_picture, PUT_OR);
+  if (pointer.pointer_min_y != 0) return;  // the caller draws a carried chip instead
+  get_image(x, y, i16(x + 9), i16(y + 15), pointer.pointer_save);
+  put_image(x, y, pointer.pointer_mask, PUT_AND);
+  put_image(x, y, pointer.pointer_picture, PUT_OR);
 }
 
 void hide_pointer(int16_t x, int16_t y) {
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     mouse_hide_cursor();
     return;
   }
-  put_image(x, y, pointer_save, PUT_PSET);
+  put_image(x, y, pointer.pointer_save, PUT_PSET);
 }
 
 int16_t detect_mouse() {
   if (machine().mouse.interrupt_vector() == 0) {
-    mouse_present = 0;
+    pointer.mouse_present = 0;
     return 0;
   }
-  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  uint16_t ax = function_number(MouseFunction::kReset), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   const int32_t magnitude = std::abs(int32_t{static_cast<int16_t>(ax)});
-  mouse_present = static_cast<int16_t>(magnitude & 0xFF);
+  pointer.mouse_present = static_cast<int16_t>(magnitude & 0xFF);
   return static_cast<int16_t>(ax);
 }
 
 void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
-  if (ax == 3) machine().sync(PumpReason::kInputPoll);
+  if (ax == function_number(MouseFunction::kGetState)) machine().sync(PumpReason::kInputPoll);
   machine().mouse.call(ax, bx, cx, dx, machine().video.is_ega());
 }
 
 void mouse_show_cursor() {
-  if (!mouse_present) return;
-  uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  if (!pointer.mouse_present) return;
+  uint16_t ax = function_number(MouseFunction::kShowCursor), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_hide_cursor() {
-  if (!mouse_present) return;
-  uint16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  if (!pointer.mouse_present) return;
+  uint16_t ax = function_number(MouseFunction::kHideCursor), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
 }
 
 void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
-  if (!mouse_present) return;
-  uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  if (!pointer.mouse_present) return;
+  uint16_t ax = function_number(MouseFunction::kGetState), bx = 0, cx = 0, dx = 0;
   mouse_call(ax, bx, cx, dx);
   button = static_cast<int16_t>(bx);
   x = static_cast<int16_t>(cx);
@@ -224,8 +214,8 @@ void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
 }
 
 void mouse_set_position(int16_t& button, int16_t& x, int16_t& y) {
-  if (!mouse_present) return;
-  uint16_t ax = 4;
+  if (!pointer.mouse_present) return;
+  uint16_t ax = function_number(MouseFunction::kSetPosition);
   uint16_t bx = static_cast<uint16_t>(button);
   uint16_t cx = static_cast<uint16_t>(x);
   uint16_t dx = static_cast<uint16_t>(y);

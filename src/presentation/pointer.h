@@ -8,17 +8,27 @@
 
 namespace baize {
 
-// pointer_x is in pixels between polls; poll_input doubles it on entry and returns it doubled
-// (the mouse driver's units), and every caller halves it right after.
-extern int16_t pointer_x;
-extern int16_t pointer_y;
-extern int16_t button_state;  // bit 0 select, bit 1 cancel
-extern int16_t mouse_present;
+// The pointer's state. pointer_x is in pixels between polls; poll_input doubles it on entry and
+// returns it doubled (the mouse driver's units), and every caller halves it right after.
+struct PointerState {
+  int16_t pointer_x = 0;
+  int16_t pointer_y = 0;
+  int16_t button_state = 0;  // bit 0 select, bit 1 cancel
+  int16_t mouse_present = 0;
 
-// The software pointer (no mouse driver): 10 x 16 mask and picture, and the screen under it.
-extern std::span<uint8_t> pointer_mask;
-extern std::span<uint8_t> pointer_picture;
-extern std::span<uint8_t> pointer_save;
+  // The software pointer (no mouse driver): 10 x 16 mask and picture, and the screen under it.
+  std::span<uint8_t> pointer_mask;
+  std::span<uint8_t> pointer_picture;
+  std::span<uint8_t> pointer_save;
+
+  // The top-left limits of keyboard moves (pixels). A non-zero pointer_min_y also means that a
+  // carried chip stands in for the software pointer, which is then neither drawn nor erased.
+  int16_t pointer_min_x = 0;
+  int16_t pointer_min_y = 0;
+  // Set when Enter has toggled the select button; the boxes clear it and look at it.
+  int16_t enter_toggled = 0;
+};
+extern PointerState pointer;
 
 void poll_input(int16_t& button, int16_t& x, int16_t& y);
 // poll_input on the shared pointer state, then pointer_x halved.

@@ -1,4 +1,4 @@
-// Speaker tones through timer channel 2 and port 0x61, the millisecond clock from the DOS time
+// Speaker tones through timer channel 2 and port B, the millisecond clock from the DOS time
 // of day, and the waits built on them.
 #include "presentation/sound.h"
 
@@ -6,17 +6,15 @@
 #include <cstdlib>
 
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace baize {
 
+SoundState sound;
+
 namespace {
 
-constexpr uint32_t kToneClockHz = 1193180;
 constexpr int32_t kDayMs = 86'400'000;
-constexpr uint8_t kSpeakerBits = 0x03;  // port 0x61: timer 2 gate and speaker data
-
-int32_t g_start_ms = 0;
-bool g_clock_started = false;
 
 // Milliseconds since midnight by the DOS clock; reading it lets ticks and host events in.
 int32_t time_of_day_ms() {
@@ -37,7 +35,7 @@ int distance16(int16_t now, int16_t start) {
 
 void wait_from(int16_t start, int ms) {
   while (distance16(clock16(), start) < ms) {
-    if (machine().quit_requested()) return;
+    if (machine().quit_requested() || machine().save_pending()) return;
   }
 }
 
@@ -47,19 +45,19 @@ void tone_on(int16_t n) {
   // The divisor is the tone clock over n + 1, kept to 16 bits. n = -1 would divide by zero;
   // it gives divisor 0 (65,536, the lowest tone) instead.
   const uint32_t q = static_cast<uint32_t>(int32_t{n} + 1);
-  const uint32_t d = q == 0 ? 0 : kToneClockHz / q;
+  const uint32_t d = q == 0 ? 0 : pit::kToneClockHz / q;
   Machine& m = machine();
-  const uint8_t ctl = m.speaker.in(0x61);
-  m.speaker.out(0x61, static_cast<uint8_t>(ctl | kSpeakerBits), m.now_us());
-  m.speaker.out(0x43, 0xB6, m.now_us());
-  m.speaker.out(0x42, static_cast<uint8_t>(d & 0xFF), m.now_us());
-  m.speaker.out(0x42, static_cast<uint8_t>((d >> 8) & 0xFF), m.now_us());
+  const uint8_t ctl = m.speaker.in(port_b::kPort);
+  m.speaker.out(port_b::kPort, static_cast<uint8_t>(ctl | port_b::kSpeakerBits), m.now_us());
+  m.speaker.out(pit::kControlPort, pit::kChannel2SquareWave, m.now_us());
+  m.speaker.out(pit::kChannel2Port, static_cast<uint8_t>(d & 0xFF), m.now_us());
+  m.speaker.out(pit::kChannel2Port, static_cast<uint8_t>((d >> 8) & 0xFF), m.now_us());
 }
 
 void tone_off() {
   Machine& m = machine();
-  const uint8_t ctl = m.speaker.in(0x61);
-  m.speaker.out(0x61, static_cast<uint8_t>(ctl & ~kSpeakerBits), m.now_us());
+  const uint8_t ctl = m.speaker.in(port_b::kPort);
+  m.speaker.out(port_b::kPort, static_cast<uint8_t>(ctl & ~port_b::kSpeakerBits), m.now_us());
 }
 
 void beep() {
@@ -89,18 +87,18 @@ void busy_delay(int32_t n) {
 
 int32_t elapsed_ms() {
   const int32_t now = time_of_day_ms();
-  if (!g_clock_started) {
-    g_start_ms = now;
-    g_clock_started = true;
+  if (!sound.clock_started) {
+    sound.start_ms = now;
+    sound.clock_started = true;
   }
-  int32_t d = now - g_start_ms;
+  int32_t d = now - sound.start_ms;
   if (d < 0) d += kDayMs;  // past midnight
   return d;
 }
 
 void start_elapsed_clock() {
-  g_start_ms = time_of_day_ms();
-  g_clock_started = true;
+  sound.start_ms = time_of_day_ms();
+  sound.clock_started = true;
 }
 
 void wait_ms16(int16_t ms) {

@@ -5,6 +5,13 @@
 
 namespace baize {
 
+// The millisecond clock's start.
+struct SoundState {
+  int32_t start_ms = 0;
+  bool clock_started = false;
+};
+extern SoundState sound;
+
 void tone_on(int16_t n);  // a tone of n + 1 Hz, left sounding
 void tone_off();
 void beep();  // a click: a 61 Hz tone for at least 10 ms of the clock (one tick)
@@ -17,7 +24,8 @@ void busy_delay(int32_t n);
 int32_t elapsed_ms();
 // Marks the start of the program for elapsed_ms.
 void start_elapsed_clock();
-// Waits until the absolute 16-bit difference of the clock's low 16 bits reaches `ms`.
+// Waits until the absolute 16-bit difference of the clock's low 16 bits reaches `ms`. A quit
+// request, or a save request that is held back (Machine::save_pending), ends the wait at once.
 void wait_ms16(int16_t ms);
 
 }  // namespace baize

@@ -1,11 +1,10 @@
 #include "presentation/text.h"
 
 #include "presentation/graphics.h"
-#include "table/table_state.h"
 
 namespace baize {
 
-std::span<uint8_t> glyph_buffer;
+FontState font;
 
 namespace {
 
@@ -35,19 +34,19 @@ int glyph_index(int c) {
 void build_glyph_offsets(int16_t glyph_size) {
   for (int c = 0; c < 128; ++c) {
     const int index = glyph_index(c);
-    table.glyph_offset[c] = index < 0 ? 0 : static_cast<int16_t>(index * glyph_size);
+    font.glyph_offset[c] = index < 0 ? 0 : static_cast<int16_t>(index * glyph_size);
   }
 }
 
-void draw_text(int16_t action, int16_t x, int16_t y, const char* text) {
+void draw_text(PutAction action, int16_t x, int16_t y, const char* text) {
   if (text == nullptr) return;
   const auto top = static_cast<int16_t>(y - 6);
   for (const char* p = text; *p != '\0'; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     // Codes above 127 have no entry: they are drawn like every other unknown character.
-    const int offset = c < 128 ? static_cast<uint16_t>(table.glyph_offset[c]) : 0;
-    if (static_cast<size_t>(offset) < glyph_buffer.size()) {
-      put_image(x, top, glyph_buffer.subspan(static_cast<size_t>(offset)), action);
+    const int offset = c < 128 ? static_cast<uint16_t>(font.glyph_offset[c]) : 0;
+    if (static_cast<size_t>(offset) < font.glyph_buffer.size()) {
+      put_image(x, top, font.glyph_buffer.subspan(static_cast<size_t>(offset)), action);
     }
     x = static_cast<int16_t>(x + 8);
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_screen.h"
 #include "hosts/host_options.h"
-#include "startup/demo_screen.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {

@@ -1,13 +1,11 @@
 // The roulette layout: every bet spot's hit region, its StakeGrid cell and its chip position,
 // and the roulette spot routine that the table loop calls for the spot under the pointer.
-//
-// Cells (i, j): i runs across the layout from left to right (0 the zeros, 1..24 the numbers
-// grid, 25 the columns), j from top to bottom (0..6 the numbers grid, 7 the dozens, 8 the
-// even-money bets). The numbers grid holds the twelve streets left to right, 3, 6, ... 36 along
-// the top row and 1, 4, ... 34 along the bottom row.
+// Where each spot lies is the table of roulette_spots.h.
 #pragma once
 
 #include <cstdint>
+
+#include "table/chips.h"
 
 namespace baize {
 
@@ -27,6 +25,6 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y);
 // The roulette spot routine: SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE or
 // SPOT_PAYOFF_INFO on the spot under the pointer. Returns non-zero when chips were drawn or put
 // down on a spot. Never touches bankroll or table_total.
-int16_t roulette_spot_action(int16_t action);
+int16_t roulette_spot_action(SpotAction action);
 
 }  // namespace baize

@@ -77,7 +77,7 @@ void mark_number(int16_t n) {
 }
 
 int16_t panel_colour(int16_t result) {
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   if (result <= 2) return ega ? 0 : 1;
   if (is_black_number(static_cast<int16_t>(result - 2))) return ega ? 6 : 0;
   return ega ? 1 : 2;

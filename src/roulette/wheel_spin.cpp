@@ -1,6 +1,7 @@
 #include "roulette/wheel_spin.h"
 
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 #include "table/random.h"
@@ -8,7 +9,7 @@
 
 namespace baize {
 
-int16_t spin_frames_drawn = 0;
+SpinPacing spin_pacing;
 
 namespace {
 
@@ -84,28 +85,17 @@ std::span<uint8_t> piece(std::span<uint8_t> all, int32_t offset, int32_t size) {
   return all.subspan(static_cast<size_t>(offset), n);
 }
 
-// Puts the tick vector back and silences the speaker, also when the spin is left early (a
-// quit request raised inside the wait for a frame).
-class HookGuard {
- public:
-  HookGuard() {
-    table.previous_tick_handler = machine().timer.user_vector();
-    machine().timer.set_user_vector(&timer_tick_hook);
-  }
-  ~HookGuard() { remove(); }
-  void remove() {
-    if (!installed_) return;
-    installed_ = false;
+// Puts the tick hook in place; the action returned puts the tick vector back and silences the
+// speaker, also when the spin is left early (a quit request raised inside the wait for a frame).
+auto install_tick_hook() {
+  spin_pacing.previous_tick_handler = machine().timer.user_vector();
+  machine().timer.set_user_vector(&timer_tick_hook);
+  return ScopeExit([] {
     tone_off();
-    machine().timer.set_user_vector(table.previous_tick_handler);
-    table.previous_tick_handler = nullptr;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-
- private:
-  bool installed_ = true;
-};
+    machine().timer.set_user_vector(spin_pacing.previous_tick_handler);
+    spin_pacing.previous_tick_handler = nullptr;
+  });
+}
 
 void draw_ega_ball(BallStep previous, BallStep p) {
   if (visible(previous)) ega_put_planar(previous.x, previous.y, table.ball_background, 4);
@@ -123,29 +113,25 @@ void draw_ega_ball(BallStep previous, BallStep p) {
 }  // namespace
 
 void timer_tick_hook() {
-  const int16_t old = table.tick_count;
-  table.tick_count = static_cast<int16_t>(table.tick_count + 1);
-  if (old >= table.slow_level) {
-    table.frame_due = 1;
-    if (video_kind == VIDEO_EGA) swap_palette_entries(2, 14);
-    table.tick_count = 0;
+  const int16_t old = spin_pacing.tick_count;
+  spin_pacing.tick_count = static_cast<int16_t>(spin_pacing.tick_count + 1);
+  if (old >= spin_pacing.slow_level) {
+    spin_pacing.frame_due = 1;
+    if (graphics.video_kind == VIDEO_EGA) swap_palette_entries(2, 14);
+    spin_pacing.tick_count = 0;
   }
-  if (table.previous_tick_handler) table.previous_tick_handler();
+  if (spin_pacing.previous_tick_handler) spin_pacing.previous_tick_handler();
 }
 
 void spin_wheel() {
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   set_color(ega ? 2 : 0);
   draw_rectangle(FILL, 34, 19, 49, 27);
   get_image(0, 0, 319, 199, table.spin_buffer);
   put_image(0, 62, table.wheel_picture, PUT_PSET);
   if (ega) get_image(88, 70, 231, 123, piece(table.wheel_frames, 0, kEgaWheelFrameBytes));
 
-  table.wheel_frame_counter = 0;
-  table.tick_count = 0;
-  table.slow_level = 0;
-  table.frame_due = 0;
-  spin_frames_drawn = 0;
+  spin_pacing = SpinPacing{};
   int16_t tone = kFirstToneValue;
   int16_t phase = 0;
   int16_t step = 0;
@@ -153,19 +139,19 @@ void spin_wheel() {
   int16_t countdown = 150;
   BallStep previous{0, 0};
 
-  HookGuard hook;
+  auto hook = install_tick_hook();
   while (phase < 4) {
-    while (!table.frame_due) machine().idle();
-    table.frame_due = 0;
+    while (!spin_pacing.frame_due) machine().idle();
+    spin_pacing.frame_due = 0;
 
-    table.wheel_frame_counter = static_cast<int16_t>(table.wheel_frame_counter + 1);
+    spin_pacing.wheel_frame_counter = static_cast<int16_t>(spin_pacing.wheel_frame_counter + 1);
     int16_t frame;
     if (ega) {
-      if (table.wheel_frame_counter == 3) table.wheel_frame_counter = 0;
-      frame = static_cast<int16_t>(2 - table.wheel_frame_counter);
+      if (spin_pacing.wheel_frame_counter == 3) spin_pacing.wheel_frame_counter = 0;
+      frame = static_cast<int16_t>(2 - spin_pacing.wheel_frame_counter);
     } else {
-      frame = kCgaFrameOrder[table.wheel_frame_counter - 1];
-      if (table.wheel_frame_counter == 6) table.wheel_frame_counter = 0;
+      frame = kCgaFrameOrder[spin_pacing.wheel_frame_counter - 1];
+      if (spin_pacing.wheel_frame_counter == 6) spin_pacing.wheel_frame_counter = 0;
     }
 
     tone_on(tone);
@@ -186,7 +172,6 @@ void spin_wheel() {
       if (visible(p)) put_image(p.x, p.y, table.ball_picture, PUT_OR);
     }
     previous = p;
-    ++spin_frames_drawn;
 
     tone = static_cast<int16_t>(tone + 2);
     const bool last_phase = phase == 3;
@@ -202,10 +187,10 @@ void spin_wheel() {
 
     --countdown;
     if (countdown == 75 || countdown == 30) {
-      table.slow_level = static_cast<int16_t>(table.slow_level + 1);
+      spin_pacing.slow_level = static_cast<int16_t>(spin_pacing.slow_level + 1);
     }
   }
-  hook.remove();
+  hook.run_now();
   put_image(0, 0, table.spin_buffer, PUT_PSET);
 }
 

@@ -9,6 +9,17 @@
 namespace baize {
 
 inline constexpr int16_t kSpinFrames = 123;
+
+// The spin's pacing, shared with the timer tick hook (single 16-bit words). The hook runs
+// inside machine calls, so plain words are enough.
+struct SpinPacing {
+  int16_t frame_due = 0;
+  int16_t tick_count = 0;
+  int16_t slow_level = 0;
+  int16_t wheel_frame_counter = 0;
+  void (*previous_tick_handler)() = nullptr;  // kept while the spin's hook is installed
+};
+extern SpinPacing spin_pacing;
 inline constexpr int32_t kEgaWheelFrameBytes = 3892;  // 4 + 144 x 54 pixels in 4 planes
 inline constexpr int32_t kCgaWheelFrameBytes = 4020;  // even block + odd block
 inline constexpr int32_t kCgaOddBlockOffset = 2044;
@@ -24,8 +35,6 @@ void spin_wheel();
 // Chained into the timer tick while the spin runs: paces the frames and exchanges palette
 // entries 2 and 14 on every due tick (EGA).
 void timer_tick_hook();
-// Frames drawn by the last spin.
-extern int16_t spin_frames_drawn;
 
 // Puts ball_picture with PUT_XOR at the marker position of `result`; a second call removes it.
 void draw_winning_marker(int16_t result);

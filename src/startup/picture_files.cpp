@@ -54,7 +54,7 @@ RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destin
   BlockReader in(handle);
   size_t out = 0;
 
-  result.header_expected = video_kind == VIDEO_EGA && budget == kHeaderBudget;
+  result.header_expected = graphics.video_kind == VIDEO_EGA && budget == kHeaderBudget;
   if (result.header_expected) {
     while (result.header_bytes < kPaletteHeaderBytes) {
       const int b = in.next();
@@ -67,23 +67,9 @@ RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destin
   }
 
   // The budget counts decoded bytes; the destination's real size caps it as well.
-  const uint32_t room = static_cast<uint32_t>(destination.size() - out);
-  const uint32_t limit = std::min<uint32_t>(budget, room);
-  uint32_t written = 0;
-  while (written < budget) {
-    const int count = in.next();
-    if (count < 0) break;
-    const int value = in.next();
-    if (value < 0) break;  // half a pair at the end is no pair
-    const auto signed_count = static_cast<int8_t>(static_cast<uint8_t>(count));
-    if (signed_count <= 0) continue;  // 0 and 128..255 produce nothing
-    const uint32_t run = std::min<uint32_t>(static_cast<uint32_t>(signed_count), budget - written);
-    const uint32_t stored = written < limit ? std::min(run, limit - written) : 0;
-    std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(out + written), stored,
-                static_cast<uint8_t>(value));
-    written += run;
-  }
-  result.decoded = std::min(written, limit);
+  const uint32_t written =
+      decode_rle([&in] { return in.next(); }, destination.subspan(out), budget);
+  result.decoded = std::min(written, static_cast<uint32_t>(destination.size() - out));
   dos.close(handle);
   return result;
 }

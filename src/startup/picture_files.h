@@ -3,12 +3,36 @@
 // budget or at the end of the file.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace baize {
+
+// The one decoder of the format. `next()` gives the next byte of the stream, or a negative
+// value at its end. Runs are decoded until `budget` bytes are given; what falls past the end of
+// `destination` is counted but not stored. Returns the bytes given, at most the budget.
+template <class Next>
+uint32_t decode_rle(Next&& next, std::span<uint8_t> destination, uint32_t budget) {
+  const uint32_t limit = std::min<uint32_t>(budget, static_cast<uint32_t>(destination.size()));
+  uint32_t written = 0;
+  while (written < budget) {
+    const int count = next();
+    if (count < 0) break;
+    const int value = next();
+    if (value < 0) break;  // half a pair at the end is no pair
+    const auto signed_count = static_cast<int8_t>(static_cast<uint8_t>(count));
+    if (signed_count <= 0) continue;  // 0 and 128..255 produce nothing
+    const uint32_t run = std::min<uint32_t>(static_cast<uint32_t>(signed_count), budget - written);
+    const uint32_t stored = written < limit ? std::min(run, limit - written) : 0;
+    std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(written), stored,
+                static_cast<uint8_t>(value));
+    written += run;
+  }
+  return written;
+}
 
 // Decodes `name` from `start_offset` into `destination`. In EGA with a budget of exactly
 // 32,004 the first 64 bytes are copied raw in front (the palette header). Never writes past

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
+#include "craps/craps_game.h"
+#include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "machine/machine.h"
+#include "machine/video.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
 #include "presentation/text.h"
+#include "roulette/roulette_game.h"
+#include "roulette/wheel_spin.h"
+#include "startup/data_checks.h"
 #include "startup/disk_lock.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
@@ -21,29 +26,8 @@
 namespace baize {
 
 std::span<uint8_t> palette_header;
-std::array<int16_t, 20> dice_offsets = kDiceOffsetsEga;
 
 namespace {
-
-constexpr int16_t kModeEga = 0x0D;
-constexpr int16_t kModeCga = 4;
-constexpr int16_t kModeText = 3;
-constexpr uint16_t kEgaScreenBudget = 32004;
-constexpr uint16_t kCgaScreenBudget = 16004;
-constexpr int kPaletteBytes = 64;
-
-// Where TEXTPART keeps each small picture, per video kind.
-struct TextpartLayout {
-  int32_t pointer_at, pointer_bytes;  // mask, then picture, of pointer_bytes each
-  int32_t chip_mask_at, ball_at, small_bytes;
-  int32_t glyphs_at, glyph_bytes;
-};
-constexpr TextpartLayout kTextpartEga = {6159, 132, 564, 2187, 84, 3611, 2412};
-constexpr TextpartLayout kTextpartCga = {6023, 68, 1715, 2153, 34, 2271, 1340};
-
-const TextpartLayout& textpart_layout(int16_t kind) {
-  return kind == VIDEO_EGA ? kTextpartEga : kTextpartCga;
-}
 
 // The storage behind every buffer of the run; allocated once per run.
 struct Storage {
@@ -52,12 +36,17 @@ struct Storage {
   std::vector<uint8_t> wheel_frames, spin_buffer, wheel_picture;
   std::vector<uint8_t> chip_mask, ball_picture, dice_pictures, dice_work, glyph_buffer;
 };
-Storage g_storage;
-
-// What the exit needs to know about how far the start-up came.
-bool g_scores_read = false;
-std::vector<uint8_t> g_scores_at_start;  // the bytes of SCORES read at start, for the exit
-uint16_t g_seed = 0;
+// What the start-up keeps for the rest of the run: the storage of the buffers and how far it
+// came, which the exit needs to know.
+struct StartupState {
+  Storage storage;
+  bool scores_read = false;
+  std::vector<uint8_t> scores_at_start;  // the bytes of SCORES read at start, for the exit
+  uint16_t seed = 0;
+  // Set while the table answers save requests: from the read of SCORES until the leave begins.
+  bool answers_saves = false;
+};
+StartupState startup_state;
 // Held from the read of SCORES until the program ends, so that no second table plays from
 // the same player's file meanwhile.
 DiskLock g_disk_lock;
@@ -69,60 +58,38 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
 
 // Returns every shared value the start-up sets to its program-start state, so that a run in
 // the same process starts as a fresh program does.
+void reset_run_state();
+
+// The table's answer to a host's save request (Machine::request_save).
+void answer_save_request() {
+  save_now();
+}
+
 void reset_run_state() {
-  reset_table_state();
-  g_storage = Storage{};
-  pointer_mask = pointer_picture = pointer_save = {};
-  glyph_buffer = {};
+  table = TableState{};
+  craps = CrapsState{};
+  spin_pacing = SpinPacing{};
+  pointer = PointerState{};
+  font = FontState{};
+  graphics = GraphicsState{};
+  sound = SoundState{};
+  startup_state = StartupState{};
   palette_header = {};
-  dice_offsets = kDiceOffsetsEga;
-  palette_shadow = kPaletteShadowInitial;
-  pointer_x = pointer_y = button_state = mouse_present = 0;
-  video_kind = VIDEO_CGA;
-  g_scores_read = false;
-  g_scores_at_start.clear();
-  g_seed = 0;
   g_disk_lock.release();
 }
 
-std::string drive_name(int drive) {
-  return std::string(1, static_cast<char>('A' + std::clamp(drive, 1, 26) - 1)) + ":";
-}
-
-std::string game_name(int16_t kind) {
+std::string game_name(GameKind kind) {
   return kind == GAME_ROULETTE ? "roulette" : "craps";
 }
-std::string video_name(int16_t kind) {
+std::string video_name(VideoKind kind) {
   return kind == VIDEO_CGA ? "cga" : "ega";
 }
 
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-void log_event(const std::string& json) {
-  EventLog& log = machine().events;
-  if (log.active()) log.write(json);
-}
-
 void log_exit(int status, const std::string& error = {}) {
-  std::string line = "{\"event\":\"exit\",\"bankroll\":" + std::to_string(table.bankroll) +
-                     ",\"status\":" + std::to_string(status);
-  if (!error.empty()) line += ",\"error\":" + json_string(error);
-  log_event(line + "}");
+  EventLine line("exit");
+  line.number("bankroll", table.bankroll).number("status", status);
+  if (!error.empty()) line.text("error", error);
+  machine().events.write(line);
 }
 
 // Writes a message on the text screen, broken between words to fit 80 columns.
@@ -158,8 +125,10 @@ void wait_for_one_key() {
 int report_problem(const std::string& text, int status) {
   Machine& m = machine();
   m.set_quit_unwinds(false);
+  m.set_save_handler(nullptr);  // a start that cannot go on writes nothing
+  startup_state.answers_saves = false;
   std::fprintf(stderr, "baize-table: %s\n", text.c_str());
-  set_video_mode(kModeText);
+  set_video_mode(kModeText80);
   write_wrapped(text);
   m.dos.write_console("\r\nPress a key to return.\r\n");
   wait_for_one_key();
@@ -179,172 +148,59 @@ void set_width_field(std::span<uint8_t> image, uint16_t width) {
   image[1] = static_cast<uint8_t>(width >> 8);
 }
 
-// --- Data file checks ---------------------------------------------------------------------------
-
-struct Shape {
-  uint16_t width_field;
-  uint16_t height;
-};
-
-uint16_t word_at(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::string where(const char* name) {
-  return std::string("The data file ") + name + " on drive " +
-         drive_name(machine().dos.current_drive());
-}
-
-std::optional<std::vector<uint8_t>> file_bytes(const char* name, std::string& problem) {
-  FileRead r = machine().dos.read_prefix(name);
-  if (r.ok()) return std::move(r.bytes);
-  if (r.problem == FileProblem::kMissing || r.problem == FileProblem::kNoDrive) {
-    problem = std::string("The data file ") + name + " is not on drive " +
-              drive_name(machine().dos.current_drive()) + ".";
-  } else {
-    problem = where(name) + " " + describe(r.problem, r.host_error) + ".";
-  }
-  return std::nullopt;
-}
-
-using Problem = std::optional<std::string>;
-// Looks at the bytes of a data file that was read whole.
-using Inspect = std::function<Problem(std::span<const uint8_t>)>;
-
-Problem check_raw(const char* name, size_t needed, const Inspect& inspect = nullptr) {
-  std::string problem;
-  auto bytes = file_bytes(name, problem);
-  if (!bytes) return problem;
-  if (bytes->size() < needed) {
-    return where(name) + " is too short: it holds " + std::to_string(bytes->size()) +
-           " bytes, at least " + std::to_string(needed) + " are needed.";
-  }
-  return inspect ? inspect(*bytes) : std::nullopt;
-}
-
-Problem check_shape(const char* name, std::span<const uint8_t> picture, Shape want,
-                    const std::string& what) {
-  const uint16_t w = word_at(picture, 0), h = word_at(picture, 2);
-  if (w != want.width_field || h != want.height) {
-    return where(name) + " is damaged: " + what + " has the header " + std::to_string(w) + " x " +
-           std::to_string(h) + ", not " + std::to_string(want.width_field) + " x " +
-           std::to_string(want.height) + ".";
-  }
-  return std::nullopt;
-}
-
-// A picture whose width word the program does not use (it replaces or ignores it): only the
-// height is checked.
-Problem check_height(const char* name, std::span<const uint8_t> picture, uint16_t want,
-                     const std::string& what) {
-  const uint16_t h = word_at(picture, 2);
-  if (h != want) {
-    return where(name) + " is damaged: " + what + " has the height " + std::to_string(h) +
-           ", not " + std::to_string(want) + ".";
-  }
-  return std::nullopt;
-}
-
-// A run-length picture: the stream from `at` must give the whole budget, and the picture it
-// gives must have the expected header. An EGA table file starts with a palette header whose
-// 16 entries must be colours the palette accepts.
-Problem check_rle(const char* name, size_t at, bool palette, uint16_t budget,
-                  std::optional<Shape> shape, const Inspect& inspect = nullptr) {
-  std::string problem;
-  auto bytes = file_bytes(name, problem);
-  if (!bytes) return problem;
-  if (palette) {
-    if (bytes->size() < at + kPaletteBytes) {
-      return where(name) + " is too short for its palette header.";
-    }
-    for (int i = 0; i < 16; ++i) {
-      const uint8_t* e = bytes->data() + at + 4 * i;
-      if (e[0] > 63 || e[1] > 63 || e[2] > 63 || e[3] != 0) {
-        return where(name) + " is damaged: palette entry " + std::to_string(i) +
-               " is not a colour.";
-      }
-    }
-    at += kPaletteBytes;
-  }
-  std::vector<uint8_t> decoded;
-  decoded.reserve(budget);
-  for (size_t p = at; p + 1 < bytes->size() && decoded.size() < budget; p += 2) {
-    const int count = static_cast<int8_t>((*bytes)[p]);
-    for (int k = 0; k < count && decoded.size() < budget; ++k) decoded.push_back((*bytes)[p + 1]);
-  }
-  if (decoded.size() < budget) {
-    return where(name) + " is damaged: its picture data ends after " +
-           std::to_string(decoded.size()) + " of " + std::to_string(budget) + " bytes.";
-  }
-  if (shape) {
-    if (auto p = check_shape(name, decoded, *shape, "its picture")) return p;
-  }
-  return inspect ? inspect(decoded) : std::nullopt;
-}
-
-const char* table_file(int16_t game, int16_t kind) {
-  if (game == GAME_ROULETTE) return kind == VIDEO_EGA ? "ROULETTE.EGC" : "ROULETTE.CGC";
-  return kind == VIDEO_EGA ? "CRAP.EGC" : "CRAP.CGC";
-}
-
-std::optional<std::string> check_table_file(int16_t game, int16_t kind) {
-  const bool ega = kind == VIDEO_EGA;
-  return check_rle(table_file(game, kind), 0, ega, ega ? kEgaScreenBudget : kCgaScreenBudget,
-                   Shape{static_cast<uint16_t>(ega ? 320 : 640), 200});
-}
-
 // --- Start-up steps ---------------------------------------------------------------------------
 
 void load_pointer_pictures() {
   Dos& dos = machine().dos;
-  const TextpartLayout& t = textpart_layout(video_kind);
+  const TextpartLayout& t = textpart_layout(graphics.video_kind);
   const int h = dos.open_read("TEXTPART");
-  pointer_mask = allocate(g_storage.pointer_mask, 132);
-  pointer_save = allocate(g_storage.pointer_save, 132);
-  pointer_picture = allocate(g_storage.pointer_picture, video_kind == VIDEO_EGA ? 132 : 68);
-  read_at(h, t.pointer_at, pointer_mask.first(t.pointer_bytes));
-  dos.read(h, pointer_picture.data(), t.pointer_bytes);
-  if (video_kind == VIDEO_EGA) {
+  pointer.pointer_mask = allocate(startup_state.storage.pointer_mask, 132);
+  pointer.pointer_save = allocate(startup_state.storage.pointer_save, 132);
+  pointer.pointer_picture =
+      allocate(startup_state.storage.pointer_picture, graphics.video_kind == VIDEO_EGA ? 132 : 68);
+  read_at(h, t.pointer_at, pointer.pointer_mask.first(t.pointer_bytes));
+  dos.read(h, pointer.pointer_picture.data(), t.pointer_bytes);
+  if (graphics.video_kind == VIDEO_EGA) {
     // Whatever the file says, the EGA pointer is drawn 10 pixels wide.
-    set_width_field(pointer_mask, 10);
-    set_width_field(pointer_picture, 10);
+    set_width_field(pointer.pointer_mask, 10);
+    set_width_field(pointer.pointer_picture, 10);
   }
   dos.close(h);
 }
 
 void allocate_buffers() {
-  const size_t k = video_kind == VIDEO_EGA ? 1 : 0;
-  table.clean_table = allocate(g_storage.clean_table, 16000 * k + 16004);
-  allocate(g_storage.table_picture, 16068 * k + 16004);
-  table.table_picture = std::span<uint8_t>(g_storage.table_picture);
-  table.spare_screen = allocate(g_storage.spare_screen, 16000 * k + 16004);
+  const size_t k = graphics.video_kind == VIDEO_EGA ? 1 : 0;
+  table.clean_table = allocate(startup_state.storage.clean_table, 16000 * k + 16004);
+  allocate(startup_state.storage.table_picture, 16068 * k + 16004);
+  table.table_picture = std::span<uint8_t>(startup_state.storage.table_picture);
+  table.spare_screen = allocate(startup_state.storage.spare_screen, 16000 * k + 16004);
   if (table.game_kind == GAME_ROULETTE) {
-    table.wheel_frames = allocate(g_storage.wheel_frames, k ? 15000 : 25000);
-    table.spin_buffer = allocate(g_storage.spin_buffer, 16010 * k + 16010);
-    table.wheel_picture = allocate(g_storage.wheel_picture, 9000 * k + 9000);
+    table.wheel_frames = allocate(startup_state.storage.wheel_frames, k ? 15000 : 25000);
+    table.spin_buffer = allocate(startup_state.storage.spin_buffer, 16010 * k + 16010);
+    table.wheel_picture = allocate(startup_state.storage.wheel_picture, 9000 * k + 9000);
   }
-  table.chip_mask = allocate(g_storage.chip_mask, 200);
-  table.ball_picture = allocate(g_storage.ball_picture, 200);
-  table.dice_pictures = allocate(g_storage.dice_pictures, 9000);
-  table.dice_work = allocate(g_storage.dice_work, 5000);
-  glyph_buffer = allocate(g_storage.glyph_buffer, 4000);
+  table.chip_mask = allocate(startup_state.storage.chip_mask, 200);
+  table.ball_picture = allocate(startup_state.storage.ball_picture, 200);
+  table.dice_pictures = allocate(startup_state.storage.dice_pictures, 9000);
+  table.dice_work = allocate(startup_state.storage.dice_work, 5000);
+  font.glyph_buffer = allocate(startup_state.storage.glyph_buffer, 4000);
 }
 
 void load_small_pictures_and_font() {
   Dos& dos = machine().dos;
-  const TextpartLayout& t = textpart_layout(video_kind);
+  const TextpartLayout& t = textpart_layout(graphics.video_kind);
   int h = dos.open_read("TEXTPART");
   read_at(h, t.chip_mask_at, table.chip_mask.first(t.small_bytes));
   read_at(h, t.ball_at, table.ball_picture.first(t.small_bytes));
   dos.close(h);
   h = dos.open_read("TEXTPART");
-  read_at(h, t.glyphs_at, glyph_buffer.first(t.glyph_bytes));
+  read_at(h, t.glyphs_at, font.glyph_buffer.first(t.glyph_bytes));
   dos.close(h);
-  build_glyph_offsets(video_kind == VIDEO_EGA ? 36 : 20);
+  build_glyph_offsets(graphics.video_kind == VIDEO_EGA ? 36 : 20);
 }
 
 void load_wheel() {
-  if (video_kind == VIDEO_EGA) {
+  if (graphics.video_kind == VIDEO_EGA) {
     load_rle_image("WHEEL1", table.wheel_picture, kWheelEgaBudget, kWheelEgaAt);
     Dos& dos = machine().dos;
     const int h = dos.open_read("TORVADAT.EGA");
@@ -360,26 +216,27 @@ void load_wheel() {
 void load_dice() {
   Dos& dos = machine().dos;
   const int h = dos.open_read("DICEPART");
-  if (video_kind == VIDEO_EGA) {
+  if (graphics.video_kind == VIDEO_EGA) {
     read_at(h, kDiceEgaAt, table.dice_pictures.first(kDiceEgaBytes));
+    table.dice_offsets = kDiceOffsetsEga;
   } else {
     read_at(h, 0, table.dice_pictures.first(kDiceCgaBytes));
     // The CGA masks that end past byte 2,088 are kept after the EGA part; a file without them
     // leaves those bytes as they are.
     read_at(h, kDiceCgaTailAt, table.dice_pictures.subspan(kDiceCgaBytes, kDiceCgaTailBytes));
-    dice_offsets = kDiceOffsetsCga;
+    table.dice_offsets = kDiceOffsetsCga;
   }
   dos.close(h);
 }
 
 void load_and_show_table() {
-  const bool ega = video_kind == VIDEO_EGA;
-  std::span<uint8_t> buffer(g_storage.table_picture);
-  load_rle_image(table_file(table.game_kind, video_kind), buffer,
-                 ega ? kEgaScreenBudget : kCgaScreenBudget, 0);
+  const bool ega = graphics.video_kind == VIDEO_EGA;
+  std::span<uint8_t> buffer(startup_state.storage.table_picture);
+  load_rle_image(table_file(table.game_kind, graphics.video_kind), buffer,
+                 ega ? kHeaderBudget : kCgaScreenBudget, 0);
   if (ega) {
-    palette_header = buffer.first(kPaletteBytes);
-    table.table_picture = buffer.subspan(kPaletteBytes);
+    palette_header = buffer.first(kPaletteHeaderBytes);
+    table.table_picture = buffer.subspan(kPaletteHeaderBytes);
   } else {
     table.table_picture = buffer;
   }
@@ -405,31 +262,32 @@ int start_up(const std::vector<std::string>& args) {
 
   // The keypad gives the arrow codes until the player switches Num Lock on.
   m.keyboard.set_flags(m.keyboard.flags() & static_cast<uint8_t>(~Keyboard::kFlagNumLock));
-  table.game_kind = GAME_CRAPS;
-  video_kind = VIDEO_CGA;
-  table.pointer_min_y = 0;
+  choose_table_game(GAME_CRAPS);
+  graphics.video_kind = VIDEO_CGA;
+  pointer.pointer_min_y = 0;
   table.start_drive = static_cast<int16_t>(dos.current_drive());
 
   const CommandLine line = parse_command_line(args);
-  table.game_kind = line.game_kind;
+  choose_table_game(line.game_kind);
   if (line.video_kind == VIDEO_CGA) {
-    set_video_mode(kModeCga);
-    video_kind = VIDEO_CGA;
+    set_video_mode(kModeCga320);
+    graphics.video_kind = VIDEO_CGA;
   } else {
-    set_video_mode(kModeEga);
-    video_kind = VIDEO_EGA;
+    set_video_mode(kModeEga320);
+    graphics.video_kind = VIDEO_EGA;
   }
 
-  table.pointer_min_x = 0;
-  pointer_x = 160;
-  pointer_y = 100;
+  pointer.pointer_min_x = 0;
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 100;
   detect_mouse();
 
-  if (auto problem = check_first_data_files(table.game_kind, video_kind, mouse_present != 0)) {
+  if (auto problem = check_first_data_files(table.game_kind, graphics.video_kind,
+                                            pointer.mouse_present != 0)) {
     return report_problem(*problem, kExitDataFileUnusable);
   }
 
-  if (!mouse_present) load_pointer_pictures();
+  if (!pointer.mouse_present) load_pointer_pictures();
   allocate_buffers();
   load_small_pictures_and_font();
 
@@ -446,22 +304,24 @@ int start_up(const std::vector<std::string>& args) {
   }
   table.table_level = scores.fields.table_level;
   // A bankroll above what the nine-digit field shows plays (and is saved) as the ceiling.
-  table.bankroll = std::min(scores.fields.bankroll, BANKROLL_CEILING);
-  g_scores_at_start = scores.bytes;
-  g_scores_read = true;
+  table.bankroll = std::min(scores.fields.bankroll, kBankrollCeiling);
+  startup_state.scores_at_start = scores.bytes;
+  startup_state.scores_read = true;
+  m.set_save_handler(answer_save_request);
+  startup_state.answers_saves = true;
 
   if (table.game_kind == GAME_ROULETTE) load_wheel();
 
-  g_seed = seed_from_time_of_day(dos.time_of_day());
-  seed_random(g_seed);
+  startup_state.seed = seed_from_time_of_day(dos.time_of_day());
+  seed_random(startup_state.seed);
 
   if (table.game_kind == GAME_ROULETTE) {
     prompt_for_disk_two();
     clear_screen();
-    if (auto problem = check_second_data_files(video_kind)) {
+    if (auto problem = check_second_data_files(graphics.video_kind)) {
       return report_problem(*problem, kExitDataFileUnusable);
     }
-    if (video_kind == VIDEO_CGA) {
+    if (graphics.video_kind == VIDEO_CGA) {
       load_rle_image("TORVADAT.CGC", table.wheel_frames, kCgaWheelFramesBudget, 0);
     }
   } else {
@@ -476,13 +336,13 @@ int start_up(const std::vector<std::string>& args) {
 // prompt): text mode, the menu's disk, the player's file rewritten.
 int leave_in_order() {
   Machine& m = machine();
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   clear_screen();
-  set_video_mode(kModeText);
+  set_video_mode(kModeText80);
   if (table.start_drive == 2) m.dos.set_current_drive(2);
   prompt_for_disk_one();
   int status = kExitOk;
-  if (!rewrite_scores({table.table_level, table.bankroll}, g_scores_at_start)) {
+  if (!rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start)) {
     status = kExitScoresNotWritten;
     const std::string text = "SCORES could not be written on drive " +
                              drive_name(m.dos.current_drive()) + "; the bankroll of " +
@@ -506,79 +366,6 @@ void prompt_until_found(const char* file, const char* text_from_a, const char* t
     m.dos.write_console(table.start_drive == 1 ? text_from_a : text_otherwise);
     wait_for_one_key();
   }
-}
-
-// The small pictures and the font of TEXTPART. The EGA pointer's width word is replaced by 10
-// after loading, so only its height is looked at.
-Problem inspect_textpart(std::span<const uint8_t> b, int16_t kind, bool mouse) {
-  const bool ega = kind == VIDEO_EGA;
-  const TextpartLayout& t = textpart_layout(kind);
-  const Shape small{static_cast<uint16_t>(ega ? 11 : 22), 10};
-  if (auto p = check_shape("TEXTPART", b.subspan(t.chip_mask_at), small, "the chip mask")) return p;
-  if (auto p = check_shape("TEXTPART", b.subspan(t.ball_at), small, "the ball")) return p;
-  const Shape glyph{static_cast<uint16_t>(ega ? 8 : 16), 8};
-  const int32_t glyph_size = ega ? 36 : 20;
-  for (int g = 0; g < t.glyph_bytes / glyph_size; ++g) {
-    if (auto p = check_shape("TEXTPART", b.subspan(t.glyphs_at + g * glyph_size), glyph,
-                             "glyph " + std::to_string(g + 1) + " of the font")) {
-      return p;
-    }
-  }
-  if (mouse) return std::nullopt;
-  for (int k = 0; k < 2; ++k) {
-    const auto picture = b.subspan(t.pointer_at + k * t.pointer_bytes);
-    const std::string what = k == 0 ? "the pointer mask" : "the pointer picture";
-    if (auto p = check_height("TEXTPART", picture, 16, what)) return p;
-    // CGA: as wide as stored, up to the 4 bytes a row that the picture holds.
-    const uint16_t w = word_at(picture, 0);
-    if (!ega && (w == 0 || w > 32)) {
-      return where("TEXTPART") + " is damaged: " + what + " has the width word " +
-             std::to_string(w) + ", not 1 to 32.";
-    }
-  }
-  return std::nullopt;
-}
-
-// The twenty dice pictures of DICEPART at their offsets. In CGA the masks that end past the
-// first 2,088 bytes are kept behind the EGA part; a file without them still plays (those masks
-// are then empty), so their headers are checked only when the file holds them.
-Problem inspect_dicepart(std::span<const uint8_t> b, int16_t kind) {
-  const bool ega = kind == VIDEO_EGA;
-  const auto& offsets = ega ? kDiceOffsetsEga : kDiceOffsetsCga;
-  for (int i = 0; i < 2 * kDicePictures; ++i) {
-    size_t at = static_cast<size_t>(offsets[i]);
-    if (ega) {
-      at += kDiceEgaAt;
-    } else if (at + 4 > static_cast<size_t>(kDiceCgaBytes)) {
-      at = static_cast<size_t>(kDiceCgaTailAt) + (at - kDiceCgaBytes);
-      if (at + 4 > b.size()) continue;
-    }
-    const int k = i % kDicePictures;
-    const Shape want{static_cast<uint16_t>(ega ? kDieWidth[k] : 2 * kDieWidth[k]),
-                     static_cast<uint16_t>(kDieHeight[k])};
-    const std::string what =
-        std::string(i < kDicePictures ? "die picture " : "die mask ") + std::to_string(k + 1);
-    if (auto p = check_shape("DICEPART", b.subspan(at), want, what)) return p;
-  }
-  return std::nullopt;
-}
-
-// The six CGA wheel frames: two blocks each (the even lines, then the odd ones from byte
-// 2,044), whose height words give 30 and 29 lines. Their width words are not used.
-Problem inspect_cga_wheel_frames(std::span<const uint8_t> b) {
-  constexpr size_t kFrameBytes = 4020, kOddAt = 2044;
-  for (size_t f = 0; f < 6; ++f) {
-    for (int bank = 0; bank < 2; ++bank) {
-      const uint16_t h = word_at(b, f * kFrameBytes + (bank ? kOddAt : 0) + 2);
-      const int want_lines = bank ? 29 : 30;
-      if (h / 2 != want_lines) {
-        return where("TORVADAT.CGC") + " is damaged: frame " + std::to_string(f + 1) +
-               " has the height " + std::to_string(h) + " in its " + (bank ? "odd" : "even") +
-               " lines, not " + std::to_string(2 * want_lines) + ".";
-      }
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -613,58 +400,40 @@ void prompt_for_disk_one() {
   clear_screen();
 }
 
-std::optional<std::string> check_first_data_files(int16_t game, int16_t kind, bool mouse) {
-  const bool ega = kind == VIDEO_EGA;
-  const TextpartLayout& t = textpart_layout(kind);
-  int32_t textpart = std::max(
-      {t.chip_mask_at + t.small_bytes, t.ball_at + t.small_bytes, t.glyphs_at + t.glyph_bytes});
-  if (!mouse) textpart = std::max(textpart, t.pointer_at + 2 * t.pointer_bytes);
-  if (auto p =
-          check_raw("TEXTPART", static_cast<size_t>(textpart),
-                    [&](std::span<const uint8_t> b) { return inspect_textpart(b, kind, mouse); })) {
-    return p;
-  }
-  if (game == GAME_ROULETTE) {
-    if (ega) {
-      if (auto p = check_rle("WHEEL1", kWheelEgaAt, false, kWheelEgaBudget, Shape{320, 112})) {
-        return p;
-      }
-      auto frames = [](std::span<const uint8_t> b) -> Problem {
-        for (int f = 0; f < 2; ++f) {
-          if (auto p = check_shape("TORVADAT.EGA", b.subspan(f * kWheelFrameBytes), Shape{144, 54},
-                                   "a wheel frame")) {
-            return p;
-          }
-        }
-        return std::nullopt;
-      };
-      if (auto p = check_raw("TORVADAT.EGA", 2 * kWheelFrameBytes, frames)) return p;
-    } else if (auto p = check_rle("WHEEL1", 0, false, kWheelCgaBudget, Shape{640, 112})) {
-      return p;
-    }
-    return std::nullopt;
-  }
-  if (auto p = check_raw("DICEPART", ega ? kDiceEgaAt + kDiceEgaBytes : kDiceCgaBytes,
-                         [&](std::span<const uint8_t> b) { return inspect_dicepart(b, kind); })) {
-    return p;
-  }
-  return check_table_file(game, kind);
+void choose_table_game(GameKind game_kind) {
+  table.game_kind = game_kind;
+  table.game = game_kind == GAME_ROULETTE ? &roulette_game() : &craps_game();
 }
 
-std::optional<std::string> check_second_data_files(int16_t kind) {
-  if (kind == VIDEO_CGA) {
-    if (auto p = check_rle("TORVADAT.CGC", 0, false, kCgaWheelFramesBudget, std::nullopt,
-                           inspect_cga_wheel_frames)) {
-      return p;
-    }
+void reset_game_state() {
+  reset_run_state();
+}
+
+SaveNowResult save_now() {
+  Machine& m = machine();
+  if (!startup_state.answers_saves) return SaveNowResult::kNothingToSave;
+  if (m.saves_held()) {
+    m.request_save();
+    return SaveNowResult::kAfterTheTurn;
   }
-  return check_table_file(GAME_ROULETTE, kind);
+  Dos& dos = m.dos;
+  const int drive = dos.current_drive();
+  if (table.start_drive == 2) dos.set_current_drive(2);
+  const bool written =
+      dos.exists("TITLE.EXE") &&
+      rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start);
+  dos.set_current_drive(drive);
+  // The status of the save, as the exit's: 0 written, 1 SCORES not written.
+  m.events.write(EventLine("save")
+                     .number("bankroll", table.bankroll)
+                     .number("status", written ? kExitOk : kExitScoresNotWritten));
+  return written ? SaveNowResult::kSaved : SaveNowResult::kNotWritten;
 }
 
 int table_main(const std::vector<std::string>& args) {
   Machine& m = machine();
   m.set_quit_unwinds(true);
-  reset_run_state();
+  reset_game_state();
   int status = kExitOk;
   bool started = false;
   try {
@@ -673,10 +442,12 @@ int table_main(const std::vector<std::string>& args) {
     status = start_up(args);
     if (status == kExitOk) {
       started = true;
-      log_event("{\"event\":\"start\",\"game\":\"" + game_name(table.game_kind) +
-                "\",\"video\":\"" + video_name(video_kind) +
-                "\",\"bankroll\":" + std::to_string(table.bankroll) + ",\"table_level\":" +
-                std::to_string(table.table_level) + ",\"seed\":" + std::to_string(g_seed) + "}");
+      m.events.write(EventLine("start")
+                         .text("game", game_name(table.game_kind))
+                         .text("video", video_name(graphics.video_kind))
+                         .number("bankroll", table.bankroll)
+                         .number("table_level", table.table_level)
+                         .number("seed", startup_state.seed));
       table_loop();
     }
   } catch (const QuitRequest&) {
@@ -684,12 +455,15 @@ int table_main(const std::vector<std::string>& args) {
     started = true;
   }
   m.set_quit_unwinds(false);
+  // From here on the leave writes SCORES itself.
+  m.set_save_handler(nullptr);
+  startup_state.answers_saves = false;
   if (started) {
-    if (g_scores_read) {
+    if (startup_state.scores_read) {
       status = leave_in_order();
     } else {
       // Nothing of the player's was read yet, so there is nothing to save.
-      set_video_mode(kModeText);
+      set_video_mode(kModeText80);
       log_exit(kExitOk);
       status = kExitOk;
     }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "presentation/graphics.h"
+#include "table/table_state.h"
 
 namespace baize {
 
@@ -21,16 +23,54 @@ inline constexpr int kExitScoresUnusable = 3;    // SCORES missing or short at s
 inline constexpr int kExitDataFileUnusable = 4;  // a data file missing, short or damaged
 inline constexpr int kExitDiskInUse = 5;         // another table is open on the same disk
 
-// The entry: `args` are the positional arguments (the DOS command line). The first character
-// of the first selects roulette ("r"/"R") or craps, of the third CGA ("c"/"C") or EGA. Returns
-// the exit status.
+// The entry of the table program: `args` are the positional arguments (the DOS command line).
+// The first character of the first selects roulette ("r"/"R") or craps, of the third CGA
+// ("c"/"C") or EGA. Returns the exit status (the kExit values above).
+//
+// baize-table calls it under run_program; the title menu calls it on its own machine to run
+// the table in the same process, and may call it again: every run starts from the game's
+// program-start state (reset_game_state) whatever the run before left, so two runs in one
+// process play as two separate programs would. What a run changes of the machine it leaves for
+// its caller to set again: the video mode (text mode at the end), the mouse driver (reset),
+// the keyboard's Num Lock (off) and quit unwinding (off); a quit request stays pending.
 int table_main(const std::vector<std::string>& args);
 
+// Puts every value the game layers keep between calls (the table record, the pointer, the
+// picture buffers, the start-up's own) back to its program-start state.
+void reset_game_state();
+
+// --- Save now -------------------------------------------------------------------------------
+// A running table can save the player's file without leaving: the web host asks for it when
+// its page is hidden or closed, so that a closed tab loses nothing.
+enum class SaveNowResult {
+  kSaved,          // SCORES written; the table plays on
+  kAfterTheTurn,   // a turn's result is drawn: the save follows as soon as it is settled
+  kNothingToSave,  // no table is running, or SCORES was not read yet, or the table is leaving
+  kNotWritten,     // SCORES could not be written (or the menu's disk is not in its drive)
+};
+
+// Writes SCORES with the table level and the bankroll as they stand, as leaving the table does
+// (the menu's bytes as they are on disk, the two fields), and play goes on. The bankroll as it
+// stands is the player's money: stakes on the layout are never taken from it. While a turn's
+// result is drawn and not yet settled the save waits for the settlement (what is left of the
+// turn's waits is cut short) and is then made at the next machine call. A save never prompts:
+// SCORES is written on the drive the leave writes it on (B: again for a start from B:), and
+// only when the menu's disk is there (TITLE.EXE on it). Writes an event
+// {"event":"save","bankroll":B,"status":S} when it writes (S 0) or fails (S 1, as kExit...).
+//
+// Call it from the program, or from a host within a pump (it makes no machine call that
+// pumps); a host may instead call Machine::request_save(), which the running table answers
+// with save_now at the next machine call.
+SaveNowResult save_now();
+
 struct CommandLine {
-  int16_t game_kind;   // GAME_ROULETTE or GAME_CRAPS
-  int16_t video_kind;  // VIDEO_EGA or VIDEO_CGA
+  GameKind game_kind;
+  VideoKind video_kind;
 };
 CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// Puts the game of `game_kind` at the table: table.game_kind and its description, table.game.
+void choose_table_game(GameKind game_kind);
 
 // The seed: the low 16 bits of the time of day in milliseconds.
 uint16_t seed_from_time_of_day(const DosTime& t);
@@ -42,20 +82,12 @@ uint16_t seed_from_time_of_day(const DosTime& t);
 void prompt_for_disk_two();
 void prompt_for_disk_one();
 
-// What the data files must hold for a run, checked before anything is read from them. Each
-// returns a sentence naming the file and what is wrong, or nothing when all is well.
-// `first` covers the files read from the start drive (and, for craps, everything); `second`
-// the roulette files read after the disk-two prompt.
-std::optional<std::string> check_first_data_files(int16_t game_kind, int16_t video_kind,
-                                                  bool mouse_present);
-std::optional<std::string> check_second_data_files(int16_t video_kind);
-
 // --- Picture buffers beside those of TableState --------------------------------------------
 // EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.
 extern std::span<uint8_t> palette_header;
 
-// The dice pictures inside dice_pictures: entries 0..9 the die pictures, 10..19 their masks.
-// The table in use is the EGA one; in a CGA run the start-up copies the CGA one over it.
+// Where DICEPART's pictures lie once loaded into dice_pictures: entries 0..9 the die pictures,
+// 10..19 their masks. The start-up puts the table of the video kind into table.dice_offsets.
 inline constexpr int kDicePictures = 10;
 inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
     0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,
@@ -63,7 +95,6 @@ inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
 inline constexpr std::array<int16_t, 20> kDiceOffsetsCga = {
     0,    59,   189,  283,  471,  589,  793,  861,  1012, 1080,
     1238, 1297, 1427, 1521, 1709, 1827, 2031, 2099, 2250, 2318};
-extern std::array<int16_t, 20> dice_offsets;
 
 // Data file layout facts the start-up reads by.
 inline constexpr int32_t kWheelEgaAt = 4890;

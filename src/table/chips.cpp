@@ -1,6 +1,7 @@
 #include "table/chips.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,23 +10,19 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
-#include "roulette/layout.h"
+#include "table/table_game.h"
 #include "table/table_state.h"
 
 namespace baize {
 
 namespace {
 
-bool is_roulette() {
-  return table.game_kind == GAME_ROULETTE;
-}
-
 void hide() {
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void show() {
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 // A byte of clean_table's pixel data (after its 4-byte header); 0 outside the buffer.
@@ -49,7 +46,7 @@ void put_byte(std::span<uint8_t> b, size_t at, uint8_t v) {
 // The colour to draw a neighbour's shared edge with, read at that neighbour's centre.
 int16_t neighbour_edge_colour(int16_t nx, int16_t y) {
   int16_t c = get_pixel(nx, y);
-  if (video_kind == VIDEO_CGA) {
+  if (graphics.video_kind == VIDEO_CGA) {
     if (c == 0 || c == 3) {
       c = 3;
     } else if (c == 2) {
@@ -71,16 +68,18 @@ void repair_edge(int16_t x, int16_t y, int16_t j, int16_t dx) {
   }
 }
 
-// Whether the roulette cell beside (i, j) in direction di (-1 left, 1 right) holds a stake
-// whose chip place lies 10 pixels away on the same row: only such chips share an edge column
-// with the chip of (i, j). Elsewhere on the layout (the zeros, the columns, the dozens, the
-// bottom row) neighbouring cells' chips lie apart and nothing is repaired.
+// Whether the cell beside (i, j) in direction di (-1 left, 1 right) holds a stake whose chip
+// place lies 10 pixels away on the same row: only such chips share an edge column with the
+// chip of (i, j). On the roulette layout that is the numbers grid; elsewhere (the zeros, the
+// columns, the dozens, the bottom row) neighbouring cells' chips lie apart and nothing is
+// repaired.
 bool chips_touch(int16_t i, int16_t j, int16_t di) {
   const auto ni = static_cast<int16_t>(i + di);
   if (ni < 0 || ni >= kGridI || table.StakeGrid[ni][j] == 0) return false;
+  const auto chip_position = table_game().chip_position;
   int16_t x = 0, y = 0, nx = 0, ny = 0;
-  roulette_chip_position(i, j, x, y);
-  roulette_chip_position(ni, j, nx, ny);
+  chip_position(i, j, x, y);
+  chip_position(ni, j, nx, ny);
   return ny == y && nx == x + 10 * di;
 }
 
@@ -98,8 +97,8 @@ int32_t bankroll_after(int32_t bankroll, int16_t amount) {
   const int64_t sum = int64_t{bankroll} + amount;
   if (amount > 0) {
     // A win adds only up to the ceiling; a bankroll already above it gains nothing.
-    if (bankroll >= BANKROLL_CEILING) return bankroll;
-    return static_cast<int32_t>(std::min<int64_t>(sum, BANKROLL_CEILING));
+    if (bankroll >= kBankrollCeiling) return bankroll;
+    return static_cast<int32_t>(std::min<int64_t>(sum, kBankrollCeiling));
   }
   return static_cast<int32_t>(std::max<int64_t>(sum, INT32_MIN));
 }
@@ -107,7 +106,7 @@ int32_t bankroll_after(int32_t bankroll, int16_t amount) {
 }  // namespace
 
 RackOrigin rack_origin() {
-  return is_roulette() ? RackOrigin{154, 17} : RackOrigin{212, 173};
+  return table_game().rack;
 }
 
 void rack_chip_rect(int16_t k, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
@@ -132,17 +131,12 @@ void capture_rack_chip(int16_t k) {
 }
 
 void bankroll_position(int16_t& x, int16_t& y) {
-  if (is_roulette()) {
-    x = 244;
-    y = 11;
-  } else {
-    x = 36;
-    y = 176;
-  }
+  x = table_game().positions.bx;
+  y = table_game().positions.by;
 }
 
 int16_t pick_rack_chip() {
-  const int16_t d = static_cast<int16_t>(pointer_x - rack_origin().x);
+  const int16_t d = static_cast<int16_t>(pointer.pointer_x - rack_origin().x);
   const int16_t k = static_cast<int16_t>(d / kRackStep);
   if (d - kRackStep * k >= kRackHitZone) return 0;
   if (d < 0 || k >= kRackChips) return 0;  // outside the rack altogether
@@ -153,8 +147,8 @@ int16_t pick_rack_chip() {
 }
 
 void draw_carried_chip() {
-  const int16_t x = pointer_x;
-  const int16_t y = pointer_y;
+  const int16_t x = pointer.pointer_x;
+  const int16_t y = pointer.pointer_y;
   get_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), static_cast<int16_t>(x + 5),
             static_cast<int16_t>(y + 4), table.carry_background);
   put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_mask, PUT_AND);
@@ -162,41 +156,41 @@ void draw_carried_chip() {
 }
 
 void carry_chip() {
-  table.pointer_min_y = 5;
-  table.pointer_min_x = 5;
+  pointer.pointer_min_y = 5;
+  pointer.pointer_min_x = 5;
   hide();
   draw_carried_chip();
-  int16_t ox = pointer_x;
-  int16_t oy = pointer_y;
+  int16_t ox = pointer.pointer_x;
+  int16_t oy = pointer.pointer_y;
   poll_pointer();
-  while (button_state & 1) {
+  while (pointer.button_state & 1) {
     poll_pointer();
     drop_other_keys();
-    if (pointer_x < 5) pointer_x = 5;
-    if (pointer_x > 314) pointer_x = 314;
-    if (pointer_y < 5) pointer_y = 5;
-    if (pointer_y > 194) pointer_y = 194;
-    if ((pointer_x != ox || pointer_y != oy) && (button_state & 1)) {
+    if (pointer.pointer_x < 5) pointer.pointer_x = 5;
+    if (pointer.pointer_x > 314) pointer.pointer_x = 314;
+    if (pointer.pointer_y < 5) pointer.pointer_y = 5;
+    if (pointer.pointer_y > 194) pointer.pointer_y = 194;
+    if ((pointer.pointer_x != ox || pointer.pointer_y != oy) && (pointer.button_state & 1)) {
       put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
                 PUT_PSET);
       draw_carried_chip();
-      ox = pointer_x;
-      oy = pointer_y;
+      ox = pointer.pointer_x;
+      oy = pointer.pointer_y;
     }
   }
   put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
             PUT_PSET);
-  if (!mouse_present) {
-    get_image(pointer_x, pointer_y, static_cast<int16_t>(pointer_x + 9),
-              static_cast<int16_t>(pointer_y + 15), pointer_save);
+  if (!pointer.mouse_present) {
+    get_image(pointer.pointer_x, pointer.pointer_y, static_cast<int16_t>(pointer.pointer_x + 9),
+              static_cast<int16_t>(pointer.pointer_y + 15), pointer.pointer_save);
   }
   show();
-  table.pointer_min_y = 0;
-  table.pointer_min_x = 0;
+  pointer.pointer_min_y = 0;
+  pointer.pointer_min_x = 0;
 }
 
 int16_t chip_index_for_colour(int16_t c, int16_t above) {
-  if (video_kind == VIDEO_CGA) {
+  if (graphics.video_kind == VIDEO_CGA) {
     switch (c) {
       case 3:
         return 0;
@@ -210,35 +204,14 @@ int16_t chip_index_for_colour(int16_t c, int16_t above) {
         return 0;
     }
   }
-  if (is_roulette()) {
-    switch (c) {
-      case 1:
-        return 1;
-      case 10:
-        return 2;
-      case 6:
-        return 3;
-      case 5:
-        return 4;
-      default:
-        return 0;
-    }
+  const std::array<int16_t, 4>& colours = table_game().ega_chip_colours;
+  for (size_t k = 0; k < colours.size(); ++k) {
+    if (colours[k] == c) return static_cast<int16_t>(k + 1);
   }
-  switch (c) {
-    case 2:
-      return 1;
-    case 10:
-      return 2;
-    case 14:
-      return 3;
-    case 5:
-      return 4;
-    default:
-      return 0;
-  }
+  return 0;
 }
 
-void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
+void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode) {
   const int16_t left = static_cast<int16_t>(x - 5);
   const int16_t top = static_cast<int16_t>(y - 5);
   int16_t k = 0;
@@ -250,8 +223,9 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
     } else {
       c = get_pixel(x, y);
     }
-    const int16_t above =
-        (video_kind == VIDEO_CGA && c == 2) ? get_pixel(x, static_cast<int16_t>(y - 1)) : 0;
+    const int16_t above = (graphics.video_kind == VIDEO_CGA && c == 2)
+                              ? get_pixel(x, static_cast<int16_t>(y - 1))
+                              : 0;
     k = chip_index_for_colour(c, above);
     table.chip_colour = c;
   }
@@ -263,7 +237,7 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
     cut_table_piece(left, top, static_cast<int16_t>(y + 4), table.chip_picture);
     put_image(left, top, table.chip_picture, PUT_PSET);
     if (mode == CHIP_LIFT) capture_rack_chip(k);
-    if (is_roulette() && i >= 0 && i < kGridI && j >= 0 && j < kGridJ) {
+    if (table_game().chip_position && i >= 0 && i < kGridI && j >= 0 && j < kGridJ) {
       if (chips_touch(i, j, -1)) repair_edge(x, y, j, -5);
       if (chips_touch(i, j, 1)) repair_edge(x, y, j, 5);
     }
@@ -271,7 +245,7 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode) {
 }
 
 void cut_table_piece(int16_t x1, int16_t y1, int16_t y2, std::span<uint8_t> destination) {
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   put_word(destination, 0, ega ? 11 : 22);
   put_word(destination, 2, 10);
   const int32_t rows = static_cast<int32_t>(y2) - y1 + 1;
@@ -324,8 +298,8 @@ void bankroll_change(int16_t amount) {
   draw_text(PUT_PSET, x, y, text);
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"bankroll_change\",\"amount\":" + std::to_string(applied) +
-                 ",\"bankroll\":" + std::to_string(table.bankroll) + "}");
+    events.write(
+        EventLine("bankroll_change").number("amount", applied).number("bankroll", table.bankroll));
   }
 }
 
@@ -346,8 +320,8 @@ void show_bet(int16_t x, int16_t y) {
 void log_turn_event(int16_t result) {
   EventLog& events = machine().events;
   if (events.active()) {
-    events.write("{\"event\":\"turn\",\"result\":" + std::to_string(result) +
-                 ",\"table_total\":" + std::to_string(table.table_total) + "}");
+    events.write(
+        EventLine("turn").number("result", result).number("table_total", table.table_total));
   }
 }
 
@@ -361,7 +335,7 @@ bool placement_fits(int16_t cell_stake) {
          stake_fits(table.table_total, table.selected_chip);
 }
 
-int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j) {
+int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, int16_t j) {
   int16_t& cell = table.StakeGrid[i][j];
   switch (action) {
     case SPOT_PLACE:

@@ -32,7 +32,7 @@ struct RackOrigin {
   int16_t x;
   int16_t y;
 };
-// The rack's top-left corner for the current game: (154, 17) roulette, (212, 173) craps.
+// The rack's top-left corner for the current game (its TableGame's rack).
 RackOrigin rack_origin();
 // Rack chip k (0..4, values 1, 5, 25, 100, 500): its rectangle, corners included.
 void rack_chip_rect(int16_t k, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
@@ -41,8 +41,8 @@ int16_t rack_index_of_value(int16_t value);
 // get_image of rack chip k into chip_picture (the pointer must already be hidden).
 void capture_rack_chip(int16_t k);
 
-// Where the current game shows the bankroll: (244, 11) roulette, (36, 176) craps. The bet and
-// result line lies 17 pixels below it.
+// Where the current game shows the bankroll (its TableGame's positions). The bet and result
+// line lies 17 pixels below it.
 void bankroll_position(int16_t& x, int16_t& y);
 
 // The value of the rack chip under the pointer (1, 5, 25, 100, 500), or 0 in a gap; on a chip
@@ -59,7 +59,7 @@ void draw_carried_chip();
 // the empty table under it and loads the matching rack chip into chip_picture; CHIP_ERASE
 // restores the empty table only. On the roulette layout a lift or erase also repairs the edge
 // pixels it shares with staked neighbours.
-void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, int16_t mode);
+void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode);
 // Rack index (0..4) of the chip whose centre shows colour c, for the current game and video
 // kind; `above` is the colour of the pixel just above the centre (used in CGA only).
 int16_t chip_index_for_colour(int16_t c, int16_t above);
@@ -73,7 +73,7 @@ void cut_table_piece(int16_t x1, int16_t y1, int16_t y2, std::span<uint8_t> dest
 void draw_polyline(int16_t count, const int16_t* points);
 
 // The only way the bankroll changes: adds the amount to bankroll and turn_net, redraws the
-// bankroll, and logs a bankroll_change event. The bankroll is held at BANKROLL_CEILING: a win
+// bankroll, and logs a bankroll_change event. The bankroll is held at kBankrollCeiling: a win
 // adds only up to it (turn_net and the event get what was really added), and nothing wraps.
 void bankroll_change(int16_t amount);
 // The bet and result line, 17 pixels below (x, y): `text` written over the line's whole field
@@ -97,6 +97,6 @@ bool placement_fits(int16_t cell_stake);
 // down (refused when it does not fit), pick up, remove and query, with their chip pictures.
 // Returns non-zero when a chip was put down or a stack taken off. Payoff information is the
 // game's own.
-int16_t stake_spot_action(int16_t action, int16_t x, int16_t y, int16_t i, int16_t j);
+int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, int16_t j);
 
 }  // namespace baize

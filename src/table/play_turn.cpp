@@ -5,19 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "craps/craps_layout.h"
-#include "craps/craps_settle.h"
-#include "craps/dice_roll.h"
-#include "dialogs/alert_box.h"
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
-#include "presentation/sound.h"
-#include "presentation/text.h"
-#include "roulette/layout.h"
-#include "roulette/settlement.h"
-#include "roulette/wheel_spin.h"
 #include "table/chips.h"
+#include "table/table_game.h"
 #include "table/table_loop.h"
 #include "table/table_state.h"
 
@@ -25,15 +18,11 @@ namespace baize {
 
 namespace {
 
-bool is_roulette() {
-  return table.game_kind == GAME_ROULETTE;
-}
-
 void show() {
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 void hide() {
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 // "Won:%d", "Lost:%d" or "Even!" for the net of the turn just settled.
@@ -51,44 +40,39 @@ void show_turn_net(int16_t bx, int16_t by) {
   show();
 }
 
-// Holds back the unwinding of quit requests while it lives, and puts it back as it was.
-class ResultStands {
- public:
-  ResultStands() : unwinds_(machine().quit_unwinds()) { machine().set_quit_unwinds(false); }
-  ~ResultStands() { machine().set_quit_unwinds(unwinds_); }
-  ResultStands(const ResultStands&) = delete;
-  ResultStands& operator=(const ResultStands&) = delete;
-
- private:
-  bool unwinds_;
-};
+// Holds back the unwinding of quit requests and the answer to save requests until the scope
+// is left (a save of a half-settled turn would write a bankroll the player never had), then
+// puts both back as they were.
+auto hold_result() {
+  const bool unwinds = machine().quit_unwinds();
+  const bool holds = machine().saves_held();
+  machine().set_quit_unwinds(false);
+  machine().hold_saves(true);
+  return ScopeExit([unwinds, holds] {
+    machine().set_quit_unwinds(unwinds);
+    machine().hold_saves(holds);
+  });
+}
 
 }  // namespace
 
-int16_t spot_action(int16_t action) {
-  return is_roulette() ? roulette_spot_action(action) : craps_spot_action(action);
+int16_t spot_action(SpotAction action) {
+  return table_game().spot_action(action);
 }
 
 int16_t play_turn() {
   hide();
   // A quit during the spin or the roll leaves before any result is drawn: nothing is settled.
-  const int16_t result = is_roulette() ? spin_result() : roll_dice();
+  const TableGame& game = table_game();
+  const int16_t result = game.turn();
   {
     // Once the result is drawn it stands: a quit asked for from here on no longer unwinds
-    // until the turn is settled. The waits end at once when a quit is pending, so what is left
-    // of the marker's second is skipped; the quit unwinds at the next machine call after.
-    ResultStands stands;
+    // until the turn is settled, and a save asked for waits for the settlement. The waits end at
+    // once when a quit or a save is pending, so what is left of the marker's second is skipped;
+    // the save is made and the quit unwinds at the next machine call after.
+    const auto stands = hold_result();
     log_turn_event(result);
-    if (is_roulette()) {
-      // The marker shows the number for a second before the chips are settled.
-      draw_winning_marker(result);
-      wait_ms16(1000);
-      draw_winning_marker(result);
-      mark_roulette_winners(result);
-      pay_roulette();
-    } else {
-      settle_craps(result);
-    }
+    game.settle(result);
   }
   show();
   return result;
@@ -101,10 +85,7 @@ int16_t stakes_on_table() {
   for (const auto& column : table.StakeGrid) {
     for (int16_t cell : column) sum += cell;
   }
-  if (!is_roulette()) {
-    // The odds on come bets are number-box cells of StakeGrid and are counted above.
-    for (int s = 0; s < kNumberSlots; ++s) sum += table.come_stake[s] + table.dontcome_stake[s];
-  }
+  if (table_game().extra_stakes) sum += table_game().extra_stakes();
   return static_cast<int16_t>(sum);
 }
 
@@ -134,9 +115,9 @@ void requested_turn() {
     s.display_state = 2;
     table.table_total = stakes_on_table();
     show_turn_net(s.positions.bx, s.positions.by);
-    if (is_roulette()) {
+    if (table_game().result_marker) {
       hide();
-      draw_winning_marker(s.last_result);
+      table_game().result_marker(s.last_result);
       s.display_state = 1;
       show();
     }
@@ -148,7 +129,7 @@ void tidy_display() {
   TableLoopState& s = table_loop_state;
   if (s.display_state == 1) {
     hide();
-    draw_winning_marker(s.last_result);
+    table_game().result_marker(s.last_result);
     s.display_state = 2;
     show();
   }

@@ -15,8 +15,4 @@ int16_t draw_random() {
   return static_cast<int16_t>((g_state >> 16) & 0x7FFF);
 }
 
-uint32_t random_state() {
-  return g_state;
-}
-
 }  // namespace baize

@@ -8,6 +8,5 @@ namespace baize {
 
 void seed_random(uint16_t seed);
 int16_t draw_random();
-uint32_t random_state();
 
 }  // namespace baize

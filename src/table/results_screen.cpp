@@ -7,7 +7,7 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
-#include "roulette/layout.h"
+#include "table/table_game.h"
 #include "table/table_loop.h"
 #include "table/table_state.h"
 
@@ -26,31 +26,17 @@ bool key_waiting() {
 
 std::string result_line(int16_t i, int16_t code) {
   char text[32];
-  const int n = std::snprintf(text, sizeof text, "%02d  ", i + 1);
-  const size_t at = n > 0 ? static_cast<size_t>(n) : 0;
-  if (table.game_kind == GAME_ROULETTE) {
-    if (code == 1) {
-      std::snprintf(text + at, sizeof text - at, "00");
-    } else if (code == 2) {
-      std::snprintf(text + at, sizeof text - at, "0");
-    } else {
-      std::snprintf(text + at, sizeof text - at, "%d", code - 2);
-    }
-  } else {
-    const uint16_t word = static_cast<uint16_t>(code);
-    std::snprintf(text + at, sizeof text - at, "%d  %d", word / 256, word % 256);
-  }
-  return text;
+  std::snprintf(text, sizeof text, "%02d  ", i + 1);
+  return text + table_game().result_text(code);
 }
 
 const char* result_colour_word(int16_t code) {
-  if (table.game_kind != GAME_ROULETTE || code <= 2) return "";
-  return is_black_number(static_cast<int16_t>(code - 2)) ? " Black" : " Red";
+  return table_game().result_colour_word(code);
 }
 
 void results_screen() {
   const TableLoopState& s = table_loop_state;
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   get_image(0, 0, 319, 199, table.table_picture);
   clear_screen();
   draw_text(PUT_PSET, 0, 8, "Last 20 Results...");
@@ -63,24 +49,24 @@ void results_screen() {
   }
   draw_text(PUT_PSET, 0, 190, "Press a Key or Mouse Button...");
 
-  if (mouse_present) {
+  if (pointer.mouse_present) {
     do {
       poll_pointer();
-    } while (peek_other_key() == 0 && button_state == 0);
+    } while (peek_other_key() == 0 && pointer.button_state == 0);
   } else {
     while (!key_waiting()) {
     }
   }
 
   put_image(0, 0, table.table_picture, PUT_PSET);
-  show_pointer(pointer_x, pointer_y);
-  button_state = 0;
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  pointer.button_state = 0;
   // The key or button that closed the screen is let go before the table takes input again.
   do {
-    button_state = 0;
+    pointer.button_state = 0;
     poll_pointer();
     flush_other_keys();
-  } while (button_state != 0);
+  } while (pointer.button_state != 0);
 }
 
 }  // namespace baize

@@ -1,47 +1,39 @@
 #include "table/table_loop.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/alert_box.h"
-#include "dialogs/confirm_box.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
 #include "presentation/text.h"
 #include "table/chips.h"
+#include "table/leave_table.h"
+#include "table/table_game.h"
 #include "table/table_state.h"
 
 namespace baize {
 
 TableLoopState table_loop_state;
-TableLoopHooks table_loop_hooks;
 
 namespace {
 
-std::vector<KeyBinding>& bindings() {
-  static std::vector<KeyBinding> list = {
-      {KEY_CTRL_Q, 0xFFFF, leave_key},
-      {KEY_CTRL_S, 0xFFFF, turn_key},
-      {KEY_CTRL_O, 0xFFFF, payoff_info_key},
-      {KEY_CTRL_L, 0xFFFF, show_limits_box},
-      {KEY_CTRL_R, 0xFFFF, results_screen},
-      {KEY_CTRL_V, 0xFFFF, value_key},
-      {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
-      {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
-  };
-  return list;
-}
-
-void call(LoopAction action) {
-  if (action) action();
-}
+constexpr KeyBinding kBindings[] = {
+    {KEY_CTRL_Q, 0xFFFF, leave_key},
+    {KEY_CTRL_S, 0xFFFF, turn_key},
+    {KEY_CTRL_O, 0xFFFF, payoff_info_key},
+    {KEY_CTRL_L, 0xFFFF, show_limits_box},
+    {KEY_CTRL_R, 0xFFFF, results_screen},
+    {KEY_CTRL_V, 0xFFFF, value_key},
+    {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
+    {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
+};
 
 void show() {
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 void hide() {
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 const TablePositions& positions() {
@@ -71,15 +63,8 @@ void start_of_loop() {
   s.table_min = limits.minimum;
   s.table_max = limits.maximum;
 
-  s.positions = table_positions(table.game_kind);
-  if (table.game_kind == GAME_CRAPS) {
-    table.point = 0;
-    table.come_number.fill(0);
-    table.come_stake.fill(0);
-    table.come_odds.fill(0);
-    table.dontcome_number.fill(0);
-    table.dontcome_stake.fill(0);
-  }
+  s.positions = table_game().positions;
+  if (table_game().start) table_game().start();
 
   table.table_total = 0;
   table.selected_chip = 0;
@@ -91,49 +76,32 @@ void start_of_loop() {
   // The die pip of the craps table, for drawing the dice.
   get_image(136, 143, 140, 147, table.pip_picture);
   show();
-  call(table_loop_hooks.loop_start);
 
   // A button still held from before the table showed is let go first.
   do {
     poll_pointer();
     flush_other_keys();
-  } while (button_state != 0);
+  } while (pointer.button_state != 0);
   flush_other_keys();
 }
 
 void select_actions() {
   const TablePositions& p = positions();
-  if (p.turn_button.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_turn_button) {
-      table_loop_hooks.select_turn_button();
-    } else {
-      select_turn_button();
-    }
-  } else if (p.chip_rack.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_chip_rack) {
-      table_loop_hooks.select_chip_rack();
-    } else {
-      select_chip_rack();
-    }
-  } else if (p.table_region.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.select_table) {
-      table_loop_hooks.select_table();
-    } else {
-      select_table();
-    }
-    if (!mouse_present) button_state = 0;
+  if (p.turn_button.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
+    select_turn_button();
+  } else if (p.chip_rack.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
+    select_chip_rack();
+  } else if (p.table_region.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
+    select_table();
+    if (!pointer.mouse_present) pointer.button_state = 0;
   }
 }
 
 void cancel_actions() {
-  if (positions().table_region.contains(pointer_x, pointer_y)) {
-    if (table_loop_hooks.cancel_table) {
-      table_loop_hooks.cancel_table();
-    } else {
-      cancel_table();
-    }
+  if (positions().table_region.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
+    cancel_table();
   }
-  if (!mouse_present) button_state = 0;
+  if (!pointer.mouse_present) pointer.button_state = 0;
 }
 
 // One pass of the loop; true when the player has confirmed leaving.
@@ -141,7 +109,7 @@ bool pass() {
   TableLoopState& s = table_loop_state;
   poll_pointer();
   if (s.turn_requested) requested_turn();
-  if (button_state == 0 && peek_other_key() == 0) return false;
+  if (pointer.button_state == 0 && peek_other_key() == 0) return false;
 
   tidy_display();
 
@@ -150,10 +118,10 @@ bool pass() {
     flush_other_keys();
     act_on_table_key(key);
   }
-  if ((button_state & 1) && !s.leave) {
+  if ((pointer.button_state & 1) && !s.leave) {
     select_actions();
     release_wait();
-  } else if ((button_state & 2) && !s.leave) {
+  } else if ((pointer.button_state & 2) && !s.leave) {
     cancel_actions();
     release_wait();
   }
@@ -174,34 +142,14 @@ bool table_takes_chip(int16_t value) {
 
 }  // namespace
 
-TablePositions table_positions(int16_t game_kind) {
-  if (game_kind == GAME_ROULETTE) {
-    return {244, 11, {2, 2, 77, 41}, {154, 16, 234, 28}, {16, 44, 296, 187}};
-  }
-  return {36, 176, {129, 130, 186, 168}, {211, 171, 291, 183}, {15, 1, 300, 149}};
-}
-
-LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action) {
-  auto& list = bindings();
-  auto same = [&](const KeyBinding& b) { return b.code == code && b.mask == mask; };
-  auto it = std::find_if(list.begin(), list.end(), same);
-  if (it != list.end()) {
-    const LoopAction before = it->action;
-    it->action = action;
-    return before;
-  }
-  list.push_back({code, mask, action});
-  return nullptr;
-}
-
-const std::vector<KeyBinding>& table_key_bindings() {
-  return bindings();
+std::span<const KeyBinding> table_key_bindings() {
+  return kBindings;
 }
 
 bool act_on_table_key(uint16_t key) {
-  for (const KeyBinding& b : bindings()) {
+  for (const KeyBinding& b : kBindings) {
     if ((key & b.mask) == b.code) {
-      call(b.action);
+      b.action();
       return true;
     }
   }
@@ -233,7 +181,7 @@ void show_limits_box() {
 
 void value_key() {
   char text[64];
-  if (positions().chip_rack.contains(pointer_x, pointer_y)) {
+  if (positions().chip_rack.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     table.selected_chip = pick_rack_chip();
     if (table.selected_chip != 0) {
       std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);
@@ -278,7 +226,7 @@ void select_chip_rack() {
   if (table.selected_chip == 0) return;
   if (!table_takes_chip(table.selected_chip)) return;
   carry_chip();
-  if (!mouse_present) button_state = 0;
+  if (!pointer.mouse_present) pointer.button_state = 0;
   if (spot_action(SPOT_PLACE) != 0) {
     table.table_total = add16(table.table_total, table.selected_chip);
     beep();
@@ -313,7 +261,7 @@ void cancel_table() {
 }
 
 void release_after_box() {
-  if (!mouse_present) return;
+  if (!pointer.mouse_present) return;
   int16_t buttons = 0, x = 0, y = 0;
   do {
     mouse_get_state(buttons, x, y);
@@ -330,8 +278,8 @@ void release_wait() {
   do {
     poll_pointer();
     if (peek_other_key() != 0) read_key();
-    if ((button_state & 3) == 3) s.leave = leave_table_confirm();
-  } while (button_state != 0);
+    if ((pointer.button_state & 3) == 3) s.leave = leave_table_confirm();
+  } while (pointer.button_state != 0);
 }
 
 void table_loop() {

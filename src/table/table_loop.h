@@ -6,39 +6,26 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "presentation/keys.h"
+#include "presentation/rect.h"
+#include "table/chips.h"
+#include "table/table_state.h"
 
 namespace baize {
 
-// Command keys (BIOS codes, scan code x 256 + character).
-inline constexpr uint16_t KEY_CTRL_Q = 0x1011;
-inline constexpr uint16_t KEY_CTRL_S = 0x1F13;
-inline constexpr uint16_t KEY_CTRL_O = 0x180F;
-inline constexpr uint16_t KEY_CTRL_L = 0x260C;
-inline constexpr uint16_t KEY_CTRL_R = 0x1312;
-inline constexpr uint16_t KEY_CTRL_V = 0x2F16;
-// The repeat-bet key answers to its character alone, whatever the scan code.
-inline constexpr uint16_t KEY_CHAR_B = 0x0042;
-inline constexpr uint16_t KEY_CHAR_b = 0x0062;
-inline constexpr uint16_t KEY_CHAR_MASK = 0x00FF;
+// A screen region of the table loop: tested with strictly_contains, a point on an edge is outside.
+using Region = Rect;
 
-// A screen region; the pointer is inside when left < x < right and top < y < bottom.
-struct Region {
-  int16_t left, top, right, bottom;
-  bool contains(int16_t x, int16_t y) const {
-    return left < x && x < right && top < y && y < bottom;
-  }
-};
-
-// Where the loop draws and what it tests, by game.
+// Where the loop draws and what it tests; each game's TableGame holds its own.
 struct TablePositions {
   int16_t bx, by;      // the bankroll text; the bet and result line is at (bx, by + 17)
   Region turn_button;  // spin or roll
   Region chip_rack;
   Region table_region;  // the layout
 };
-TablePositions table_positions(int16_t game_kind);
 
 // The state of one run of the loop.
 struct TableLoopState {
@@ -54,39 +41,23 @@ struct TableLoopState {
 extern TableLoopState table_loop_state;
 
 // Key actions: a key matches a binding when (key & mask) == code. The first matching binding
-// acts; an unbound key is dropped. Every command key of the table is bound from the start;
-// bind_table_key replaces the action of a binding (or adds one) and returns the action it
-// replaced, so that a caller can put it back.
+// acts; an unbound key is dropped. The table of bindings is fixed: every command key of the
+// table, in the order they are tried.
 using LoopAction = void (*)();
 struct KeyBinding {
   uint16_t code;
   uint16_t mask;
   LoopAction action;
 };
-LoopAction bind_table_key(uint16_t code, uint16_t mask, LoopAction action);
-const std::vector<KeyBinding>& table_key_bindings();
+std::span<const KeyBinding> table_key_bindings();
 // Acts on one key as the loop does; false when no binding matched.
 bool act_on_table_key(uint16_t key);
-
-// Hooks for the programs and tests that watch or stand in for parts of the loop. A region hook
-// that is set is called instead of the loop's own action for a press in that region; the loop
-// still does what is the same for every region: the release wait, and without a mouse it lets
-// go of the select button after any select press on the layout and after any cancel press.
-// loop_start is called once the bankroll is on the screen, before the first pass.
-struct TableLoopHooks {
-  LoopAction select_turn_button = nullptr;  // select pressed in the spin or roll button
-  LoopAction select_chip_rack = nullptr;    // select pressed over the chip rack
-  LoopAction select_table = nullptr;        // select pressed over the layout
-  LoopAction cancel_table = nullptr;        // cancel pressed over the layout
-  LoopAction loop_start = nullptr;
-};
-extern TableLoopHooks table_loop_hooks;
 
 // Runs until the player has confirmed leaving.
 void table_loop();
 
 // The current game's spot routine on the spot under the pointer.
-int16_t spot_action(int16_t action);
+int16_t spot_action(SpotAction action);
 // Plays one turn of the current game (spin or roll, then settlement) and returns its result
 // code: roulette 1 "00", 2 "0", n + 2 the number n; craps first die x 256 + second die.
 int16_t play_turn();

@@ -1,5 +1,7 @@
 #include "table/table_state.h"
 
+#include "table/table_game.h"
+
 namespace baize {
 
 TableState table;
@@ -10,8 +12,8 @@ TableLimits table_limits(int16_t table_level) {
   return {25, 500};
 }
 
-void reset_table_state() {
-  table = TableState{};
+const TableGame& table_game() {
+  return *table.game;
 }
 
 }  // namespace baize

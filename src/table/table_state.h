@@ -1,4 +1,5 @@
-// The one record of the run that the table loop, the chips and both games read and write.
+// The one record of the run that the table loop, the chips and both games read and write; each
+// game keeps the state of its own bets and animation beside it (CrapsState, SpinPacing).
 // Every field is zero at program start.
 #pragma once
 
@@ -8,6 +9,8 @@
 
 namespace baize {
 
+struct TableGame;
+
 enum GameKind : int16_t { GAME_ROULETTE = 2, GAME_CRAPS = 3 };
 
 inline constexpr int kGridI = 27;
@@ -16,10 +19,9 @@ using Grid = std::array<std::array<int16_t, kGridJ>, kGridI>;  // [i][j], i oute
 
 // The largest bankroll the table holds: the most its nine-digit field shows. A win never takes
 // the bankroll past it, and a larger value read from the player's file plays as this one.
-inline constexpr int32_t BANKROLL_CEILING = 999'999'999;
+inline constexpr int32_t kBankrollCeiling = 999'999'999;
 
 inline constexpr int kResults = 20;
-inline constexpr int kNumberSlots = 12;
 inline constexpr int16_t kChipValues[5] = {1, 5, 25, 100, 500};
 
 struct TableLimits {
@@ -43,38 +45,16 @@ struct TableState {
   int16_t table_total = 0;
   int16_t turn_net = 0;
   int16_t table_level = 0;
-  int16_t game_kind = 0;
+  GameKind game_kind{};             // set by the start-up
+  const TableGame* game = nullptr;  // the description of the game game_kind names
   std::span<uint8_t> clean_table;
   std::array<uint8_t, 84> carry_background{};  // 11 x 10 pixels
   std::array<uint8_t, 84> chip_picture{};      // 11 x 10 pixels
   int32_t bankroll = 0;
   std::span<uint8_t> chip_mask;  // 11 x 10
 
-  // Pointer limits and the Enter latch of the pointer layer.
-  int16_t pointer_min_x = 0;
-  int16_t pointer_min_y = 0;
-  int16_t enter_toggled = 0;
-
   int16_t start_drive = 0;
-  std::array<int16_t, 128> glyph_offset{};
   std::array<uint8_t, 84> puck_picture{};  // up to 16 x 10 EGA pixels
-
-  // Craps fields. A number slot s (0..11): 0..5 the left end, 6..11 the right end, for the
-  // (s mod 6)-th of the numbers 4, 5, 6, 8, 9, 10.
-  int16_t point = 0;
-  std::array<int16_t, kNumberSlots> come_number{};
-  std::array<int16_t, kNumberSlots> come_stake{};
-  std::array<int16_t, kNumberSlots> come_odds{};
-  std::array<int16_t, kNumberSlots> dontcome_number{};
-  std::array<int16_t, kNumberSlots> dontcome_stake{};
-
-  // Wheel-spin pacing, shared with the timer tick hook (single 16-bit words). The hook runs
-  // inside machine calls, so plain words are enough.
-  int16_t frame_due = 0;
-  int16_t tick_count = 0;
-  int16_t slow_level = 0;
-  int16_t wheel_frame_counter = 0;
-  void (*previous_tick_handler)() = nullptr;  // kept while the spin's hook is installed
 
   // Wheel-spin pictures, allocated and loaded by the start-up (roulette only): the wheel
   // picture (WHEEL1), the table saved during the spin, the wheel-centre frames (EGA: three
@@ -93,13 +73,11 @@ struct TableState {
   // masks from DICEPART (9,000 bytes), the four 500-byte background save areas of the roll
   // (5,000 bytes) and a full-screen picture used to copy the shown page (EGA) before a roll.
   std::span<uint8_t> dice_pictures;
+  std::array<int16_t, 20> dice_offsets{};  // of each picture (0..9) and mask (10..19) in it
   std::span<uint8_t> dice_work;
   std::span<uint8_t> spare_screen;
 };
 
 extern TableState table;
-
-// Resets the record to its program-start state (all zero).
-void reset_table_state();
 
 }  // namespace baize

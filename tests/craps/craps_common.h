@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "startup/startup.h"
 #include "support/screen_colours.h"
 #include "table/table_state.h"
 
@@ -24,10 +25,10 @@ namespace baize::test {
 inline void seat_mouse_player(Machine& m) {
   m.mouse.set_installed(true);
   detect_mouse();
-  pointer_x = 160;
-  pointer_y = 100;
-  button_state = 0;
-  table.game_kind = GAME_CRAPS;
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 100;
+  pointer.button_state = 0;
+  choose_table_game(GAME_CRAPS);
   table.bankroll = 1000;
 }
 

@@ -41,7 +41,7 @@ class DicePictureTest : public RealCrapsTable, public ::testing::WithParamInterf
 
 TEST_P(DicePictureTest, FirstDieRightSecondDieLeft) {
   open(GetParam());
-  const int16_t white = video_kind == VIDEO_EGA ? 15 : 3;
+  const int16_t white = graphics.video_kind == VIDEO_EGA ? 15 : 3;
   // The pip as the table picture gives it at (136, 143)-(140, 147); it must show something
   // other than the die's white for the squares to say which value they show.
   std::array<std::array<int16_t, 5>, 5> pip{};

@@ -2,6 +2,7 @@
 // EGA, rattles once per die position; the result squares and their pips; fair dice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -14,8 +15,10 @@
 namespace baize::test {
 namespace {
 
-// A stepping host that, while watching, checks at every call which page is drawn on and which
-// is shown, and now and then whether a tumbling die is on the shown picture.
+// A stepping host that, while watching, checks at every call that the page on show holds what
+// it held at the last call (in EGA a page is drawn only while the other one is shown, so each
+// page is complete before it is shown), and now and then whether a tumbling die is on the shown
+// picture.
 class WatchingHost : public SteppingHost {
  public:
   void pump(PumpReason reason) override {
@@ -23,7 +26,14 @@ class WatchingHost : public SteppingHost {
     if (!watching) return;
     ++pumps;
     const Video& v = machine().video;
-    if (v.is_ega() && active_page() == v.display_page()) ++drawn_while_shown;
+    if (v.is_ega()) {
+      std::vector<uint8_t> pages;
+      for (int p = 0; p < 4; ++p) pages.insert(pages.end(), v.plane(p), v.plane(p) + 2 * kPage);
+      if (!last_pages.empty() && !same_page(pages, last_pages, v.display_page())) {
+        ++drawn_while_shown;
+      }
+      last_pages = std::move(pages);
+    }
     if (pumps % 40 == 0) {
       for (int y = 0; y < 141 && !die_seen; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -36,6 +46,15 @@ class WatchingHost : public SteppingHost {
     }
   }
   static constexpr int kDie = 13;
+  static constexpr uint32_t kPage = Video::kEgaPageBytes;
+  static bool same_page(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int page) {
+    for (int p = 0; p < 4; ++p) {
+      const size_t at = (2 * p + page) * kPage;
+      if (!std::equal(a.begin() + at, a.begin() + at + kPage, b.begin() + at)) return false;
+    }
+    return true;
+  }
+  std::vector<uint8_t> last_pages;
   bool watching = false;
   int pumps = 0;
   int drawn_while_shown = 0;
@@ -62,8 +81,12 @@ TEST_P(DiceTest, RollLeavesTheTableExactlyAsBefore) {
   // Every die position waits for the clock to move, and it moves once a timer tick.
   EXPECT_GE(ticks, 103u);
   EXPECT_LE(ticks, 105u);
-  EXPECT_EQ(active_page(), 0);
   EXPECT_EQ(machine_.video.display_page(), 0);
+  // Drawing after the roll goes to the page on show.
+  const int16_t mark = machine_.video.is_ega() ? 13 : 1;
+  set_color(mark);
+  draw_rectangle(FILL, 0, 0, 3, 3);
+  EXPECT_EQ(machine_.video.displayed_colour(1, 1), mark);
   EXPECT_GE(word >> 8, 1);
   EXPECT_LE(word >> 8, 6);
   EXPECT_GE(word & 0xFF, 1);
@@ -104,7 +127,7 @@ class DrawDiceTest : public CrapsTest, public ::testing::WithParamInterface<int1
 
 TEST_P(DrawDiceTest, SquaresShowTheirPips) {
   start(GetParam());
-  const bool ega = video_kind == VIDEO_EGA;
+  const bool ega = graphics.video_kind == VIDEO_EGA;
   const int16_t white = ega ? 15 : 3;
   const int16_t pip = ega ? 4 : 2;
   const std::vector<uint8_t> picture = solid_picture(5, 5, pip);

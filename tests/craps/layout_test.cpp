@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "craps/craps_layout.h"
+#include "craps/craps_state.h"
 #include "craps_fixture.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -22,7 +23,7 @@ TEST_P(HitTest, FindsTheFirstSpotInOrder) {
   const CrapsSpot spot = find_craps_spot(c.x, c.y);
   EXPECT_EQ(spot.row, c.row);
   if (c.row == 0) {
-    EXPECT_EQ(spot.kind, CRAPS_NO_SPOT);
+    EXPECT_EQ(spot.kind, CrapsSpotKind::kNoSpot);
     return;
   }
   EXPECT_EQ(spot.i, c.i);
@@ -80,17 +81,18 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
  protected:
   // Puts a 5 chip down at the spot in the given state; true when the spot took it.
   bool takes_chip(int16_t point, bool come_bet_on_4) {
-    reset_table_state();
+    table = TableState{};
+    craps = CrapsState{};
     start(VIDEO_EGA);
-    table.point = point;
+    craps.point = point;
     table.StakeGrid[0][2] = 10;  // a pass line bet stands (the odds may open)
     if (come_bet_on_4) {
-      table.come_number[0] = 4;
-      table.come_stake[0] = 5;
+      craps.come_number[0] = 4;
+      craps.come_stake[0] = 5;
     }
     table.selected_chip = 5;
-    pointer_x = GetParam().x;
-    pointer_y = GetParam().y;
+    pointer.pointer_x = GetParam().x;
+    pointer.pointer_y = GetParam().y;
     return craps_spot_action(SPOT_PLACE) == 1;
   }
 };
@@ -121,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{160, 115, true, true, true}));  // any craps
 
 TEST_F(CrapsTest, PlacingAddsTheCarriedStakeOrTheChipAndDrawsIt) {
-  pointer_x = 60;  // field, left
-  pointer_y = 110;
+  pointer.pointer_x = 60;  // field, left
+  pointer.pointer_y = 110;
   table.selected_chip = 5;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[2][3], 5);
@@ -134,8 +136,8 @@ TEST_F(CrapsTest, PlacingAddsTheCarriedStakeOrTheChipAndDrawsIt) {
 }
 
 TEST_F(CrapsTest, PickUpAndRemoveTakeTheWholeStackOff) {
-  pointer_x = 60;
-  pointer_y = 110;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 110;
   table.selected_chip = 25;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
@@ -157,22 +159,22 @@ TEST_F(CrapsTest, PickUpAndRemoveTakeTheWholeStackOff) {
 
 TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
   table.StakeGrid[0][5] = 15;
-  pointer_x = 160;
-  pointer_y = 117;
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 117;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
   EXPECT_EQ(table.carried_stake, 15);
   EXPECT_EQ(table.StakeGrid[0][5], 15);
-  EXPECT_TRUE(caught_alerts.empty());
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
   table.selected_chip = 5;
   table.carried_stake = 20;
-  pointer_x = 160;
-  pointer_y = 140;  // the dice area
+  pointer.pointer_x = 160;
+  pointer.pointer_y = 140;  // the dice area
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
-  pointer_x = 60;
-  pointer_y = 75;  // come, closed on the come-out
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 75;  // come, closed on the come-out
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.carried_stake, 20);
   EXPECT_EQ(table.StakeGrid[2][2], 0);
@@ -182,8 +184,8 @@ TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
 TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
   table.StakeGrid[2][3] = 32760;
   table.selected_chip = 25;
-  pointer_x = 60;
-  pointer_y = 110;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 110;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[2][3], 32760);
   table.selected_chip = 5;
@@ -195,8 +197,8 @@ TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
 // stands on either end.
 TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
   table.selected_chip = 10;
-  pointer_x = 60;
-  pointer_y = 145;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[0][2], 10);
   EXPECT_EQ(table.StakeGrid[0][10], 0);
@@ -204,11 +206,11 @@ TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
 }
 
 TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
-  table.point = 5;
+  craps.point = 5;
   table.StakeGrid[7][2] = 10;  // the line bet stands on the other end
   table.selected_chip = 5;
-  pointer_x = 60;
-  pointer_y = 145;
+  pointer.pointer_x = 60;
+  pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[0][10], 5);
   EXPECT_EQ(table.StakeGrid[0][2], 0);
@@ -216,10 +218,10 @@ TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
 }
 
 TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
-  table.point = 5;
+  craps.point = 5;
   table.selected_chip = 5;
-  pointer_x = 290;
-  pointer_y = 100;
+  pointer.pointer_x = 290;
+  pointer.pointer_y = 100;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[7][10], 0);
   EXPECT_EQ(table.StakeGrid[7][2], 0);
@@ -227,10 +229,10 @@ TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
 
 TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
   table.selected_chip = 10;
-  pointer_x = 250;
-  pointer_y = 145;
+  pointer.pointer_x = 250;
+  pointer.pointer_y = 145;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // line bet, right end
-  table.point = 9;
+  craps.point = 9;
   table.selected_chip = 20;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // its odds
   EXPECT_EQ(table.StakeGrid[7][10], 20);
@@ -248,15 +250,15 @@ TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
 }
 
 TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
-  table.point = 4;
+  craps.point = 4;
   table.StakeGrid[0][2] = 10;
   table.StakeGrid[0][10] = 20;
-  pointer_x = 20;
-  pointer_y = 100;
+  pointer.pointer_x = 20;
+  pointer.pointer_y = 100;
   table.carried_stake = 7;
   EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Pass line bet:010|Pass line odds:020|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(box_shows(host_.boxes[0], "[2][|Pass line bet:010|Pass line odds:020|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[0][2], 10);
   EXPECT_EQ(table.StakeGrid[0][10], 20);
@@ -264,69 +266,73 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
 
 // Number boxes: odds on the come bet standing there, come_odds kept in step.
 TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
-  table.point = 8;
+  craps.point = 8;
   table.selected_chip = 5;
-  pointer_x = 90;  // box of 8, left (slot 3)
-  pointer_y = 40;
+  pointer.pointer_x = 90;  // box of 8, left (slot 3)
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(table.come_odds[3], 0);
+  EXPECT_EQ(craps.come_odds[3], 0);
 }
 
 TEST_F(CrapsTest, NumberBoxChipBecomesOddsAndComeOddsFollows) {
-  table.point = 8;
-  table.come_number[3] = 8;
-  table.come_stake[3] = 5;
+  craps.point = 8;
+  craps.come_number[3] = 8;
+  craps.come_stake[3] = 5;
   table.selected_chip = 5;
-  pointer_x = 90;
-  pointer_y = 40;
+  pointer.pointer_x = 90;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[4][0], 5);
-  EXPECT_EQ(table.come_odds[3], 5);
+  EXPECT_EQ(craps.come_odds[3], 5);
   EXPECT_TRUE(chip_shown(89, 44));
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
-  EXPECT_EQ(table.come_odds[3], 10);
+  EXPECT_EQ(craps.come_odds[3], 10);
 
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 1);
   EXPECT_EQ(table.carried_stake, 10);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(table.come_odds[3], 0);
-  EXPECT_EQ(table.come_stake[3], 5);  // the come bet itself is never taken back
+  EXPECT_EQ(craps.come_odds[3], 0);
+  EXPECT_EQ(craps.come_stake[3], 5);  // the come bet itself is never taken back
 }
 
 TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
-  table.point = 8;
-  table.come_number[8] = 6;  // right end, box of 6 ([10][0])
-  table.come_stake[8] = 5;
+  craps.point = 8;
+  craps.come_number[8] = 6;  // right end, box of 6 ([10][0])
+  craps.come_stake[8] = 5;
   table.StakeGrid[10][0] = 10;
-  table.come_odds[8] = 10;
-  table.dontcome_number[8] = 6;
-  table.dontcome_stake[8] = 15;
-  pointer_x = 230;
-  pointer_y = 40;
+  craps.come_odds[8] = 10;
+  craps.dontcome_number[8] = 6;
+  craps.dontcome_stake[8] = 15;
+  pointer.pointer_x = 230;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(
+      box_shows(host_.boxes[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[10][0], 10);
 }
 
 TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
-  table.point = 8;
-  table.dontcome_number[0] = 4;
-  table.dontcome_stake[0] = 10;
-  pointer_x = 50;
-  pointer_y = 40;
+  craps.point = 8;
+  craps.dontcome_number[0] = 4;
+  craps.dontcome_stake[0] = 10;
+  pointer.pointer_x = 50;
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
-  ASSERT_EQ(caught_alerts.size(), 1u);
-  EXPECT_EQ(caught_alerts[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_TRUE(
+      box_shows(host_.boxes[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]"));
   EXPECT_EQ(table.carried_stake, 0);
 
-  caught_alerts.clear();
-  table.dontcome_stake[0] = 0;
-  table.dontcome_number[0] = 0;
+  host_.boxes.clear();
+  craps.dontcome_stake[0] = 0;
+  craps.dontcome_number[0] = 0;
+  pointer.pointer_x = 50;  // the click on the box moved the pointer
+  pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);  // an empty box shows nothing
-  EXPECT_TRUE(caught_alerts.empty());
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "craps/craps_layout.h"
 #include "craps/craps_payoff.h"
+#include "craps/craps_state.h"
 #include "craps_fixture.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -22,7 +23,7 @@ class PayoffTextTest : public CrapsTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(PayoffTextTest, BoxReadsExactly) {
   const PayoffCase& c = GetParam();
-  table.point = c.point;
+  craps.point = c.point;
   table.StakeGrid[c.i][c.j] = c.stake;
   EXPECT_EQ(craps_payoff_text(c.i, c.j), c.text);
 }
@@ -87,9 +88,9 @@ class NumberBoxTextTest : public CrapsTest, public ::testing::WithParamInterface
 
 TEST_P(NumberBoxTextTest, BoxReadsExactly) {
   const NumberBoxCase& c = GetParam();
-  table.come_stake[c.slot] = c.come;
-  table.come_odds[c.slot] = c.odds;
-  table.dontcome_stake[c.slot] = c.dont_come;
+  craps.come_stake[c.slot] = c.come;
+  craps.come_odds[c.slot] = c.odds;
+  craps.dontcome_stake[c.slot] = c.dont_come;
   EXPECT_EQ(number_box_info_text(c.slot), c.text);
 }
 
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The spot routine shows the payoff box of the spot under the pointer, whatever its state,
 // and changes nothing.
 TEST_F(CrapsTest, PayoffInfoShowsTheBoxOfTheSpotAndChangesNothing) {
-  table.point = 0;
+  craps.point = 0;
   table.StakeGrid[0][0] = 5;  // a don't come bar bet left over is still explained
   table.StakeGrid[3][2] = 5;
   const Grid before = table.StakeGrid;
@@ -132,12 +133,12 @@ TEST_F(CrapsTest, PayoffInfoShowsTheBoxOfTheSpotAndChangesNothing) {
        "bet.|][Thanks!]"},
   };
   for (const auto& c : cases) {
-    caught_alerts.clear();
-    pointer_x = c.x;
-    pointer_y = c.y;
+    host_.boxes.clear();
+    pointer.pointer_x = c.x;
+    pointer.pointer_y = c.y;
     EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
-    ASSERT_EQ(caught_alerts.size(), 1u) << c.x << "," << c.y;
-    EXPECT_EQ(caught_alerts[0], c.text);
+    ASSERT_EQ(host_.boxes.size(), 1u) << c.x << "," << c.y;
+    EXPECT_TRUE(box_shows(host_.boxes[0], c.text)) << c.text;
   }
   EXPECT_EQ(table.StakeGrid, before);
   EXPECT_EQ(table.carried_stake, 0);

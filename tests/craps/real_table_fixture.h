@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "craps/craps_state.h"
 #include "craps_common.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -64,16 +65,17 @@ class RealCrapsTable : public ::testing::Test {
   void TearDown() override {
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    glyph_buffer = {};
-    mouse_present = 0;
+    font.glyph_buffer = {};
+    pointer.mouse_present = 0;
     install_machine(nullptr);
   }
 
   // Opens the craps table in `kind` from the data set, with an empty layout, the come-out
   // and a bankroll of 1000.
   void open(int16_t kind) {
-    reset_table_state();
-    video_kind = kind;
+    table = TableState{};
+    craps = CrapsState{};
+    graphics.video_kind = static_cast<VideoKind>(kind);
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);
     seat_mouse_player(machine_);
@@ -109,7 +111,7 @@ class RealCrapsTable : public ::testing::Test {
     glyphs_.assign(4000, 0);
     in.seekg(ega ? 3611 : 2271);
     in.read(reinterpret_cast<char*>(glyphs_.data()), ega ? 2412 : 1340);
-    glyph_buffer = glyphs_;
+    font.glyph_buffer = glyphs_;
     build_glyph_offsets(ega ? 36 : 20);
 
     take_rack_chip(2);  // the 25 chip
@@ -147,14 +149,14 @@ class RealCrapsTable : public ::testing::Test {
     host_.seen.clear();
     // Answered from the keyboard: without a mouse Enter takes the highlighted button. The
     // pointer layer keeps its software pointer off the picture while pointer_min_y is set.
-    const int16_t mouse = mouse_present;
-    mouse_present = 0;
-    table.pointer_min_y = 5;
+    const int16_t mouse = pointer.mouse_present;
+    pointer.mouse_present = 0;
+    pointer.pointer_min_y = 5;
     host_.armed = true;
     action();
     host_.armed = false;
-    table.pointer_min_y = 0;
-    mouse_present = mouse;
+    pointer.pointer_min_y = 0;
+    pointer.mouse_present = mouse;
     const bool answered = machine_.keyboard.count() == 0;
     machine_.keyboard.clear();
     return answered ? host_.seen : Screen{};

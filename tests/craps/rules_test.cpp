@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "craps_rules_data.h"
 #include "presentation/graphics.h"
 #include "real_table_fixture.h"
@@ -190,14 +191,14 @@ class RulesTest : public RealCrapsTable {
     put_image(0, 0, clean_, PUT_PSET);
     take_rack_chip(2);  // settlement uses the chip picture as scratch space
     table.StakeGrid = {};
-    table.come_number = table.come_stake = table.come_odds = {};
-    table.dontcome_number = table.dontcome_stake = {};
-    table.point = kStatePoint[t.state];
+    craps.come_number = craps.come_stake = craps.come_odds = {};
+    craps.dontcome_number = craps.dontcome_stake = {};
+    craps.point = kStatePoint[t.state];
     table.turn_net = 0;
     table.carried_stake = 0;
     table.reuse_chip_colour = 0;
     for (const PuckAt& p : kPuck) {
-      if (p.point != table.point) continue;
+      if (p.point != craps.point) continue;
       put_image(p.x, 15, table.puck_picture, PUT_XOR);
       put_image(static_cast<int16_t>(p.x + 151), 15, table.puck_picture, PUT_XOR);
     }
@@ -209,18 +210,18 @@ class RulesTest : public RealCrapsTable {
     for (int s = 0; s < 12; ++s) {
       const NumberBox& box = kNumberBox[s];
       if (t.come[s] != 0) {
-        table.come_number[s] = box.number;
-        table.come_stake[s] = t.come[s];
+        craps.come_number[s] = box.number;
+        craps.come_stake[s] = t.come[s];
         draw_chip(box.chip_x, kComeChipY);
         if (t.odds[s] != 0) {
-          table.come_odds[s] = t.odds[s];
+          craps.come_odds[s] = t.odds[s];
           table.StakeGrid[box.cell_i][0] = t.odds[s];
           draw_chip(box.chip_x, kOddsChipY);
         }
       }
       if (t.dont[s] != 0) {
-        table.dontcome_number[s] = box.number;
-        table.dontcome_stake[s] = t.dont[s];
+        craps.dontcome_number[s] = box.number;
+        craps.dontcome_stake[s] = t.dont[s];
         draw_chip(box.chip_x, kDontComeChipY);
       }
     }
@@ -311,12 +312,12 @@ class RulesTest : public RealCrapsTable {
         int16_t got, want;
       };
       const Field fields[] = {
-          {"come_number", table.come_number[s], e.come[s] != 0 ? box.number : int16_t{0}},
-          {"come_stake", table.come_stake[s], e.come[s]},
-          {"come_odds", table.come_odds[s], e.odds[s]},
+          {"come_number", craps.come_number[s], e.come[s] != 0 ? box.number : int16_t{0}},
+          {"come_stake", craps.come_stake[s], e.come[s]},
+          {"come_odds", craps.come_odds[s], e.odds[s]},
           {"odds cell", table.StakeGrid[box.cell_i][0], e.odds[s]},
-          {"dontcome_number", table.dontcome_number[s], e.dont[s] != 0 ? box.number : int16_t{0}},
-          {"dontcome_stake", table.dontcome_stake[s], e.dont[s]},
+          {"dontcome_number", craps.dontcome_number[s], e.dont[s] != 0 ? box.number : int16_t{0}},
+          {"dontcome_stake", craps.dontcome_stake[s], e.dont[s]},
       };
       for (const Field& f : fields) {
         if (f.got != f.want) {
@@ -334,8 +335,8 @@ class RulesTest : public RealCrapsTable {
         }
       }
     }
-    if (table.point != e.point) {
-      out << "point after: expected " << e.point << ", got " << table.point;
+    if (craps.point != e.point) {
+      out << "point after: expected " << e.point << ", got " << craps.point;
       return out.str();
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "craps_fixture.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -54,7 +55,7 @@ constexpr int16_t kSlotNumber[12] = {4, 5, 6, 8, 9, 10, 4, 5, 6, 8, 9, 10};
 constexpr int16_t kBoxCell[12] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13};
 
 void lay(const std::vector<Stake>& bets, const std::vector<SlotBets>& slots, Grid& grid,
-         TableState& t) {
+         CrapsState& t) {
   for (const Stake& s : bets) grid[s.cell.i][s.cell.j] = s.amount;
   for (const SlotBets& b : slots) {
     const int16_t number = kSlotNumber[b.slot];
@@ -75,8 +76,8 @@ class SettleTest : public CrapsTest, public ::testing::WithParamInterface<Settle
 
 TEST_P(SettleTest, DecidesEveryBetInOrder) {
   const SettleCase& c = GetParam();
-  lay(c.bets, c.slots, table.StakeGrid, table);
-  table.point = c.point;
+  lay(c.bets, c.slots, table.StakeGrid, craps);
+  craps.point = c.point;
   const int32_t bankroll = table.bankroll;
   log_events();
 
@@ -90,15 +91,15 @@ TEST_P(SettleTest, DecidesEveryBetInOrder) {
   EXPECT_EQ(table.turn_net, sum);
 
   Grid grid{};
-  TableState expected{};
+  CrapsState expected{};
   lay(c.after, c.slots_after, grid, expected);
   EXPECT_EQ(table.StakeGrid, grid);
-  EXPECT_EQ(table.come_number, expected.come_number);
-  EXPECT_EQ(table.come_stake, expected.come_stake);
-  EXPECT_EQ(table.come_odds, expected.come_odds);
-  EXPECT_EQ(table.dontcome_number, expected.dontcome_number);
-  EXPECT_EQ(table.dontcome_stake, expected.dontcome_stake);
-  EXPECT_EQ(table.point, c.point_after);
+  EXPECT_EQ(craps.come_number, expected.come_number);
+  EXPECT_EQ(craps.come_stake, expected.come_stake);
+  EXPECT_EQ(craps.come_odds, expected.come_odds);
+  EXPECT_EQ(craps.dontcome_number, expected.dontcome_number);
+  EXPECT_EQ(craps.dontcome_stake, expected.dontcome_stake);
+  EXPECT_EQ(craps.point, c.point_after);
 }
 
 std::string case_name(const ::testing::TestParamInfo<SettleCase>& info) {
@@ -493,13 +494,13 @@ TEST_F(CrapsTest, ChipsFollowTheStakes) {
       {BIG8_L, 47, 128},     {SEVEN, 160, 41},   {place(2), 76, 6}, {place(0), 50, 6},
       {ANY_CRAPS, 160, 117},
   };
-  table.point = 6;
+  craps.point = 6;
   for (const Spot& s : spots) {
     table.StakeGrid[s.cell.i][s.cell.j] = 5;
     draw_spot_chip(s.x, s.y, s.cell.i, s.cell.j, CHIP_DRAW);
   }
   // Come bets: slot 2 (the left 6) with odds, slot 7 (the right 5) without.
-  lay({}, {{2, 5, 5, 0}, {7, 5, 0, 0}}, table.StakeGrid, table);
+  lay({}, {{2, 5, 5, 0}, {7, 5, 0, 0}}, table.StakeGrid, craps);
   draw_spot_chip(76, 32, 0, 0, CHIP_DRAW);   // come bet, left 6
   draw_spot_chip(214, 32, 0, 0, CHIP_DRAW);  // come bet, right 5
   draw_spot_chip(76, 44, 0, 0, CHIP_DRAW);   // its odds, left 6
@@ -517,12 +518,12 @@ TEST_F(CrapsTest, ChipsFollowTheStakes) {
   EXPECT_TRUE(chip_area_clean(76, 32));
   EXPECT_TRUE(chip_area_clean(76, 44));
   EXPECT_TRUE(chip_shown(76, 56));
-  EXPECT_EQ(table.dontcome_stake[2], 5);
+  EXPECT_EQ(craps.dontcome_stake[2], 5);
   // The right 5's come bet stands; the come box bet moved to the right 6.
   EXPECT_TRUE(chip_shown(214, 32));
   EXPECT_TRUE(chip_shown(227, 32));
-  EXPECT_EQ(table.come_stake[8], 5);
-  EXPECT_EQ(table.come_number[8], 6);
+  EXPECT_EQ(craps.come_stake[8], 5);
+  EXPECT_EQ(craps.come_number[8], 6);
 }
 
 }  // namespace

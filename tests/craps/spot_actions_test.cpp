@@ -5,11 +5,14 @@
 // to the box its alert string gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <vector>
 
+#include "craps/craps_game.h"
 #include "craps/craps_layout.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_state.h"
 #include "dialogs/alert_box.h"
 #include "real_table_fixture.h"
 #include "table/chips.h"
@@ -37,7 +40,8 @@ struct ActionCase {
   int16_t point;
   std::vector<Stake> stakes;
   std::vector<BoxBets> boxes;
-  int16_t x, y, action;
+  int16_t x, y;
+  SpotAction action;
   // What should follow.
   int16_t result, carried;
   int16_t cell_i, cell_j, cell_after;
@@ -61,25 +65,25 @@ class SpotActionTest : public RealCrapsTable, public ::testing::WithParamInterfa
               PUT_XOR);
   }
   void lay(int16_t point, const std::vector<Stake>& stakes, const std::vector<BoxBets>& boxes) {
-    table.point = point;
+    craps.point = point;
     for (const Stake& s : stakes) {
       table.StakeGrid[s.i][s.j] = s.amount;
       draw_chip(s.chip_x, s.chip_y);
     }
     for (const BoxBets& b : boxes) {
       if (b.come != 0) {
-        table.come_number[b.slot] = b.number;
-        table.come_stake[b.slot] = b.come;
+        craps.come_number[b.slot] = b.number;
+        craps.come_stake[b.slot] = b.come;
         draw_chip(b.chip_x, 32);
       }
       if (b.odds != 0) {
-        table.come_odds[b.slot] = b.odds;
+        craps.come_odds[b.slot] = b.odds;
         table.StakeGrid[b.cell_i][0] = b.odds;
         draw_chip(b.chip_x, 44);
       }
       if (b.dont != 0) {
-        table.dontcome_number[b.slot] = b.number;
-        table.dontcome_stake[b.slot] = b.dont;
+        craps.dontcome_number[b.slot] = b.number;
+        craps.dontcome_stake[b.slot] = b.dont;
         draw_chip(b.chip_x, 56);
       }
     }
@@ -93,8 +97,8 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   const Grid grid_before = table.StakeGrid;
   table.selected_chip = 25;
   table.carried_stake = 0;
-  pointer_x = c.x;
-  pointer_y = c.y;
+  pointer.pointer_x = c.x;
+  pointer.pointer_y = c.y;
   int16_t result = -1;
   const Screen box = box_shown_by([&] { result = craps_spot_action(c.action); });
 
@@ -102,7 +106,7 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   EXPECT_EQ(table.carried_stake, c.carried);
   EXPECT_EQ(table.StakeGrid[c.cell_i][c.cell_j], c.cell_after);
   if (c.odds_slot >= 0) {
-    EXPECT_EQ(table.come_odds[c.odds_slot], c.come_odds_after);
+    EXPECT_EQ(craps.come_odds[c.odds_slot], c.come_odds_after);
   }
   // Nothing but the spot's own cell changes.
   Grid others = table.StakeGrid;
@@ -548,22 +552,22 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
   for (bool back_on_the_box : {false, true}) {
     open(VIDEO_EGA);
     log_events();
-    table.point = 8;
+    craps.point = 8;
     table.StakeGrid[6][2] = 10;  // don't pass, right end
-    table.come_number[kRightBoxOf6] = 6;
-    table.come_stake[kRightBoxOf6] = 5;
-    table.come_odds[kRightBoxOf6] = 10;
+    craps.come_number[kRightBoxOf6] = 6;
+    craps.come_stake[kRightBoxOf6] = 5;
+    craps.come_odds[kRightBoxOf6] = 10;
     table.StakeGrid[10][0] = 10;
 
-    pointer_x = 230;
-    pointer_y = 40;
+    pointer.pointer_x = 230;
+    pointer.pointer_y = 40;
     ASSERT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
     EXPECT_EQ(table.carried_stake, 10);
     if (back_on_the_box) {
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
     } else {
-      pointer_x = 280;  // the right don't pass bar, closed during the point
-      pointer_y = 90;
+      pointer.pointer_x = 280;  // the right don't pass bar, closed during the point
+      pointer.pointer_y = 90;
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
       EXPECT_EQ(table.carried_stake, 10);
       EXPECT_EQ(table.StakeGrid[6][2], 10);
@@ -574,7 +578,7 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     const std::vector<int> expected =
         back_on_the_box ? std::vector<int>{12, 5} : std::vector<int>{5};
     EXPECT_EQ(new_bankroll_changes(), expected) << (back_on_the_box ? "odds put back" : "odds off");
-    EXPECT_EQ(table.come_stake[kRightBoxOf6], 0);
+    EXPECT_EQ(craps.come_stake[kRightBoxOf6], 0);
     EXPECT_EQ(table.StakeGrid[10][0], 0);
     EXPECT_EQ(table.StakeGrid[6][2], 10);
     machine_.events.close();
@@ -589,16 +593,37 @@ TEST_F(RealCrapsTable, BetLineCountsEveryStakeOnTheTable) {
   table.StakeGrid[7][10] = 20;  // pass line odds, right
   table.StakeGrid[2][3] = 5;    // field, left
   table.StakeGrid[11][12] = 6;  // place 10, right
-  table.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
-  table.come_stake[2] = 15;
-  table.come_odds[2] = 25;
+  craps.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
+  craps.come_stake[2] = 15;
+  craps.come_odds[2] = 25;
   table.StakeGrid[3][0] = 25;
-  table.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
-  table.dontcome_stake[10] = 100;
+  craps.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
+  craps.dontcome_stake[10] = 100;
   EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 15 + 25 + 100);
-  table.come_stake[2] = 0;
-  table.come_number[2] = 0;
+  craps.come_stake[2] = 0;
+  craps.come_number[2] = 0;
   EXPECT_EQ(stakes_on_table(), 10 + 20 + 5 + 6 + 25 + 100);
+}
+
+// A new session at the table starts with no point and no come or don't-come bet, whatever an
+// earlier one left; the stakes on the spots are the table's own and stay.
+TEST_F(RealCrapsTable, TheTableStartsCrapsWithNoPointAndNoComeBets) {
+  craps.point = 8;
+  craps.come_number[4] = 9;
+  craps.come_stake[4] = 15;
+  craps.come_odds[4] = 10;
+  craps.dontcome_number[7] = 5;
+  craps.dontcome_stake[7] = 30;
+  table.StakeGrid[0][2] = 10;
+  craps_game().start();
+  EXPECT_EQ(craps.point, 0);
+  const std::array<int16_t, kNumberSlots> none{};
+  EXPECT_EQ(craps.come_number, none);
+  EXPECT_EQ(craps.come_stake, none);
+  EXPECT_EQ(craps.come_odds, none);
+  EXPECT_EQ(craps.dontcome_number, none);
+  EXPECT_EQ(craps.dontcome_stake, none);
+  EXPECT_EQ(table.StakeGrid[0][2], 10);
 }
 
 }  // namespace

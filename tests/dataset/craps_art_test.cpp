@@ -20,7 +20,7 @@ const SpotId kNoSpot{0, 0, 0};
 
 SpotId spot_at(int x, int y) {
   const CrapsSpot s = find_craps_spot(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  if (s.kind == CRAPS_NO_SPOT) return kNoSpot;
+  if (s.kind == CrapsSpotKind::kNoSpot) return kNoSpot;
   return {s.row, s.i, s.j};
 }
 

@@ -75,18 +75,18 @@ class DataSetTest : public ::testing::Test {
     machine_.attach_host(&host_);
     install_machine(&machine_);
     machine_.dos.map_drive(3, data_dir());
-    saved_kind_ = video_kind;
+    saved_kind_ = graphics.video_kind;
     ASSERT_TRUE(std::filesystem::exists(data_dir() / "TEXTPART"))
         << "the data set is written by the build (target dataset) into " << data_dir();
   }
   void TearDown() override {
-    video_kind = saved_kind_;
+    graphics.video_kind = saved_kind_;
     install_machine(nullptr);
   }
 
   void set_kind(int16_t kind) {
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
   }
 
   // Decodes a table picture and puts it on a fresh screen; returns the palette header (EGA).
@@ -168,7 +168,7 @@ class DataSetTest : public ::testing::Test {
 
   Machine machine_;
   SteppingHost host_;
-  int16_t saved_kind_ = VIDEO_EGA;
+  VideoKind saved_kind_ = VIDEO_EGA;
 };
 
 }  // namespace baize::test

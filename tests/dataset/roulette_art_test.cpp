@@ -63,7 +63,7 @@ struct DrawnBox {
 
 class RouletteArtTest : public DataSetTest {
  protected:
-  int line_colour() const { return video_kind == VIDEO_EGA ? 15 : 3; }
+  int line_colour() const { return graphics.video_kind == VIDEO_EGA ? 15 : 3; }
 
   // The pixels 4-connected to (x, y) that are not of the line colour; none when the area
   // reaches the screen's edge or spans more than 131 x 101 pixels (no closed box).

@@ -14,18 +14,18 @@ class FontTest : public DataSetTest {
     const std::vector<uint8_t> t = read_data_file("TEXTPART");
     const bool ega = kind == VIDEO_EGA;
     font_.assign(t.begin() + (ega ? 3611 : 2271), t.begin() + (ega ? 3611 + 2412 : 2271 + 1340));
-    glyph_buffer = font_;
+    font.glyph_buffer = font_;
     build_glyph_offsets(ega ? 36 : 20);
   }
   void TearDown() override {
-    glyph_buffer = {};
+    font.glyph_buffer = {};
     DataSetTest::TearDown();
   }
   // Pixel (c, r) of the glyph of character ch.
   int glyph_pixel(char ch, int c, int r) {
-    const size_t at = static_cast<uint16_t>(table.glyph_offset[static_cast<unsigned char>(ch)]);
-    return picture_pixel(std::span<const uint8_t>(font_).subspan(at), video_kind == VIDEO_EGA, c,
-                         r);
+    const size_t at = static_cast<uint16_t>(font.glyph_offset[static_cast<unsigned char>(ch)]);
+    return picture_pixel(std::span<const uint8_t>(font_).subspan(at),
+                         graphics.video_kind == VIDEO_EGA, c, r);
   }
   std::vector<uint8_t> font_;
 };
@@ -38,7 +38,7 @@ TEST_F(FontTest, OffsetsFollowTheGlyphOrder) {
                                           {'9', 61}, {'!', 62}, {':', 63}, {'.', 64}, {'%', 65},
                                           {' ', 66}, {'(', 0},  {'$', 0},  {'\n', 0}};
     for (const auto& [ch, index] : cases)
-      EXPECT_EQ(table.glyph_offset[static_cast<unsigned char>(ch)], index * g) << ch;
+      EXPECT_EQ(font.glyph_offset[static_cast<unsigned char>(ch)], index * g) << ch;
   }
 }
 

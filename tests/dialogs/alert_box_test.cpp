@@ -268,7 +268,7 @@ TEST_F(AlertBoxTest, WithAMouseTabCyclesAndArrowsMoveThePointer) {
   // highlight.
   host_.key(kTab).then(look).key(kRight).key(kTab).then(look);
   host_.then([&](Machine& m) {
-    EXPECT_EQ(pointer_x, 21);
+    EXPECT_EQ(pointer.pointer_x, 21);
     EXPECT_EQ(m.mouse.x(), 42);
   });
   host_.press(75, 105);

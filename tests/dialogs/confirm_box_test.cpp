@@ -78,23 +78,6 @@ INSTANTIATE_TEST_SUITE_P(Messages, ConfirmColumnTest,
                                            ColumnCase{"Leave craps?", 16}, ColumnCase{"Go?", 20},
                                            ColumnCase{"Quit now?", 17}));
 
-TEST_F(ConfirmBoxTest, LeaveTableAsksByGame) {
-  for (auto [kind, column] : {std::pair{GAME_ROULETTE, 14}, {GAME_CRAPS, 16}}) {
-    table.game_kind = kind;
-    host_.key(kEnter, 20);
-    Screen s;
-    bool taken = false;
-    host_.on_pump = [&](PumpReason) {
-      if (!taken) s = screen();
-      taken = true;
-    };
-    EXPECT_EQ(run([] { return leave_table_confirm(); }), 1);
-    host_.on_pump = nullptr;
-    EXPECT_GT(count(s, cell(9, column), 15), 0);
-    EXPECT_EQ(count(s, cell(9, column - 1), 15), 0);
-  }
-}
-
 struct KeyboardCase {
   const char* name;
   std::vector<uint16_t> keys;  // before the final Enter
@@ -113,8 +96,8 @@ TEST_P(ConfirmKeyboardTest, EnterAnswersYesUnlessOnNo) {
   const auto before = under_pointer();
   EXPECT_EQ(ask(), GetParam().answer);
   EXPECT_EQ(differing(under_pointer(), before), 0u);
-  EXPECT_EQ(button_state, 0);
-  EXPECT_EQ(table.enter_toggled, 0);
+  EXPECT_EQ(pointer.button_state, 0);
+  EXPECT_EQ(pointer.enter_toggled, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

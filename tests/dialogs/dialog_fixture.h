@@ -14,7 +14,6 @@
 #include "presentation/pointer.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
-#include "table/table_state.h"
 
 namespace baize::test {
 
@@ -31,10 +30,10 @@ class DialogTest : public ::testing::Test {
     start(VIDEO_EGA, false);
   }
   void TearDown() override {
-    mouse_present = 0;
-    pointer_mask = {};
-    pointer_picture = {};
-    pointer_save = {};
+    pointer.mouse_present = 0;
+    pointer.pointer_mask = {};
+    pointer.pointer_picture = {};
+    pointer.pointer_save = {};
     install_machine(nullptr);
   }
 
@@ -42,7 +41,7 @@ class DialogTest : public ::testing::Test {
   // (x, y), as the table has it when it opens a box.
   void start(int16_t kind, bool mouse) { start(kind, mouse, home_x_, home_y_); }
   void start(int16_t kind, bool mouse, int16_t x, int16_t y) {
-    video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     uint32_t v = 987654321u;
     auto next = [&v] {
@@ -58,11 +57,11 @@ class DialogTest : public ::testing::Test {
     }
     m_.video.touch();
     m_.mouse.set_installed(mouse);
+    pointer = PointerState{};
     detect_mouse();
-    table = TableState{};
-    button_state = 0;
-    pointer_x = x;
-    pointer_y = y;
+    pointer.button_state = 0;
+    pointer.pointer_x = x;
+    pointer.pointer_y = y;
     if (!mouse) {
       // A plain software pointer: a filled 10 x 16 block of the highest colour.
       const bool ega = kind == VIDEO_EGA;
@@ -76,16 +75,16 @@ class DialogTest : public ::testing::Test {
         (*img)[3] = 0;
       }
       save_.assign(132, 0);
-      pointer_mask = mask_;
-      pointer_picture = picture_;
-      pointer_save = save_;
+      pointer.pointer_mask = mask_;
+      pointer.pointer_picture = picture_;
+      pointer.pointer_save = save_;
     } else {
-      pointer_mask = {};
-      pointer_picture = {};
-      pointer_save = {};
+      pointer.pointer_mask = {};
+      pointer.pointer_picture = {};
+      pointer.pointer_save = {};
     }
     host_.reset();
-    show_pointer(pointer_x, pointer_y);
+    show_pointer(pointer.pointer_x, pointer.pointer_y);
   }
 
   // Every byte of video memory the graphics modes use.
@@ -105,9 +104,9 @@ class DialogTest : public ::testing::Test {
   // Video memory without the pointer: what the boxes must give back, wherever the pointer
   // has moved meanwhile.
   std::vector<uint8_t> under_pointer() {
-    hide_pointer(pointer_x, pointer_y);
+    hide_pointer(pointer.pointer_x, pointer.pointer_y);
     auto out = memory();
-    show_pointer(pointer_x, pointer_y);
+    show_pointer(pointer.pointer_x, pointer.pointer_y);
     return out;
   }
 

@@ -8,7 +8,6 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
-#include "table/table_state.h"
 
 namespace baize {
 namespace {
@@ -57,7 +56,7 @@ class PointerTest : public ::testing::Test {
   void SetUp() override {
     install_machine(&m_);
     m_.attach_host(&host_);
-    video_kind = VIDEO_EGA;
+    graphics.video_kind = VIDEO_EGA;
     set_video_mode(0x0D);
     // A busy background, so that any pixel the pointer leaves behind shows.
     uint32_t v = 12345;
@@ -68,24 +67,24 @@ class PointerTest : public ::testing::Test {
       }
     }
     m_.video.touch();
-    table.pointer_min_x = 0;
-    table.pointer_min_y = 0;
-    table.enter_toggled = 0;
-    button_state = 0;
-    pointer_x = 160;
-    pointer_y = 100;
+    pointer.pointer_min_x = 0;
+    pointer.pointer_min_y = 0;
+    pointer.enter_toggled = 0;
+    pointer.button_state = 0;
+    pointer.pointer_x = 160;
+    pointer.pointer_y = 100;
     mask_ = make_pointer_image(true);
     picture_ = make_pointer_image(false);
     save_.assign(132, 0);
-    pointer_mask = mask_;
-    pointer_picture = picture_;
-    pointer_save = save_;
+    pointer.pointer_mask = mask_;
+    pointer.pointer_picture = picture_;
+    pointer.pointer_save = save_;
   }
   void TearDown() override {
-    pointer_mask = {};
-    pointer_picture = {};
-    pointer_save = {};
-    mouse_present = 0;
+    pointer.pointer_mask = {};
+    pointer.pointer_picture = {};
+    pointer.pointer_save = {};
+    pointer.mouse_present = 0;
     install_machine(nullptr);
   }
 
@@ -113,21 +112,21 @@ TEST_P(KeyMoveTest, MovesWithinTheLimits) {
   for (bool mouse : {false, true}) {
     SCOPED_TRACE(mouse ? "with the mouse driver" : "without a mouse driver");
     use_mouse(mouse);
-    table.pointer_min_x = c.min_x;
-    table.pointer_min_y = c.min_y;
-    pointer_x = c.x;
-    pointer_y = c.y;
+    pointer.pointer_min_x = c.min_x;
+    pointer.pointer_min_y = c.min_y;
+    pointer.pointer_x = c.x;
+    pointer.pointer_y = c.y;
     m_.keyboard.push(c.key);
     poll_pointer();
-    EXPECT_EQ(pointer_x, c.want_x);
-    EXPECT_EQ(pointer_y, c.want_y);
+    EXPECT_EQ(pointer.pointer_x, c.want_x);
+    EXPECT_EQ(pointer.pointer_y, c.want_y);
     EXPECT_EQ(m_.keyboard.count(), 0);
     if (mouse) {
       // The driver's cursor follows, in its doubled columns.
       EXPECT_EQ(m_.mouse.x(), c.want_x * 2);
       EXPECT_EQ(m_.mouse.y(), c.want_y);
     }
-    hide_pointer(pointer_x, pointer_y);
+    hide_pointer(pointer.pointer_x, pointer.pointer_y);
   }
 }
 
@@ -159,25 +158,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PointerTest, FineLeftStepsStopAtTheLeftLimit) {
   use_mouse(false);
-  table.pointer_min_x = 5;
-  pointer_x = 8;
+  pointer.pointer_min_x = 5;
+  pointer.pointer_x = 8;
   for (int16_t want : {7, 6, 5, 5}) {
     m_.keyboard.push(kSmallU);
     poll_pointer();
-    EXPECT_EQ(pointer_x, want);
+    EXPECT_EQ(pointer.pointer_x, want);
   }
 }
 
 TEST_F(PointerTest, TopLimitHoldsForEveryUpKey) {
   use_mouse(false);
-  table.pointer_min_y = 5;
+  pointer.pointer_min_y = 5;
   for (uint16_t key : {kUpCoarse, kShift8, kTop8, kUp, kUpAlt}) {
-    pointer_y = 100;
+    pointer.pointer_y = 100;
     for (int i = 0; i < 60; ++i) {
       m_.keyboard.push(key);
       poll_pointer();
     }
-    EXPECT_EQ(pointer_y, 10) << std::hex << key;
+    EXPECT_EQ(pointer.pointer_y, 10) << std::hex << key;
   }
 }
 
@@ -196,21 +195,21 @@ TEST_F(PointerTest, PointerKeysAreRecognised) {
 TEST_F(PointerTest, EnterLatchesWithoutAMouse) {
   use_mouse(false);
   for (uint16_t enter : {kEnter, kKpEnter, kCtrlM}) {
-    button_state = 0;
-    table.enter_toggled = 0;
+    pointer.button_state = 0;
+    pointer.enter_toggled = 0;
     m_.keyboard.push(enter);
     poll_pointer();
-    EXPECT_EQ(button_state, 1);
-    EXPECT_EQ(table.enter_toggled, 1);
+    EXPECT_EQ(pointer.button_state, 1);
+    EXPECT_EQ(pointer.enter_toggled, 1);
     // The latch holds over polls without a key.
     poll_pointer();
     poll_pointer();
-    EXPECT_EQ(button_state, 1);
-    table.enter_toggled = 0;
+    EXPECT_EQ(pointer.button_state, 1);
+    pointer.enter_toggled = 0;
     m_.keyboard.push(enter);
     poll_pointer();
-    EXPECT_EQ(button_state, 0);
-    EXPECT_EQ(table.enter_toggled, 1);
+    EXPECT_EQ(pointer.button_state, 0);
+    EXPECT_EQ(pointer.enter_toggled, 1);
   }
 }
 
@@ -220,27 +219,27 @@ TEST_F(PointerTest, EnterAndDeleteLastOnePollWithAMouse) {
   m_.mouse.host_buttons(0);
   m_.keyboard.push(kEnter);
   poll_pointer();
-  EXPECT_EQ(button_state, 1);
-  EXPECT_EQ(table.enter_toggled, 1);
+  EXPECT_EQ(pointer.button_state, 1);
+  EXPECT_EQ(pointer.enter_toggled, 1);
   poll_pointer();  // no key: the driver's buttons
-  EXPECT_EQ(button_state, 0);
+  EXPECT_EQ(pointer.button_state, 0);
   m_.keyboard.push(kDel);
   poll_pointer();
-  EXPECT_EQ(button_state, 2);
+  EXPECT_EQ(pointer.button_state, 2);
   poll_pointer();
-  EXPECT_EQ(button_state, 0);
-  EXPECT_EQ(pointer_x, 150);
-  EXPECT_EQ(pointer_y, 50);
+  EXPECT_EQ(pointer.button_state, 0);
+  EXPECT_EQ(pointer.pointer_x, 150);
+  EXPECT_EQ(pointer.pointer_y, 50);
 }
 
 TEST_F(PointerTest, DeleteSetsTheWholeWord) {
   use_mouse(false);
-  button_state = 5;
+  pointer.button_state = 5;
   m_.keyboard.push(kDel);
   poll_pointer();
-  EXPECT_EQ(button_state, 2);
-  EXPECT_EQ(pointer_x, 160);
-  EXPECT_EQ(pointer_y, 100);
+  EXPECT_EQ(pointer.button_state, 2);
+  EXPECT_EQ(pointer.pointer_x, 160);
+  EXPECT_EQ(pointer.pointer_y, 100);
 }
 
 TEST_F(PointerTest, MouseReadingsComeInDoubledColumns) {
@@ -271,17 +270,17 @@ TEST_F(PointerTest, AWaitingOtherKeyBlocksTheMouseUntilFlushed) {
   m_.mouse.host_buttons(1);
   m_.keyboard.push(kF1);
   poll_pointer();
-  EXPECT_EQ(pointer_x, 160);  // the mouse was not read
-  EXPECT_EQ(pointer_y, 100);
-  EXPECT_EQ(button_state, 0);
+  EXPECT_EQ(pointer.pointer_x, 160);  // the mouse was not read
+  EXPECT_EQ(pointer.pointer_y, 100);
+  EXPECT_EQ(pointer.button_state, 0);
   EXPECT_EQ(peek_other_key(), kF1);
   EXPECT_EQ(m_.keyboard.count(), 1);
   flush_other_keys();
   EXPECT_EQ(m_.keyboard.count(), 0);
   poll_pointer();
-  EXPECT_EQ(pointer_x, 250);
-  EXPECT_EQ(pointer_y, 150);
-  EXPECT_EQ(button_state, 1);
+  EXPECT_EQ(pointer.pointer_x, 250);
+  EXPECT_EQ(pointer.pointer_y, 150);
+  EXPECT_EQ(pointer.button_state, 1);
 }
 
 TEST_F(PointerTest, FlushStopsAtTheFirstPointerKey) {
@@ -291,7 +290,7 @@ TEST_F(PointerTest, FlushStopsAtTheFirstPointerKey) {
   EXPECT_EQ(m_.keyboard.count(), 2);
   EXPECT_EQ(peek_other_key(), 0);  // Up waits in front
   poll_pointer();
-  EXPECT_EQ(pointer_y, 98);
+  EXPECT_EQ(pointer.pointer_y, 98);
   EXPECT_EQ(peek_other_key(), kLetterB);
   EXPECT_EQ(read_key(), kLetterB);
   EXPECT_EQ(peek_other_key(), 0);
@@ -336,14 +335,14 @@ TEST_F(PointerTest, ReadKeyTakesPointerKeysToo) {
 TEST_F(PointerTest, DetectMouse) {
   m_.mouse.set_installed(false);
   EXPECT_EQ(detect_mouse(), 0);
-  EXPECT_EQ(mouse_present, 0);
+  EXPECT_EQ(pointer.mouse_present, 0);
   m_.mouse.set_installed(true);
   EXPECT_EQ(detect_mouse(), -1);
-  EXPECT_EQ(mouse_present, 1);
+  EXPECT_EQ(pointer.mouse_present, 1);
   EXPECT_FALSE(m_.mouse.cursor_shown());  // hidden after the reset
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_TRUE(m_.mouse.cursor_shown());
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_FALSE(m_.mouse.cursor_shown());
 }
 
@@ -393,24 +392,24 @@ TEST_F(PointerTest, SoftwarePointerDrawsAndPutsTheScreenBack) {
 TEST_F(PointerTest, AKeyMoveRedrawsTheSoftwarePointer) {
   use_mouse(false);
   const auto before = snapshot_planes();
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   m_.keyboard.push(kBigO);
   poll_pointer();
-  EXPECT_EQ(pointer_x, 170);
+  EXPECT_EQ(pointer.pointer_x, 170);
   EXPECT_EQ(get_pixel(170, 100), 14);  // the wedge's tip at the new place
-  hide_pointer(pointer_x, pointer_y);
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
 }
 
 TEST_F(PointerTest, ACarriedChipKeepsTheSoftwarePointerOff) {
   use_mouse(false);
-  table.pointer_min_y = 5;
+  pointer.pointer_min_y = 5;
   const auto before = snapshot_planes();
-  show_pointer(pointer_x, pointer_y);
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
   m_.keyboard.push(kBigK);
   poll_pointer();
-  EXPECT_EQ(pointer_y, 120);
+  EXPECT_EQ(pointer.pointer_y, 120);
   EXPECT_EQ(snapshot_planes(), before);
 }
 

@@ -16,16 +16,17 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     machine_.attach_host(&host_);
     install_machine(&machine_);
-    palette_shadow = kPaletteShadowInitial;
+    graphics.palette_shadow = kPaletteShadowInitial;
   }
   void TearDown() override { install_machine(nullptr); }
 
   void use_mode(int16_t mode) {
     set_video_mode(mode);
-    video_kind = mode == 4 ? VIDEO_CGA : VIDEO_EGA;
+    graphics.video_kind = mode == 4 ? VIDEO_CGA : VIDEO_EGA;
   }
 
-  // Fills the active page with pseudo-random colours straight into video memory.
+  // Fills page 0 (the one shown and drawn on after a mode is set) with pseudo-random colours
+  // straight into video memory.
   void scatter(uint32_t seed) {
     uint32_t s = seed;
     auto next = [&s] {
@@ -34,9 +35,8 @@ class GraphicsTest : public ::testing::Test {
     };
     Video& v = machine_.video;
     if (v.is_ega()) {
-      const uint32_t base = static_cast<uint32_t>(active_page()) * Video::kEgaPageBytes;
       for (int p = 0; p < 4; ++p) {
-        for (uint32_t i = 0; i < 8000; ++i) v.plane(p)[base + i] = next();
+        for (uint32_t i = 0; i < 8000; ++i) v.plane(p)[i] = next();
       }
     } else {
       for (uint32_t i = 0; i < Video::kCgaBytes; ++i) v.cga()[i] = next();
@@ -192,7 +192,7 @@ TEST_P(GraphicsModeTest, PutCombinesEachPixelByTheAction) {
   const int w = 13, h = 6;
   const auto pic =
       make_picture(mc.ega, w, h, [&](int x, int y) { return (x * 7 + y * 3 + 1) % (mc.max + 1); });
-  for (const int16_t action : {PUT_OR, PUT_AND, PUT_PRESET, PUT_PSET, PUT_XOR}) {
+  for (const PutAction action : {PUT_OR, PUT_AND, PUT_PRESET, PUT_PSET, PUT_XOR}) {
     scatter(11);
     const auto before = screen();
     const int16_t px = 37, py = 51;  // an unaligned position
@@ -292,7 +292,7 @@ TEST_P(GraphicsModeTest, MalformedPicturesDrawNothing) {
   struct Case {
     const char* what;
     std::vector<uint8_t> image;
-    int16_t action;
+    int16_t action;  // out-of-range actions too
   };
   const std::vector<Case> cases = {
       {"action 5", good, 5},
@@ -308,7 +308,7 @@ TEST_P(GraphicsModeTest, MalformedPicturesDrawNothing) {
   };
   for (const Case& c : cases) {
     clear_screen();
-    put_image(20, 20, c.image, c.action);
+    put_image(20, 20, c.image, static_cast<PutAction>(c.action));
     int lit = 0;
     for (const int v : screen()) lit += v != 0;
     EXPECT_EQ(lit, 0) << c.what;
@@ -435,7 +435,6 @@ TEST_F(GraphicsTest, FloodFillDoesNothingFromABoundaryPixelOrOffScreen) {
 TEST_F(GraphicsTest, PagesSeparateDrawingFromDisplay) {
   use_mode(0x0D);
   set_active_page(1);
-  EXPECT_EQ(active_page(), 1);
   set_color(6);
   draw_rectangle(FILL, 0, 0, 9, 9);
   EXPECT_EQ(get_pixel(5, 5), 6);
@@ -446,8 +445,9 @@ TEST_F(GraphicsTest, PagesSeparateDrawingFromDisplay) {
   set_active_page(0);
   EXPECT_EQ(get_pixel(5, 5), 0);
   set_video_mode(0x0D);
-  EXPECT_EQ(active_page(), 0);
   EXPECT_EQ(machine_.video.display_page(), 0);
+  draw_rectangle(FILL, 0, 0, 9, 9);  // drawing goes to page 0 again
+  EXPECT_EQ(machine_.video.displayed_colour(5, 5), 15);
 }
 
 TEST_F(GraphicsTest, RgbColoursBecomeRegisterValues) {
@@ -478,20 +478,20 @@ TEST_F(GraphicsTest, RemapSetsEveryAcceptedRegister) {
 
 TEST_F(GraphicsTest, SwapExchangesShadowEntriesAndWritesThemToTheRegisters) {
   use_mode(0x0D);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
   EXPECT_EQ(kPaletteShadowInitial[3], 0x3B);
   EXPECT_EQ(kPaletteShadowInitial[15], 0x3F);
   swap_palette_entries(1, 11);
-  EXPECT_EQ(palette_shadow[1], 0x3E);
-  EXPECT_EQ(palette_shadow[11], 0x14);
+  EXPECT_EQ(graphics.palette_shadow[1], 0x3E);
+  EXPECT_EQ(graphics.palette_shadow[11], 0x14);
   EXPECT_EQ(machine_.video.palette_register(1), 0x3E);
   EXPECT_EQ(machine_.video.palette_register(11), 0x14);
   EXPECT_EQ(machine_.video.palette_register(2), 0x02);  // untouched: the mode's default
   swap_palette_entries(11, 1);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
   EXPECT_EQ(machine_.video.palette_register(1), 0x14);
   swap_palette_entries(3, 16);  // out of range: nothing
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial);
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial);
 }
 
 // The glyph of `ch` drawn at text cell (row, col), 1-based, in `fg` on colour 0.
@@ -561,9 +561,8 @@ TEST_F(GraphicsTest, SettingTheModeResetsColourTextPositionAndPage) {
   set_active_page(1);
   move_to(100, 100);
   set_video_mode(0x0D);
-  EXPECT_EQ(active_page(), 0);
-  line_to(0, 0);  // from the reset current position (0, 0) in the default colour
-  EXPECT_EQ(get_pixel(0, 0), 15);
+  line_to(0, 0);  // from the reset current position (0, 0) in the default colour, on page 0
+  EXPECT_EQ(machine_.video.displayed_colour(0, 0), 15);
   EXPECT_EQ(get_pixel(1, 1), 0);
   out_text("W");
   expect_glyph(1, 1, 'W', 15);

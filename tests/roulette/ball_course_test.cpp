@@ -35,7 +35,7 @@ struct Due {
 Due g_due;
 
 void watch_ticks() {
-  if (table.frame_due && table.tick_count == 0) {
+  if (spin_pacing.frame_due && spin_pacing.tick_count == 0) {
     ++g_due.count;
     if (g_due.on_due) g_due.on_due();
   }

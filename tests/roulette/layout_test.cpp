@@ -112,8 +112,8 @@ class SpotActionTest : public TableTest {
   // Points the pointer at the chip position of cell (i, j).
   void point_at(int16_t i, int16_t j) {
     const auto [x, y] = chip_centre(i, j);
-    pointer_x = static_cast<int16_t>(x);
-    pointer_y = static_cast<int16_t>(y);
+    pointer.pointer_x = static_cast<int16_t>(x);
+    pointer.pointer_y = static_cast<int16_t>(y);
   }
 };
 
@@ -123,7 +123,7 @@ TEST_F(SpotActionTest, PlaceAddsTheChipOrTheCarriedStake) {
   capture_rack_chip(2);
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[10][1], 25);
-  EXPECT_EQ(get_pixel(pointer_x, pointer_y), 10) << "a 25 chip lies on the spot";
+  EXPECT_EQ(get_pixel(pointer.pointer_x, pointer.pointer_y), 10) << "a 25 chip lies on the spot";
   table.carried_stake = 40;
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[10][1], 65);
@@ -134,7 +134,7 @@ TEST_F(SpotActionTest, PlaceAddsTheChipOrTheCarriedStake) {
 
 TEST_F(SpotActionTest, PickUpAndRemoveTakeTheWholeStack) {
   const Screen empty = screen();
-  for (int16_t action : {SPOT_PICK_UP, SPOT_REMOVE}) {
+  for (SpotAction action : {SPOT_PICK_UP, SPOT_REMOVE}) {
     SCOPED_TRACE(action);
     point_at(0, 8);
     table.selected_chip = 100;
@@ -182,9 +182,9 @@ TEST_F(SpotActionTest, TheDeadStripAndTheGapsTakeNothing) {
   const std::pair<int16_t, int16_t> points[] = {{274, 100}, {275, 50},  {277, 100},
                                                 {35, 160},  {100, 169}, {10, 10}};
   for (const auto& [x, y] : points) {
-    for (int16_t action : {SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE}) {
-      pointer_x = x;
-      pointer_y = y;
+    for (SpotAction action : {SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE}) {
+      pointer.pointer_x = x;
+      pointer.pointer_y = y;
       table.carried_stake = 40;
       EXPECT_EQ(roulette_spot_action(action), 0) << x << "," << y << " action " << action;
       EXPECT_EQ(table.carried_stake, 40);

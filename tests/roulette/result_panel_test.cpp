@@ -71,7 +71,7 @@ class ResultPanelTest : public TableTest {
         std::fill(font_.begin() + static_cast<long>(n * g + 4),
                   font_.begin() + static_cast<long>((n + 1) * g), 0);
       }
-      glyph_buffer = font_;
+      font.glyph_buffer = font_;
     }
   }
   std::vector<uint8_t> art_;

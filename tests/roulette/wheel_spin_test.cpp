@@ -72,7 +72,7 @@ TickLog g_ticks;
 
 void counting_handler() {
   ++g_ticks.ticks;
-  if (table.frame_due && table.tick_count == 0) {
+  if (spin_pacing.frame_due && spin_pacing.tick_count == 0) {
     ++g_ticks.due;
     if (g_ticks.on_due) g_ticks.on_due();
   }
@@ -187,7 +187,7 @@ TEST_F(WheelSpinTest, EgaSpinLastsItsFramesAndTicksAndPutsTheTableBack) {
 TEST_F(WheelSpinTest, CgaSpinLastsItsFramesAndTicksAndPutsTheTableBack) {
   prepare(VIDEO_CGA);
   spin_and_check(0);
-  EXPECT_EQ(palette_shadow, kPaletteShadowInitial) << "no palette exchange in CGA";
+  EXPECT_EQ(graphics.palette_shadow, kPaletteShadowInitial) << "no palette exchange in CGA";
 }
 
 TEST_F(WheelSpinTest, EgaFramesComeInTheirCycleAndTheBallFollowsItsCourse) {

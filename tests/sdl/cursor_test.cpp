@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "hosts/sdl/cursor_overlay.h"
+#include "hosts/common/cursor_overlay.h"
 
 namespace baize {
 namespace {

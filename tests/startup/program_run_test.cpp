@@ -3,8 +3,8 @@
 // demonstration behind its own option.
 #include <gtest/gtest.h>
 
+#include "demo/demo_screen.h"
 #include "hosts/host_options.h"
-#include "startup/demo_screen.h"
 #include "startup/startup_fixture.h"
 
 namespace baize::test {

@@ -24,10 +24,10 @@ class RleTest : public ::testing::Test {
     machine_.attach_host(&host_);
     install_machine(&machine_);
     machine_.dos.map_drive(3, dir_);
-    saved_kind_ = video_kind;
+    saved_kind_ = graphics.video_kind;
   }
   void TearDown() override {
-    video_kind = saved_kind_;
+    graphics.video_kind = saved_kind_;
     install_machine(nullptr);
     fs::remove_all(dir_);
   }
@@ -40,7 +40,7 @@ class RleTest : public ::testing::Test {
   fs::path dir_;
   Machine machine_;
   SteppingHost host_;
-  int16_t saved_kind_ = VIDEO_EGA;
+  VideoKind saved_kind_ = VIDEO_EGA;
 };
 
 constexpr uint8_t kUntouched = 0xEE;
@@ -54,7 +54,7 @@ struct DecodeCase {
 };
 
 TEST_F(RleTest, DecodesRunsUpToTheBudgetAndSkipsEmptyPairs) {
-  video_kind = VIDEO_CGA;
+  graphics.video_kind = VIDEO_CGA;
   const std::vector<DecodeCase> cases = {
       {"two runs, budget 7", {5, 0x41, 2, 0x42}, 7, {0x41, 0x41, 0x41, 0x41, 0x41, 0x42, 0x42}, 7},
       {"budget 5 stops after the first pair",
@@ -88,7 +88,7 @@ TEST_F(RleTest, DecodesRunsUpToTheBudgetAndSkipsEmptyPairs) {
 }
 
 TEST_F(RleTest, ALongestRunIs127Bytes) {
-  video_kind = VIDEO_CGA;
+  graphics.video_kind = VIDEO_CGA;
   write("PIC", {0x7F, 0x5A});
   std::vector<uint8_t> dest(200, kUntouched);
   ASSERT_TRUE(load_rle_image("PIC", dest, 1000, 0));
@@ -101,8 +101,8 @@ TEST_F(RleTest, TheHeaderIsReadOnlyForTheEgaTableBudget) {
   for (int k = 0; k < 64; ++k) file[k] = static_cast<uint8_t>(k + 1);
   file.insert(file.end(), {0x7F, 0x07, 0x7F, 0x07});
   write("TABLE", file);
-  for (int16_t kind : {VIDEO_EGA, VIDEO_CGA}) {
-    video_kind = kind;
+  for (VideoKind kind : {VIDEO_EGA, VIDEO_CGA}) {
+    graphics.video_kind = kind;
     std::vector<uint8_t> dest(32072, kUntouched);
     const RleLoadResult r = load_rle_image_counted("TABLE", dest, 32004, 0);
     if (kind == VIDEO_EGA) {
@@ -123,14 +123,14 @@ TEST_F(RleTest, TheHeaderIsReadOnlyForTheEgaTableBudget) {
       EXPECT_EQ(dest[3], 4);
     }
   }
-  video_kind = VIDEO_EGA;
+  graphics.video_kind = VIDEO_EGA;
   std::vector<uint8_t> dest(100, kUntouched);
   load_rle_image("TABLE", dest, 30, 0);  // another budget: no header
   EXPECT_EQ(dest[0], 2);
 }
 
 TEST_F(RleTest, NeverWritesPastTheDestination) {
-  video_kind = VIDEO_EGA;
+  graphics.video_kind = VIDEO_EGA;
   std::vector<uint8_t> file(64, 9);
   for (int k = 0; k < 300; ++k) file.insert(file.end(), {0x7F, 0x33});
   write("BIG", file);
@@ -147,7 +147,7 @@ TEST_F(RleTest, NeverWritesPastTheDestination) {
 }
 
 TEST_F(RleTest, StartsAtTheOffsetAndReportsAMissingFile) {
-  video_kind = VIDEO_CGA;
+  graphics.video_kind = VIDEO_CGA;
   write("TWO", {9, 9, 9, 9, 2, 0x61, 1, 0x62});
   std::vector<uint8_t> dest(8, kUntouched);
   const RleLoadResult r = load_rle_image_counted("two", dest, 3, 4);  // names ignore case
@@ -161,7 +161,7 @@ TEST_F(RleTest, StartsAtTheOffsetAndReportsAMissingFile) {
 }
 
 TEST_F(RleTest, EncodingDecodesToExactlyTheInput) {
-  video_kind = VIDEO_CGA;
+  graphics.video_kind = VIDEO_CGA;
   std::mt19937 rng(7);
   std::vector<std::vector<uint8_t>> inputs = {{}, {1}, std::vector<uint8_t>(1000, 0xAB)};
   std::vector<uint8_t> mixed;
@@ -188,7 +188,7 @@ TEST_F(RleTest, EncodingDecodesToExactlyTheInput) {
 }
 
 TEST_F(RleTest, AStartThatCannotBeReachedIsAnError) {
-  video_kind = VIDEO_CGA;
+  graphics.video_kind = VIDEO_CGA;
   write("PIC", {3, 0x41});
   std::vector<uint8_t> dest(8, kUntouched);
   // A negative start: the seek fails, and nothing is decoded from byte 0 instead.

@@ -13,9 +13,38 @@ namespace baize::test {
 namespace {
 
 int g_signal = 0;
-void signal_at_table() {
-  table.bankroll = 777;
-  std::raise(g_signal);
+
+// Stands between the machine and the host the runner built: once the program waits at the
+// table it sets the bankroll as a turn would leave it and raises the signal, then hands every
+// pump on.
+class SignalAtTable : public Host {
+ public:
+  explicit SignalAtTable(Host& inner) : inner_(inner) {}
+  void pump(PumpReason reason) override {
+    polls_ = reason == PumpReason::kInputPoll && !machine().video.is_text() ? polls_ + 1 : 0;
+    if (!raised_ && polls_ >= kTablePolls) {
+      raised_ = true;
+      table.bankroll = 777;
+      std::raise(g_signal);
+    }
+    inner_.pump(reason);
+  }
+  uint64_t now_us() const override { return inner_.now_us(); }
+
+ private:
+  Host& inner_;
+  int polls_ = 0;
+  bool raised_ = false;
+};
+
+int table_with_signal(const std::vector<std::string>& args) {
+  Machine& m = machine();
+  Host* runner = m.host();
+  SignalAtTable watch(*runner);
+  m.attach_host(&watch);
+  const int status = table_main(args);
+  m.attach_host(runner);
+  return status;
 }
 
 // Runs the table headless on `dir` with a script that would keep it open for ten minutes
@@ -31,7 +60,7 @@ int run_long_table(const TempDir& dir) {
   const char* argv[] = {
       "baize-table",  "r",       "x",           "e",        "--headless",  "--script",
       script.c_str(), "--drive", drive.c_str(), "--events", events.c_str()};
-  return run_program(static_cast<int>(std::size(argv)), const_cast<char**>(argv), table_main,
+  return run_program(static_cast<int>(std::size(argv)), const_cast<char**>(argv), table_with_signal,
                      "test");
 }
 
@@ -41,10 +70,7 @@ TEST(Signals, AtTheTableTheBankrollIsSavedAndTheRunEnds) {
     TempDir dir;
     write_player_disk(dir.path(), 1, 1000);
     g_signal = sig;
-    table_loop_hooks = TableLoopHooks{};
-    table_loop_hooks.loop_start = signal_at_table;
     const int status = run_long_table(dir);
-    table_loop_hooks = TableLoopHooks{};
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(dir / "late.png"));
     EXPECT_EQ(read_bytes(dir / "SCORES"), scores_bytes(1, 777));
@@ -64,7 +90,6 @@ TEST(SignalsDeathTest, ASignalAfterTheSessionWasSavedLeavesItsStatus) {
     // after SCORES is written, while the process is on its way out.
     EXPECT_EXIT(
         {
-          table_loop_hooks.loop_start = signal_at_table;
           const int status = run_long_table(dir);
           std::raise(g_signal);
           std::_Exit(status == 0 && read_bytes(dir / "SCORES") == scores_bytes(1, 777) ? 0 : 1);

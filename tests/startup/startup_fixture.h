@@ -212,9 +212,16 @@ inline void write_data_set(const fs::path& dir) {
   write_bytes(dir / "DICEPART", dicepart_bytes());
 }
 
+// Set once the program has waited for the player at the table: it has looked for input
+// kTablePolls times in a row in a graphics mode. Only the table (and its boxes) wait like that:
+// a disk prompt waits for a key between its polls, and the rest of start-up does not poll.
+inline bool g_at_table = false;
+inline constexpr int kTablePolls = 8;
+
 // A host whose input follows a script. Each step waits for its condition (if any), then for
 // its delay in pumps, then acts. Machine time moves one millisecond per pump. When the script
 // is used up and the program still runs, the host asks it to quit, so no test waits for ever.
+// It notes when the program first waits at the table (g_at_table).
 class StartupHost : public Host {
  public:
   using Condition = std::function<bool(PumpReason)>;
@@ -225,6 +232,9 @@ class StartupHost : public Host {
   void pump(PumpReason reason) override {
     now_ += 1000;
     if (reason == PumpReason::kKeyWait) ++key_waits_;
+    polls_in_a_row_ =
+        reason == PumpReason::kInputPoll && !m_.video.is_text() ? polls_in_a_row_ + 1 : 0;
+    if (polls_in_a_row_ >= kTablePolls) g_at_table = true;
     if (++pumps_ > kPumpLimit) m_.request_quit();  // a step that never comes ends the run
     if (steps_.empty()) {
       if (++idle_ > kIdleLimit) m_.request_quit();
@@ -244,8 +254,7 @@ class StartupHost : public Host {
     steps_.push_back({nullptr, delay, std::move(a)});
     return *this;
   }
-  // The delay counts from when the condition first holds: the table loop's start lets go of
-  // keys pressed before it waits, so a key for the table comes a few pumps later.
+  // The delay counts from when the condition first holds.
   StartupHost& when(Condition c, Action a, int delay = 10) {
     steps_.push_back({std::move(c), delay, std::move(a)});
     return *this;
@@ -273,6 +282,7 @@ class StartupHost : public Host {
   uint64_t pumps_ = 0;
   int idle_ = 0;
   int key_waits_ = 0;
+  int polls_in_a_row_ = 0;
 };
 
 // A player's disk in `dir`: the data set, a SCORES with the level and bankroll, the menu's
@@ -282,12 +292,6 @@ inline void write_player_disk(const fs::path& dir, int16_t level, int32_t bankro
   write_data_set(dir);
   write_bytes(dir / "SCORES", scores_bytes(level, bankroll, scores_length));
   write_bytes(dir / "TITLE.EXE", {1});
-}
-
-// Set once the table loop has drawn the bankroll and waits for the player.
-inline bool g_at_table = false;
-inline void note_at_table() {
-  g_at_table = true;
 }
 
 // One run of the table program in this process on a fresh machine.
@@ -300,11 +304,8 @@ struct TableRun {
     install_machine(&machine);
     machine.attach_host(&host);
     g_at_table = false;
-    table_loop_hooks = TableLoopHooks{};
-    table_loop_hooks.loop_start = note_at_table;
   }
   ~TableRun() {
-    table_loop_hooks = TableLoopHooks{};
     machine.attach_host(nullptr);
     install_machine(nullptr);
   }

@@ -1,9 +1,11 @@
 // The table loop's frame, run in this process on the synthetic data set: the limits box, the
-// leave question by Ctrl+Q and by both buttons, the region order of select and cancel presses,
-// and the key table.
+// leave question by Ctrl+Q and by both buttons, the regions of select and cancel presses, and
+// the key table.
 #include <gtest/gtest.h>
 
+#include "craps/craps_game.h"
 #include "presentation/pointer.h"
+#include "roulette/roulette_game.h"
 #include "startup/startup_fixture.h"
 
 namespace baize::test {
@@ -110,82 +112,34 @@ TEST(TableLoop, BothButtonsAfterAClickAskAboutLeaving) {
   EXPECT_EQ(r.status, kExitOk);
 }
 
-int g_turn_button = 0, g_rack = 0, g_layout = 0, g_cancel = 0;
-void count_turn_button() {
-  ++g_turn_button;
-}
-void count_rack() {
-  ++g_rack;
-}
-void count_layout() {
-  ++g_layout;
-}
-void count_cancel() {
-  ++g_cancel;
-}
-
-struct PressCase {
-  const char* game;
-  int x, y;
-  uint16_t buttons;
-  int turn_button, rack, layout, cancel;
+struct RegionCase {
+  GameKind game;
+  int16_t x, y;
+  bool turn_button, rack, layout;
 };
 
-TEST(TableLoop, SelectAndCancelGoToTheRegionUnderThePointer) {
-  const PressCase cases[] = {
-      {"r", 40, 20, 1, 1, 0, 0, 0},   {"r", 190, 22, 1, 0, 1, 0, 0},
-      {"r", 100, 100, 1, 0, 0, 1, 0}, {"r", 310, 195, 1, 0, 0, 0, 0},
-      {"r", 2, 20, 1, 0, 0, 0, 0},  // edges are outside
-      {"r", 16, 100, 1, 0, 0, 0, 0},  {"r", 17, 45, 1, 0, 0, 1, 0},
-      {"r", 100, 100, 2, 0, 0, 0, 1}, {"r", 40, 20, 2, 0, 0, 0, 0},
-      {"q", 150, 150, 1, 1, 0, 0, 0},  // the roll button lies on the layout and wins
-      {"q", 250, 177, 1, 0, 1, 0, 0}, {"q", 100, 100, 1, 0, 0, 1, 0},
-      {"q", 100, 100, 2, 0, 0, 0, 1}, {"q", 250, 177, 2, 0, 0, 0, 0},
+// The regions are open: a point on an edge lies outside. The roll button lies on the craps
+// layout (the loop tries the button first).
+TEST(TableLoop, TheRegionsOfEachGameLieWhereTheTableShowsThem) {
+  const RegionCase cases[] = {
+      {GAME_ROULETTE, 40, 20, true, false, false},   {GAME_ROULETTE, 190, 22, false, true, false},
+      {GAME_ROULETTE, 100, 100, false, false, true}, {GAME_ROULETTE, 310, 195, false, false, false},
+      {GAME_ROULETTE, 2, 20, false, false, false},   {GAME_ROULETTE, 76, 41, false, false, false},
+      {GAME_ROULETTE, 16, 100, false, false, false}, {GAME_ROULETTE, 17, 45, false, false, true},
+      {GAME_ROULETTE, 295, 186, false, false, true}, {GAME_ROULETTE, 154, 22, false, false, false},
+      {GAME_ROULETTE, 233, 27, false, true, false},  {GAME_CRAPS, 150, 140, true, false, true},
+      {GAME_CRAPS, 150, 150, true, false, false},    {GAME_CRAPS, 129, 150, false, false, false},
+      {GAME_CRAPS, 250, 177, false, true, false},    {GAME_CRAPS, 250, 171, false, false, false},
+      {GAME_CRAPS, 100, 100, false, false, true},    {GAME_CRAPS, 300, 100, false, false, false},
+      {GAME_CRAPS, 16, 2, false, false, true},       {GAME_CRAPS, 100, 149, false, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.x) + "," + std::to_string(c.y) +
-                 " buttons " + std::to_string(c.buttons));
-    TempDir dir;
-    write_player_disk(dir.path(), 1, 1000);
-    TableRun r;
-    table_loop_hooks.select_turn_button = count_turn_button;
-    table_loop_hooks.select_chip_rack = count_rack;
-    table_loop_hooks.select_table = count_layout;
-    table_loop_hooks.cancel_table = count_cancel;
-    g_turn_button = g_rack = g_layout = g_cancel = 0;
-    r.machine.dos.map_drive(3, dir.path());
-    r.host.when(at_table, [&](Machine& m) { m.mouse.host_move(2 * c.x, c.y); });
-    r.host.then([&](Machine& m) { m.mouse.host_buttons(c.buttons); }, 5);
-    r.host.then([](Machine& m) { m.mouse.host_buttons(0); }, 20);
-    r.host.quit(20);
-    r.run({c.game, "x", "e"});
-    EXPECT_EQ(g_turn_button, c.turn_button);
-    EXPECT_EQ(g_rack, c.rack);
-    EXPECT_EQ(g_layout, c.layout);
-    EXPECT_EQ(g_cancel, c.cancel);
+    SCOPED_TRACE(std::to_string(c.game) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    const TablePositions p = (c.game == GAME_ROULETTE ? roulette_game() : craps_game()).positions;
+    EXPECT_EQ(p.turn_button.strictly_contains(c.x, c.y), c.turn_button);
+    EXPECT_EQ(p.chip_rack.strictly_contains(c.x, c.y), c.rack);
+    EXPECT_EQ(p.table_region.strictly_contains(c.x, c.y), c.layout);
   }
-}
-
-TEST(TableLoop, WithTheKeyboardOnlyAPressOnTheLayoutIsLetGoAtOnce) {
-  // The pointer starts at (160, 100), on the layout: each Enter is one select press.
-  TempDir dir;
-  write_player_disk(dir.path(), 1, 1000);
-  TableRun r;
-  table_loop_hooks.select_table = count_layout;
-  g_layout = 0;
-  r.machine.dos.map_drive(3, dir.path());
-  r.machine.mouse.set_installed(false);
-  r.host.when(at_table, [](Machine& m) { m.keyboard.push(kEnter); });
-  r.host.key(kEnter, 20);
-  r.host.key(kEnter, 20);
-  r.host.quit(20);
-  r.run({"r", "x", "e"});
-  EXPECT_EQ(g_layout, 3);
-}
-
-int g_bound = 0;
-void count_bound() {
-  ++g_bound;
 }
 
 TEST(TableKeys, EveryCommandKeyIsBoundAndBAnswersToItsCharacterAlone) {
@@ -212,24 +166,6 @@ TEST(TableKeys, EveryCommandKeyIsBoundAndBAnswersToItsCharacterAlone) {
   // Other keys, Ctrl+S with another scan code among them, are dropped.
   for (uint16_t key : {0x1F13 + 1, 0x1E61, 0x3B00, 0x1F00}) EXPECT_EQ(bound_to(key), nullptr);
   EXPECT_FALSE(act_on_table_key(0x3B00));
-}
-
-TEST(TableKeys, BindingAKeyAgainReplacesItsActionAndGivesBackTheOldOne) {
-  g_bound = 0;
-  const size_t count = table_key_bindings().size();
-  const LoopAction before = bind_table_key(0x0042, 0x00FF, count_bound);
-  EXPECT_EQ(before, repeat_chip_key);
-  EXPECT_EQ(table_key_bindings().size(), count);
-  EXPECT_TRUE(act_on_table_key(0x3042));
-  EXPECT_TRUE(act_on_table_key(0x7742));
-  EXPECT_EQ(g_bound, 2);
-  EXPECT_EQ(bind_table_key(0x0042, 0x00FF, before), count_bound);
-  // A new code is added at the end.
-  EXPECT_EQ(bind_table_key(0x0041, 0x00FF, count_bound), nullptr);
-  EXPECT_EQ(table_key_bindings().size(), count + 1);
-  EXPECT_TRUE(act_on_table_key(0x1E41));
-  EXPECT_EQ(g_bound, 3);
-  bind_table_key(0x0041, 0x00FF, nullptr);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline Screen screen() {
 // CGA two bits a pixel. The width field gives the bits of a row.
 inline int16_t image_pixel(std::span<const uint8_t> picture, int x, int y) {
   const int row = ((picture[0] | picture[1] << 8) + 7) / 8;
-  if (video_kind == VIDEO_EGA) {
+  if (graphics.video_kind == VIDEO_EGA) {
     int c = 0;
     for (int p = 0; p < 4; ++p)
       c |= ((picture[4 + (y * 4 + p) * row + x / 8] >> (7 - x % 8)) & 1) << p;

@@ -1,5 +1,6 @@
 #include <tuple>
 
+#include "startup/startup.h"
 #include "table/table_fixture.h"
 
 namespace baize::test {
@@ -28,8 +29,8 @@ TEST_F(ChipsTest, RackHitZonesAreThirteenPixelsWide) {
       if (c.game != game) continue;
       SCOPED_TRACE(c.x);
       table.chip_picture.fill(0);
-      pointer_x = c.x;
-      pointer_y = game == GAME_ROULETTE ? 20 : 176;
+      pointer.pointer_x = c.x;
+      pointer.pointer_y = game == GAME_ROULETTE ? 20 : 176;
       EXPECT_EQ(pick_rack_chip(), c.value);
       if (c.value != 0) {
         expect_same_chip(bytes(table.chip_picture), rack_picture(c.value == 1     ? 0
@@ -75,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(AllChips, LiftTest,
 
 TEST_F(ChipsTest, ColourTablePerGameAndVideoKind) {
   struct Case {
-    int16_t game, kind, colour, above, k;
+    GameKind game;
+    VideoKind kind;
+    int16_t colour, above, k;
   };
   const Case cases[] = {
       {GAME_ROULETTE, VIDEO_EGA, 1, 0, 1}, {GAME_ROULETTE, VIDEO_EGA, 10, 0, 2},
@@ -91,8 +94,8 @@ TEST_F(ChipsTest, ColourTablePerGameAndVideoKind) {
       {GAME_CRAPS, VIDEO_CGA, 2, 1, 4},    {GAME_CRAPS, VIDEO_CGA, 2, 2, 1},
   };
   for (const Case& c : cases) {
-    video_kind = c.kind;
-    table.game_kind = c.game;
+    graphics.video_kind = c.kind;
+    choose_table_game(c.game);
     EXPECT_EQ(chip_index_for_colour(c.colour, c.above), c.k)
         << "game " << c.game << " kind " << c.kind << " colour " << c.colour << " above "
         << c.above;
@@ -251,16 +254,16 @@ TEST_F(ChipsTest, CarriedChipStopsAtTheScreenEdges) {
     capture_rack_chip(2);
     m_.mouse.host_move(2 * 160, 100);
     m_.mouse.host_buttons(1);
-    pointer_x = 160;
-    pointer_y = 100;
+    pointer.pointer_x = 160;
+    pointer.pointer_y = 100;
     const Screen before = screen();
     host_.move(200, 120).move(c.x, c.y).buttons(0);
     carry_chip();
-    EXPECT_EQ(pointer_x, c.stop_x);
-    EXPECT_EQ(pointer_y, c.stop_y);
+    EXPECT_EQ(pointer.pointer_x, c.stop_x);
+    EXPECT_EQ(pointer.pointer_y, c.stop_y);
     EXPECT_EQ(differences(screen(), before), 0) << "the carried chip leaves no trace";
-    EXPECT_EQ(table.pointer_min_x, 0);
-    EXPECT_EQ(table.pointer_min_y, 0);
+    EXPECT_EQ(pointer.pointer_min_x, 0);
+    EXPECT_EQ(pointer.pointer_min_y, 0);
   }
 }
 
@@ -273,8 +276,8 @@ TEST_F(ChipsTest, CarriedChipIsDrawnUnderThePointerWhileHeld) {
   host_.move(100, 80).then([&seen](Machine&) { seen = get_pixel(100, 80); }, 6).buttons(0);
   carry_chip();
   EXPECT_EQ(seen, rack_colour(GAME_ROULETTE, VIDEO_EGA, 4));
-  EXPECT_EQ(pointer_x, 100);
-  EXPECT_EQ(pointer_y, 80);
+  EXPECT_EQ(pointer.pointer_x, 100);
+  EXPECT_EQ(pointer.pointer_y, 80);
 }
 
 TEST_F(ChipsTest, BankrollChangeShowsNineDigitsAndLogsTheChange) {
@@ -392,7 +395,7 @@ TEST_F(ChipsTest, NoStakeOrTotalPassesTheLargestSixteenBitValue) {
   EXPECT_TRUE(stake_fits(0, 32767));
   EXPECT_FALSE(stake_fits(1, 32767));
 
-  reset_table_state();
+  table = TableState{};
   table.selected_chip = 500;
   table.table_total = 32267;
   EXPECT_TRUE(placement_fits(100));

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "craps/craps_state.h"
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
+#include "startup/startup.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
 #include "table/chips.h"
@@ -61,26 +63,27 @@ class TableTest : public ::testing::Test {
   void TearDown() override {
     m_.events.close();
     if (!events_path_.empty()) std::filesystem::remove(events_path_);
-    glyph_buffer = {};
-    pointer_mask = {};
-    pointer_picture = {};
-    pointer_save = {};
-    mouse_present = 0;
+    font.glyph_buffer = {};
+    pointer.pointer_mask = {};
+    pointer.pointer_picture = {};
+    pointer.pointer_save = {};
+    pointer.mouse_present = 0;
     install_machine(nullptr);
   }
 
   // A fresh table of `game` in `kind`: busy background, rack, mask, font, clean_table.
   void start(int16_t game, int16_t kind) {
-    video_kind = kind;
+    graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    palette_shadow = kPaletteShadowInitial;
+    graphics.palette_shadow = kPaletteShadowInitial;
     m_.mouse.set_installed(true);
     detect_mouse();
-    reset_table_state();
-    table.game_kind = game;
-    pointer_x = 160;
-    pointer_y = 100;
-    button_state = 0;
+    table = TableState{};
+    craps = CrapsState{};
+    choose_table_game(static_cast<GameKind>(game));
+    pointer.pointer_x = 160;
+    pointer.pointer_y = 100;
+    pointer.button_state = 0;
     paint_background();
     paint_rack();
     const bool ega = kind == VIDEO_EGA;
@@ -117,9 +120,9 @@ class TableTest : public ::testing::Test {
     for (int16_t k = 0; k < 5; ++k) {
       int16_t x1, y1, x2, y2;
       rack_rect(table.game_kind, k, x1, y1, x2, y2);
-      set_color(rack_colour(table.game_kind, video_kind, k));
+      set_color(rack_colour(table.game_kind, graphics.video_kind, k));
       draw_rectangle(FILL, x1, y1, x2, y2);
-      if (video_kind == VIDEO_CGA && k == 4) {  // the 500 chip: colour 1 above its centre
+      if (graphics.video_kind == VIDEO_CGA && k == 4) {  // the 500 chip: colour 1 above its centre
         set_color(1);
         draw_rectangle(FILL, x1, static_cast<int16_t>(y1 + 4), x2, static_cast<int16_t>(y1 + 4));
       }
@@ -128,7 +131,7 @@ class TableTest : public ::testing::Test {
 
   // 67 glyphs, each a different pattern, so that any two texts drawn differ on the screen.
   void install_font() {
-    const bool ega = video_kind == VIDEO_EGA;
+    const bool ega = graphics.video_kind == VIDEO_EGA;
     const size_t g = ega ? 36 : 20;
     font_.assign(67 * g, 0);
     uint32_t v = 777u;
@@ -141,7 +144,7 @@ class TableTest : public ::testing::Test {
         glyph[b] = static_cast<uint8_t>(v >> 16);
       }
     }
-    glyph_buffer = font_;
+    font.glyph_buffer = font_;
     build_glyph_offsets(static_cast<int16_t>(g));
   }
 

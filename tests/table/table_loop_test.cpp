@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "craps/craps_payoff.h"
+#include "craps/craps_state.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/text.h"
 #include "roulette/layout.h"
 #include "roulette/payoff_info.h"
 #include "roulette/wheel_spin.h"
+#include "startup/startup.h"
 #include "startup/startup_fixture.h"
 #include "support/data_set.h"
 #include "table/bitmap_text.h"
@@ -438,6 +440,53 @@ TEST(TableLoopStacks, DraggingAStackMovesItOrTakesItOffTheTable) {
   }
 }
 
+// A press goes to the region under the pointer where it starts, whatever lies under the
+// pointer when it ends: with 5 on the table, the spin or roll button plays a turn, the rack
+// hands a chip to put down where the button comes up, the layout lifts the stack under the
+// pointer (dropped off the layout it leaves the table) and a cancel press there takes it back;
+// anywhere else, and a cancel press off the layout, change nothing.
+TEST(TableLoopRegions, EachPressActsByTheRegionWhereItStarts) {
+  struct Case {
+    const char* what;
+    const char* game;
+    Point press;
+    uint16_t buttons;
+    Point release;
+    size_t turns;
+    int16_t total;  // after the press; -1 where a turn has settled the table
+  };
+  const Point roulette_off{310, 195}, craps_off{5, 190};
+  const Case cases[] = {
+      {"spin button", "r", {40, 20}, 1, roulette_off, 1, -1},
+      {"rack", "r", rack_chip("r", 25), 1, kSecondDozen, 0, 30},
+      {"layout", "r", kFirstDozen, 1, roulette_off, 0, 0},
+      {"cancel on the layout", "r", kFirstDozen, 2, kFirstDozen, 0, 0},
+      {"cancel on the spin button", "r", {40, 20}, 2, {40, 20}, 0, 5},
+      {"cancel on the rack", "r", rack_chip("r", 25), 2, kSecondDozen, 0, 5},
+      {"outside every region", "r", roulette_off, 1, kSecondDozen, 0, 5},
+      {"roll button on the layout", "q", {150, 140}, 1, craps_off, 1, -1},
+      {"rack", "q", rack_chip("q", 25), 1, kCrapsField, 0, 30},
+      {"layout", "q", kCrapsField, 1, craps_off, 0, 0},
+      {"cancel on the layout", "q", kCrapsField, 2, kCrapsField, 0, 0},
+      {"cancel on the rack", "q", rack_chip("q", 25), 2, kCrapsField, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + c.what);
+    Game g(c.game, 1, 1000);
+    g.chip(5, c.game[0] == 'r' ? kFirstDozen : kCrapsField);
+    g.move(c.press).buttons(c.buttons).move(c.release).buttons(0).wait(400).settle();
+    int16_t total = -2;
+    g.then([&](Machine&) { total = table.table_total; });
+    g.leave();
+    g.play();
+    EXPECT_EQ(g.results().size(), c.turns);
+    if (c.total >= 0) {
+      EXPECT_EQ(total, c.total);
+    }
+    EXPECT_EQ(g.host().pending(), 0u);
+  }
+}
+
 TEST(TableLoopStacks, ACancelClickTakesAStackBackAndAnEmptySpotChangesNothing) {
   Game g("r", 1, 1000);
   std::vector<int> empty, staked, after_empty, after_stack, after_outside;
@@ -711,7 +760,7 @@ TEST(TableLoopResults, TheResultsScreenListsTheLastTurnsNewestFirst) {
     for (const auto& column : table.StakeGrid) {
       for (int16_t v : column) on_table += v;
     }
-    for (int k = 0; k < 12; ++k) on_table += table.come_stake[k] + table.dontcome_stake[k];
+    for (int k = 0; k < 12; ++k) on_table += craps.come_stake[k] + craps.dontcome_stake[k];
     EXPECT_EQ(total_after, on_table) << "the closing key does nothing at the table";
     EXPECT_EQ(table_loop_state.leave, 1);
   }
@@ -719,7 +768,7 @@ TEST(TableLoopResults, TheResultsScreenListsTheLastTurnsNewestFirst) {
 
 TEST(TableLoopResults, ResultLinesAndColourWords) {
   struct Case {
-    int16_t game;
+    GameKind game;
     int16_t index;
     int16_t code;
     const char* line;
@@ -732,18 +781,18 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
       {GAME_ROULETTE, 4, 37, "05  35", " Black"},   {GAME_ROULETTE, 5, 12, "06  10", " Black"},
       {GAME_CRAPS, 0, 3 * 256 + 5, "01  3  5", ""}, {GAME_CRAPS, 19, 6 * 256 + 6, "20  6  6", ""},
   };
-  const int16_t kept = table.game_kind;
+  const GameKind kept = table.game_kind;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    table.game_kind = c.game;
+    choose_table_game(c.game);
     EXPECT_EQ(result_line(c.index, c.code), c.line);
     EXPECT_STREQ(result_colour_word(c.code), c.colour);
   }
-  table.game_kind = kept;
+  choose_table_game(kept);
 }
 
 TEST(TableLoopTurns, EachTurnStoresItsResultNewestFirstAndDropsTheTwentyFirst) {
-  reset_table_state();
+  table = TableState{};
   for (int16_t n = 1; n <= 21; ++n) store_result(n);
   EXPECT_EQ(table.results[0], 21);
   EXPECT_EQ(table.results[19], 2);  // the first result has left the history
@@ -959,10 +1008,10 @@ TEST(TableLoopCraps, OddsOnAComePointThatSurvivesARollCountInTheBetLine) {
   g.chip(5, kCrapsCome).turn();
   const Point six_box{76, 44};  // the left number box of the 6
   g.chip(5, six_box).chip(5, six_box);
-  g.then([&](Machine&) { odds = table.come_odds[2]; });
+  g.then([&](Machine&) { odds = craps.come_odds[2]; });
   g.turn().then([&](Machine&) {
-    point = table.point;
-    come_stake = table.come_stake[2];
+    point = craps.point;
+    come_stake = craps.come_stake[2];
     total_after_third = table.table_total;
   });
   g.click({150, 190}).then([&](Machine&) {  // below the layout: the bet line comes back

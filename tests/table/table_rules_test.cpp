@@ -215,6 +215,18 @@ TEST(TableRules, TheSeedAtNoonIsTheTimeOfDayOfTheFirstTickFromNoon) {
   EXPECT_EQ(g.turns(), (std::vector<long>{1, 15, 32}));
 }
 
+// The dice draw from the same generator. 17:03:41.20 is 61,421,200 ms, seed 13,968. A roll
+// draws two tumbling pictures for each of its 104 die positions (35 and 17 frames on each of
+// the two EGA pages; a picture draw is r's low four bits, taken again above 9), then each die
+// (r mod 8, taken again at 6 or more, plus 1): 4 and 2, then 4 and 1.
+TEST(TableRules, TheDiceComeFromTheSeedOfTheTimeOfDay) {
+  TablePlay g("q", 1, 1000, true, {17, 3, 41, 20});
+  g.drag({234, 177}, {80, 145}).spin().spin();  // 5 on the pass line: 6 is the point, 5 no roll
+  g.play();
+  EXPECT_EQ(g.event_numbers("start", "seed"), std::vector<long>{13968});
+  EXPECT_EQ(g.turns(), (std::vector<long>{4 * 256 + 2, 4 * 256 + 1}));
+}
+
 // --- Spins ------------------------------------------------------------------------------------
 
 // At 10:14:00 the wheel gives 17, then 20. 25 on the corner 17-18-20-21, 5 on 1-18 and 5 on
@@ -365,6 +377,17 @@ TEST(TableRules, TheKeyboardPlayersSecondEnterEndsAPressThatCarriedNothing) {
     EXPECT_TRUE(box_after);
     EXPECT_EQ(total, 0);
   }
+}
+
+// A press on the layout ends at once: a key typed next is taken.
+TEST(TableRules, TheKeyboardPlayersPressOnTheLayoutEndsAtOnce) {
+  TablePlay g("r", 1, 1000, false);
+  bool box = false;
+  g.keyboard_to({156, 100}).key(kKeyEnter).key(kKeyCtrlL).wait(100).settle().then([&](Machine& m) {
+    box = screen_shows(m, " Maximum: $100 ");
+  });
+  g.play();
+  EXPECT_TRUE(box);
 }
 
 TEST(TableRules, TheKeyboardPlayersSpinStartsAtTheSecondEnter) {

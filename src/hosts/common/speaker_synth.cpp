@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "machine/timer.h"
+#include "machine/ports.h"
 
 namespace baize {
 
@@ -48,8 +48,8 @@ void SpeakerSynth::set_time_us(uint64_t t) {
 }
 
 double SpeakerSynth::half_period_samples(uint16_t divisor) const {
-  const double d = divisor == 0 ? 65536.0 : static_cast<double>(divisor);
-  const double hz = static_cast<double>(Timer::kPitHz) / d;
+  const double d = divisor == 0 ? double{pit::kFullCount} : static_cast<double>(divisor);
+  const double hz = double{pit::kClockHz} / d;
   return rate_ / (2.0 * hz);
 }
 

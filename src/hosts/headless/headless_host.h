@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "hosts/host_options.h"
+#include "hosts/common/run_host.h"
 
 namespace baize {
 

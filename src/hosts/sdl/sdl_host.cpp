@@ -11,7 +11,7 @@
 
 #include "hosts/common/png_writer.h"
 #include "hosts/common/wav_writer.h"
-#include "hosts/sdl/cursor_overlay.h"
+#include "hosts/common/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/common/picture_layout.h"
-#include "hosts/host_options.h"
+#include "hosts/common/run_host.h"
 #include "hosts/sdl/frame_scaler.h"
 #include "hosts/sdl/sdl_audio.h"
 

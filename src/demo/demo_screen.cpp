@@ -3,7 +3,7 @@
 // roulette wheel of lines and flood fills with a ball running round its track, a pair of dice,
 // and a chip that bounces over the felt, moved with captured pictures and a save-under. Any key
 // clicks and rolls the dice; Ctrl+Q leaves.
-#include "startup/demo_screen.h"
+#include "demo/demo_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +17,7 @@
 
 #include "machine/bios_font.h"
 #include "machine/machine.h"
+#include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
 
@@ -64,35 +65,46 @@ constexpr int kZoneLeft = 126, kZoneTop = 62, kZoneRight = 302, kZoneBottom = 15
 constexpr int kDieW = 23, kDieH = 19;
 constexpr int kDie1X = 150, kDie1Y = 76, kDie2X = 184, kDie2Y = 88;
 
-const Scheme* g_scheme = &kEgaScheme;
-TickHandler g_previous_hook = nullptr;
-uint16_t g_ticks = 0;    // written by the tick hook only
-bool g_resting = false;  // the picture holds still until the next key
-uint32_t g_dice_state = 1;
+// A picture moved over the table, with its mask and the screen under it.
+struct Sprite {
+  int w = 0, h = 0;
+  std::vector<uint8_t> picture, mask, under;
+  int x = 0, y = 0;
+  bool shown = false;
+};
+
+// Everything the screen changes while it runs; each run starts from a fresh record.
+struct DemoState {
+  const Scheme* scheme = &kEgaScheme;
+  TickHandler previous_hook = nullptr;
+  uint16_t ticks = 0;    // written by the tick hook only
+  bool resting = false;  // the picture holds still until the next key
+  uint32_t dice_state = 1;
+  Sprite chip, ball;
+  double ball_angle = 0;
+  int chip_dx = 3, chip_dy = 2;
+};
+DemoState demo;
 
 void demo_tick_hook() {
-  ++g_ticks;
-  if (!g_resting && video_kind == VIDEO_EGA && g_ticks % kBulbTicks == 0) {
+  ++demo.ticks;
+  if (!demo.resting && graphics.video_kind == VIDEO_EGA && demo.ticks % kBulbTicks == 0) {
     swap_palette_entries(kBulbA, kBulbB);
   }
-  if (g_previous_hook) g_previous_hook();
+  if (demo.previous_hook) demo.previous_hook();
 }
 
-// Puts the tick hook and the palette shadow back however the screen is left.
-struct HookGuard {
-  std::array<uint8_t, 16> shadow = palette_shadow;
-  HookGuard() {
-    g_previous_hook = machine().timer.user_vector();
-    machine().timer.set_user_vector(&demo_tick_hook);
-  }
-  ~HookGuard() {
-    machine().timer.set_user_vector(g_previous_hook);
-    g_previous_hook = nullptr;
-    palette_shadow = shadow;
-  }
-  HookGuard(const HookGuard&) = delete;
-  HookGuard& operator=(const HookGuard&) = delete;
-};
+// Puts the tick hook in place; the action returned puts it and the palette shadow back however
+// the screen is left.
+auto install_demo_hook() {
+  demo.previous_hook = machine().timer.user_vector();
+  machine().timer.set_user_vector(&demo_tick_hook);
+  return ScopeExit([shadow = graphics.palette_shadow] {
+    machine().timer.set_user_vector(demo.previous_hook);
+    demo.previous_hook = nullptr;
+    graphics.palette_shadow = shadow;
+  });
+}
 
 int16_t i16(int v) {
   return static_cast<int16_t>(v);
@@ -155,15 +167,6 @@ void ring(int16_t colour, double cx, double cy, double r, int n) {
 
 // ---- Pictures moved over the table ----
 
-struct Sprite {
-  int w = 0, h = 0;
-  std::vector<uint8_t> picture, mask, under;
-  int x = 0, y = 0;
-  bool shown = false;
-};
-
-Sprite g_chip, g_ball;
-
 // Captures a picture drawn at the top left of the screen by `draw`, and its mask: colour 0
 // where the picture is, the highest colour elsewhere, so that AND with the mask then OR with
 // the picture draws it over anything.
@@ -204,7 +207,7 @@ void hide_sprite(Sprite& s) {
 void draw_chip(int x, int y, int16_t face, int16_t marks) {
   const double cx = x + (kChipW - 1) / 2.0, cy = y + (kChipH - 1) / 2.0;
   const double rx = kChipW / 2.0 - 0.1, ry = kChipH / 2.0 - 0.1;
-  oval(g_scheme->title_shadow, cx, cy, rx, ry);
+  oval(demo.scheme->title_shadow, cx, cy, rx, ry);
   oval(face, cx, cy, rx - 1, ry - 1);
   for (int k = 0; k < 6; ++k) {
     const double a = angle_of(k + 0.5, 6);
@@ -219,13 +222,13 @@ void chip_shape(int x, int y) {
 }
 
 void make_sprites() {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   capture_sprite(
-      g_chip, kChipW, kChipH, [&] { draw_chip(0, 0, c.chip, c.chip_stripe); },
+      demo.chip, kChipW, kChipH, [&] { draw_chip(0, 0, c.chip, c.chip_stripe); },
       [&] { chip_shape(0, 0); });
   const double bx = (kBallW - 1) / 2.0, by = (kBallH - 1) / 2.0;
   capture_sprite(
-      g_ball, kBallW, kBallH,
+      demo.ball, kBallW, kBallH,
       [&] {
         oval(c.ball_shade, bx, by, 2.9, 2.4);
         oval(c.ball, bx - 0.5, by - 0.5, 2.0, 1.6);
@@ -236,7 +239,7 @@ void make_sprites() {
 // ---- The table ----
 
 void draw_bulbs(bool swapped) {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   int n = 0;
   auto bulb = [&](int x, int y) {
     const bool a = (n++ % 2 == 0) != swapped;
@@ -249,7 +252,7 @@ void draw_bulbs(bool swapped) {
 }
 
 void draw_table() {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   fill(c.rail, 0, 0, 319, 199);
   frame(c.rail_edge, 0, 0, 319, 199);
   frame(c.rail_edge, 9, 9, 310, 190);
@@ -259,20 +262,20 @@ void draw_table() {
 
 // The title in the character font, three times its size, with a shadow and a lit top edge.
 void draw_title(const char* text, int x0, int y0) {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   constexpr int kScale = 3;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 0; text[i]; ++i) {
-      const uint8_t* g = kBiosFont8x8[static_cast<uint8_t>(text[i])];
+      const auto ch = static_cast<uint8_t>(text[i]);
       for (int r = 0; r < 8; ++r) {
         for (int b = 0; b < 8; ++b) {
-          if (!(g[r] & (0x80 >> b))) continue;
+          if (!font_bit(ch, r, b)) continue;
           const int x = x0 + (i * 8 + b) * kScale, y = y0 + r * kScale;
           if (pass == 0) {
             fill(c.title_shadow, x + 2, y + 2, x + kScale + 1, y + kScale + 1);
           } else {
             fill(c.title, x, y, x + kScale - 1, y + kScale - 1);
-            const bool lit_above = r > 0 && (g[r - 1] & (0x80 >> b));
+            const bool lit_above = r > 0 && font_bit(ch, r - 1, b);
             if (!lit_above) fill(c.title_light, x, y, x + kScale - 1, y);
           }
         }
@@ -283,7 +286,7 @@ void draw_title(const char* text, int x0, int y0) {
 
 // A black sign with a gold edge around text cells (rows and columns 1-based).
 void draw_sign(int row1, int col1, int row2, int col2) {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   const int x1 = (col1 - 1) * 8 - 3, y1 = (row1 - 1) * 8 - 3;
   const int x2 = col2 * 8 + 2, y2 = row2 * 8 + 2;
   fill(0, x1, y1, x2, y2);
@@ -300,11 +303,11 @@ void text_at(int row, int col, int16_t colour, const char* s) {
 void fill_at(int16_t colour, double r, double a) {
   const Point p = round_point(kWheelX, kWheelY, r, a);
   set_color(colour);
-  flood_fill(p.x, p.y, g_scheme->gold);
+  flood_fill(p.x, p.y, demo.scheme->gold);
 }
 
 void draw_wheel() {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   // Outlines in gold: the edge of the bowl, the rim, the edge of the track, the inner edge of
   // the pockets and the walls between them; then each region is flood-filled inside its edges.
   ring(c.gold, kWheelX, kWheelY, kOuterR, 2 * kPockets);
@@ -344,7 +347,7 @@ void draw_wheel() {
 }
 
 void draw_die(int x, int y, int face) {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   const int r = x + kDieW - 1, b = y + kDieH - 1;
   fill(c.title_shadow, x + 2, y + 2, r + 2, b + 2);  // the shadow on the felt
   fill(c.die, x, y, r, b);
@@ -364,8 +367,8 @@ void draw_die(int x, int y, int face) {
 }
 
 int draw_face() {
-  g_dice_state = g_dice_state * 214013u + 2531011u;
-  return static_cast<int>((g_dice_state >> 16) % 6) + 1;
+  demo.dice_state = demo.dice_state * 214013u + 2531011u;
+  return static_cast<int>((demo.dice_state >> 16) % 6) + 1;
 }
 
 void roll_dice() {
@@ -386,7 +389,7 @@ void draw_stacks() {
                                       {252, 128, 3, 0, 14, 0, 3}};
   for (const Stack& s : kStacks) {
     for (int i = 0; i < s.count; ++i) {
-      const bool ega = video_kind == VIDEO_EGA;
+      const bool ega = graphics.video_kind == VIDEO_EGA;
       draw_chip(s.x, s.y - 3 * i, ega ? s.ega_face : s.cga_face, ega ? s.ega_marks : s.cga_marks);
     }
   }
@@ -396,7 +399,7 @@ void show_clock(int32_t seconds) {
   char s[16];
   std::snprintf(s, sizeof s, "%02d:%02d", static_cast<int>(seconds / 60 % 100),
                 static_cast<int>(seconds % 60));
-  text_at(21, 33, g_scheme->panel_hot, s);
+  text_at(21, 33, demo.scheme->panel_hot, s);
 }
 
 void show_key(uint16_t code) {
@@ -407,11 +410,11 @@ void show_key(uint16_t code) {
   } else {
     std::snprintf(s, sizeof s, "%04X     ", code);
   }
-  text_at(23, 14, g_scheme->panel_hot, s);
+  text_at(23, 14, demo.scheme->panel_hot, s);
 }
 
 void draw_screen() {
-  const Scheme& c = *g_scheme;
+  const Scheme& c = *demo.scheme;
   draw_table();
   draw_title("BAIZE", 102, 16);
   draw_sign(7, 11, 7, 30);
@@ -421,7 +424,7 @@ void draw_screen() {
   draw_stacks();
   draw_sign(21, 4, 23, 37);
   text_at(21, 4, c.panel_text,
-          video_kind == VIDEO_EGA ? "EGA 320x200, 16 colours" : "CGA 320x200, 4 colours");
+          graphics.video_kind == VIDEO_EGA ? "EGA 320x200, 16 colours" : "CGA 320x200, 4 colours");
   text_at(22, 4, c.panel_dim, "Any key: click+roll  Ctrl+Q: leave");
   text_at(23, 4, c.panel_text, "Last key:");
   text_at(23, 14, c.panel_dim, "----");
@@ -430,66 +433,64 @@ void draw_screen() {
 
 // ---- Animation, one step a tick ----
 
-double g_ball_angle = 0;
-int g_chip_dx = 3, g_chip_dy = 2;
-
 Point ball_place() {
-  const Point p = round_point(kWheelX, kWheelY, kBallOrbitR, g_ball_angle);
+  const Point p = round_point(kWheelX, kWheelY, kBallOrbitR, demo.ball_angle);
   return {i16(p.x - (kBallW - 1) / 2), i16(p.y - (kBallH - 1) / 2)};
 }
 
 void step_animation() {
-  hide_sprite(g_ball);
-  g_ball_angle -= 0.15;
-  if (g_ball_angle < -std::numbers::pi) g_ball_angle += 2 * std::numbers::pi;
+  hide_sprite(demo.ball);
+  demo.ball_angle -= 0.15;
+  if (demo.ball_angle < -std::numbers::pi) demo.ball_angle += 2 * std::numbers::pi;
   const Point b = ball_place();
-  show_sprite(g_ball, b.x, b.y);
+  show_sprite(demo.ball, b.x, b.y);
 
-  int x = g_chip.x + g_chip_dx, y = g_chip.y + g_chip_dy;
+  int x = demo.chip.x + demo.chip_dx, y = demo.chip.y + demo.chip_dy;
   if (x < kZoneLeft || x + kChipW - 1 > kZoneRight) {
-    g_chip_dx = -g_chip_dx;
-    x = g_chip.x + g_chip_dx;
+    demo.chip_dx = -demo.chip_dx;
+    x = demo.chip.x + demo.chip_dx;
   }
   if (y < kZoneTop || y + kChipH - 1 > kZoneBottom) {
-    g_chip_dy = -g_chip_dy;
-    y = g_chip.y + g_chip_dy;
+    demo.chip_dy = -demo.chip_dy;
+    y = demo.chip.y + demo.chip_dy;
   }
-  hide_sprite(g_chip);
-  show_sprite(g_chip, x, y);
+  hide_sprite(demo.chip);
+  show_sprite(demo.chip, x, y);
 }
 
 }  // namespace
 
 int demo_screen_main(const std::vector<std::string>& args) {
+  demo = DemoState{};
   const bool cga = args.size() >= 3 && !args[2].empty() && (args[2][0] == 'c' || args[2][0] == 'C');
-  video_kind = cga ? VIDEO_CGA : VIDEO_EGA;
-  g_scheme = cga ? &kCgaScheme : &kEgaScheme;
+  graphics.video_kind = cga ? VIDEO_CGA : VIDEO_EGA;
+  demo.scheme = cga ? &kCgaScheme : &kEgaScheme;
   set_video_mode(cga ? 4 : 0x0D);
   if (!cga) remap_all_palette(kDemoPalette);
 
   start_elapsed_clock();
   {
     const DosTime t = machine().dos.time_of_day();
-    g_dice_state =
+    demo.dice_state =
         static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths);
   }
   make_sprites();
   draw_screen();
-  g_ball_angle = -std::numbers::pi / 2;
-  g_chip_dx = 3;
-  g_chip_dy = 2;
+  demo.ball_angle = -std::numbers::pi / 2;
+  demo.chip_dx = 3;
+  demo.chip_dy = 2;
   const Point b = ball_place();
-  show_sprite(g_ball, b.x, b.y);
-  show_sprite(g_chip, 140, 124);
+  show_sprite(demo.ball, b.x, b.y);
+  show_sprite(demo.chip, 140, 124);
 
   bool leave = false;
   {
-    HookGuard guard;
-    uint16_t seen = g_ticks;
+    const auto hook = install_demo_hook();
+    uint16_t seen = demo.ticks;
     bool bulbs_swapped = false;
     int32_t shown_seconds = 0;
     int32_t last_key_seconds = 0;
-    g_resting = false;
+    demo.resting = false;
     Machine& m = machine();
     while (!m.quit_requested()) {
       m.sync(PumpReason::kInputPoll);
@@ -502,24 +503,24 @@ int demo_screen_main(const std::vector<std::string>& args) {
           break;
         }
         last_key_seconds = seconds;
-        g_resting = false;
+        demo.resting = false;
         show_key(code);
-        hide_sprite(g_chip);
+        hide_sprite(demo.chip);
         roll_dice();
-        show_sprite(g_chip, g_chip.x, g_chip.y);
+        show_sprite(demo.chip, demo.chip.x, demo.chip.y);
         beep();
       }
       if (leave) break;
-      if (seconds - last_key_seconds >= kRestAfterSeconds) g_resting = true;
+      if (seconds - last_key_seconds >= kRestAfterSeconds) demo.resting = true;
 
       // One step for each tick since the last pass, a few at most after a long pause.
-      const uint16_t now = g_ticks;
+      const uint16_t now = demo.ticks;
       int steps = static_cast<uint16_t>(now - seen);
       seen = now;
-      if (g_resting) continue;
+      if (demo.resting) continue;
       if (steps > 3) steps = 3;
       for (int i = 0; i < steps; ++i) step_animation();
-      if (video_kind == VIDEO_CGA && (now / kBulbTicks % 2 == 1) != bulbs_swapped) {
+      if (graphics.video_kind == VIDEO_CGA && (now / kBulbTicks % 2 == 1) != bulbs_swapped) {
         bulbs_swapped = !bulbs_swapped;
         draw_bulbs(bulbs_swapped);
       }

@@ -1,4 +1,4 @@
-#include "hosts/sdl/cursor_overlay.h"
+#include "hosts/common/cursor_overlay.h"
 
 namespace baize {
 

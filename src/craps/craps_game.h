@@ -1,0 +1,10 @@
+// Craps as the table plays it: its places on the screen and its parts of a turn.
+#pragma once
+
+#include "table/table_game.h"
+
+namespace baize {
+
+const TableGame& craps_game();
+
+}  // namespace baize

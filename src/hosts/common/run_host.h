@@ -1,0 +1,46 @@
+// What a host is told by the host options, and the host a program runs under: what both hosts
+// share with the runner that chooses between them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace baize {
+
+struct HostOptions {
+  bool headless = false;
+  std::string script;  // headless input script
+  std::string shot;    // PNG of the visible screen at the end of the run
+  std::string wav;     // speaker output
+  std::string events;  // JSON lines
+  std::optional<DosTime> time_of_day;
+  bool no_mouse = false;
+  std::vector<std::pair<int, std::string>> drives;  // drive number, directory
+  std::optional<int> start_drive;                   // 1 = A:, 2 = B:, 3 = C:
+  int scale = 0;                                    // 0: choose from the desktop size
+  bool fullscreen = false;
+  bool no_aspect = false;
+  bool mute = false;
+  bool demo = false;                    // run the program's demonstration instead
+  std::vector<std::string> positional;  // the program's own arguments, in order
+
+  // The host options a program started by this one is given: those that concern the machine
+  // or the window (not this run's own outputs --script, --shot, --wav and --events, nor --demo),
+  // each as often as it counts, in the order of the help.
+  std::vector<std::string> for_child() const;
+};
+
+// A host that a program runs under.
+class RunHost : public Host {
+ public:
+  // Opens the window or reads the script; false with a message when that is impossible.
+  virtual bool start(std::string& error) = 0;
+  // After the program returned: writes the screenshot and the sound file the options asked for.
+  virtual bool finish(std::string& error) = 0;
+};
+
+}  // namespace baize

@@ -1,0 +1,424 @@
+// The page's side of the web host: the canvas, the page's clock, keys and mouse, Web Audio,
+// drive C: in IndexedDB, one table per site, and the SCORES download and upload. The program
+// (baize-web.js) calls in through the functions of Module.baizeHost.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('screen');
+  const statusLine = document.getElementById('status');
+  const notice = document.getElementById('notice');
+  const params = new URLSearchParams(location.search);
+
+  // Input records for the host: kind, three values, and the time the page saw the event.
+  const Kind = {
+    keyDown: 1, keyUp: 2, move: 3, buttonDown: 4, buttonUp: 5, focusLost: 6, quit: 7,
+    saveNow: 8, resized: 9, audioStarted: 10, pointerLeft: 11,
+  };
+
+  // KeyboardEvent.code to the set-1 scan code of the key in that place (0x100: a grey key).
+  const scanCodes = {
+    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
+    Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0a, Digit0: 0x0b, Minus: 0x0c,
+    Equal: 0x0d, Backspace: 0x0e, Tab: 0x0f, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
+    KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1a,
+    BracketRight: 0x1b, Enter: 0x1c, ControlLeft: 0x1d, KeyA: 0x1e, KeyS: 0x1f, KeyD: 0x20,
+    KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
+    Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2a, Backslash: 0x2b, IntlBackslash: 0x2b,
+    KeyZ: 0x2c, KeyX: 0x2d, KeyC: 0x2e, KeyV: 0x2f, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32,
+    Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37,
+    AltLeft: 0x38, Space: 0x39, CapsLock: 0x3a, F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e,
+    F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45,
+    ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4a,
+    Numpad4: 0x4b, Numpad5: 0x4c, Numpad6: 0x4d, NumpadAdd: 0x4e, Numpad1: 0x4f, Numpad2: 0x50,
+    Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, F11: 0x57,
+    ControlRight: 0x11d, AltRight: 0x138, NumpadEnter: 0x11c, NumpadDivide: 0x135,
+    ArrowUp: 0x148, ArrowDown: 0x150, ArrowLeft: 0x14b, ArrowRight: 0x14d, Home: 0x147,
+    End: 0x14f, PageUp: 0x149, PageDown: 0x151, Insert: 0x152, Delete: 0x153,
+  };
+
+  const stats = {
+    loadedMs: 0, presents: [], frames: 0, latencies: [], handlerLatencies: [], chunks: 0, lateChunks: 0,
+    syncs: 0, ended: null, wakes: 0,
+  };
+
+  const host = {
+    canvas, events: [], stats, waking: null, timer: 0, hiddenSince: 0, hiddenTotal: 0,
+    audioCtx: null, audioBase: null, syncing: false, syncAgain: false,
+  };
+  window.baizeStats = stats;
+
+  // --- Time: the page's clock, stopped while the page is hidden --------------------------------
+  host.nowMs = function () {
+    if (!stats.programStartMs) stats.programStartMs = performance.now();
+    const t = host.hiddenSince ? host.hiddenSince : performance.now();
+    return t - host.hiddenTotal;
+  };
+
+  // --- Waiting: the program sleeps until an input record, its timeout or (for a zero
+  // timeout) the page's next turn. A message channel gives that turn without the delay
+  // browsers add to nested zero timeouts.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => wake();
+  function wake() {
+    const w = host.waking;
+    if (!w) return;
+    host.waking = null;
+    stats.wakes++;
+    if (host.timer) clearTimeout(host.timer);
+    host.timer = 0;
+    w();
+  }
+  host.wait = function (timeoutMs, wakeUp) {
+    host.waking = wakeUp;
+    idleAudio();
+    if (host.events.length || timeoutMs <= 0) {
+      channel.port2.postMessage(0);
+    } else if (!host.hiddenSince) {
+      host.timer = setTimeout(wake, timeoutMs);
+    }  // hidden: only an input record or the page coming back wakes it
+  };
+  // `at`: when the event happened (its timeStamp), for the input-to-program figure.
+  function push(kind, a, b, c, at) {
+    const now = performance.now();
+    host.events.push([kind, a | 0, b | 0, c | 0, at === undefined ? now : at, now]);
+    if (host.waking) wake();
+  }
+  host.noteTaken = function (e) {
+    if (e[0] <= Kind.buttonUp) {
+      // From the event's time stamp, and from the moment the page's handler saw it.
+      const now = performance.now();
+      stats.latencies.push(now - e[4]);
+      stats.handlerLatencies.push(now - e[5]);
+      if (stats.latencies.length > 1000) stats.latencies.shift();
+      if (stats.handlerLatencies.length > 1000) stats.handlerLatencies.shift();
+    }
+  };
+
+  // --- Video -------------------------------------------------------------------------------
+  const frame = document.createElement('canvas');
+  const inter = document.createElement('canvas');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  function fitCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      push(Kind.resized, w, h, 0);
+    }
+  }
+  new ResizeObserver(fitCanvas).observe(canvas);
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  host.present = function (pixels, w, h, dx, dy, dw, dh, iw, ih) {
+    host.layout = { dx, dy, dw, dh, w, h };
+    if (frame.width !== w || frame.height !== h) {
+      frame.width = w;
+      frame.height = h;
+    }
+    frame.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    if (iw === dw && ih === dh) {
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(frame, dx, dy, dw, dh);
+    } else {
+      // Nearest-neighbour to a whole multiple, then a smooth stretch of what remains.
+      if (inter.width !== iw || inter.height !== ih) {
+        inter.width = iw;
+        inter.height = ih;
+      }
+      const ictx = inter.getContext('2d');
+      ictx.imageSmoothingEnabled = false;
+      ictx.drawImage(frame, 0, 0, iw, ih);
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(inter, dx, dy, dw, dh);
+    }
+    stats.frames++;
+    // The first frames' times and a cheap digest of each, so a test can tell when the picture
+    // it finds at rest was first shown.
+    if (stats.presents.length < 300) {
+      let digest = 0;
+      for (let i = 0; i < pixels.length; i += 7) digest = (digest * 31 + pixels[i]) | 0;
+      stats.presents.push([performance.now(), digest]);
+    }
+  };
+  host.pointerHidden = function (hidden) {
+    canvas.classList.toggle('no-pointer', hidden);
+  };
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      document.documentElement.requestFullscreen().then(() => {
+        // In fullscreen a page may take the keys the browser keeps otherwise (Ctrl+W, ...).
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+      }).catch(() => {});
+    }
+    canvas.focus();
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+
+  // --- Input -------------------------------------------------------------------------------
+  function startAudio() {
+    if (host.audioCtx) {
+      if (host.audioCtx.state === 'suspended') host.audioCtx.resume();
+      return;
+    }
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    host.audioCtx = new AC();
+    push(Kind.audioStarted, 0, 0, 0);
+  }
+  // Keys typed into the page's own form are the form's.
+  const formKey = (e) => /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName || '');
+  window.addEventListener('keydown', (e) => {
+    if (formKey(e)) return;
+    startAudio();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    const scan = scanCodes[e.code];
+    if (scan === undefined) return;
+    e.preventDefault();  // the table's keys, Ctrl ones too, are the program's
+    const lock = scan === 0x3a || scan === 0x45 || scan === 0x46;
+    if (e.repeat && lock) return;
+    push(Kind.keyDown, scan, 0, 0, e.timeStamp);
+  });
+  window.addEventListener('keyup', (e) => {
+    if (formKey(e)) return;
+    const scan = scanCodes[e.code];
+    if (scan === undefined) return;
+    e.preventDefault();
+    push(Kind.keyUp, scan, 0, 0, e.timeStamp);
+  });
+  function position(e) {
+    const r = canvas.getBoundingClientRect();
+    const sx = canvas.width / Math.max(1, r.width), sy = canvas.height / Math.max(1, r.height);
+    return [Math.round((e.clientX - r.left) * sx * 16), Math.round((e.clientY - r.top) * sy * 16)];
+  }
+  const buttonBits = [1, 4, 2];  // left, middle, right
+  canvas.addEventListener('pointermove', (e) => {
+    const [x, y] = position(e);
+    push(Kind.move, x, y, 0, e.timeStamp);
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    startAudio();
+    canvas.focus();
+    canvas.setPointerCapture(e.pointerId);
+    const [x, y] = position(e);
+    if (e.button < 3) push(Kind.buttonDown, buttonBits[e.button], x, y, e.timeStamp);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    const [x, y] = position(e);
+    if (e.button < 3) push(Kind.buttonUp, buttonBits[e.button], x, y, e.timeStamp);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerleave', () => push(Kind.pointerLeft, 0, 0, 0));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  window.addEventListener('blur', () => push(Kind.focusLost, 0, 0, 0));
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      push(Kind.focusLost, 0, 0, 0);
+      if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
+      host.hiddenSince = performance.now();
+    } else if (host.hiddenSince) {
+      host.hiddenTotal += performance.now() - host.hiddenSince;
+      host.hiddenSince = 0;
+      host.audioBase = null;
+      if (host.waking) wake();
+    }
+  });
+  window.addEventListener('pagehide', () => {
+    if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
+  });
+
+  // --- Sound: chunks of the speaker a little behind machine time -----------------------------
+  const audioLeadS = 0.06;
+  // A running audio context costs the browser a little all the time: it is suspended after a
+  // while without sound and resumed by the next chunk.
+  function idleAudio() {
+    const ac = host.audioCtx;
+    if (ac && ac.state === 'running' && ac.currentTime > host.audioEnd + 2) ac.suspend();
+  }
+  host.audioEnd = 0;
+  host.audio = function (samples, startUs) {
+    const ac = host.audioCtx;
+    if (!ac || ac.state === 'closed') return;
+    if (ac.state === 'suspended') {
+      ac.resume();
+      host.audioBase = null;
+    }
+    stats.chunks++;
+    const buffer = ac.createBuffer(1, samples.length, 44100);
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+    const startS = startUs / 1e6;
+    let at = host.audioBase === null ? null : startS + host.audioBase;
+    if (at !== null && at < ac.currentTime) stats.lateChunks++;
+    if (at === null || at < ac.currentTime || at > ac.currentTime + 0.5) {
+      host.audioBase = ac.currentTime + audioLeadS - startS;
+      at = startS + host.audioBase;
+    }
+    const node = ac.createBufferSource();
+    node.buffer = buffer;
+    node.connect(ac.destination);
+    node.start(at);
+    host.audioEnd = at + buffer.duration;
+  };
+
+  // --- Storage: drive C: in IndexedDB ------------------------------------------------------
+  host.syncStorage = function () {
+    if (host.syncing) {
+      host.syncAgain = true;
+      return;
+    }
+    host.syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      host.syncing = false;
+      stats.syncs++;
+      if (err) statusLine.textContent = 'Your progress could not be saved in this browser: ' + err;
+      if (host.syncAgain) {
+        host.syncAgain = false;
+        host.syncStorage();
+      }
+    });
+  };
+  function readScores() {
+    try {
+      return Module.FS.readFile('/c/SCORES');
+    } catch (e) {
+      return null;
+    }
+  }
+  document.getElementById('download').addEventListener('click', () => {
+    const bytes = readScores();
+    if (!bytes) {
+      statusLine.textContent = 'There is no SCORES file yet: start a player first.';
+      return;
+    }
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = 'SCORES';
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  });
+  document.getElementById('upload').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes.length < 186) {
+      statusLine.textContent = file.name + ' is ' + bytes.length +
+        ' bytes long; a SCORES file has at least 186. Nothing was changed.';
+      return;
+    }
+    // The menu reads the file when it starts: the page starts again with it, and the program
+    // running now must not save over it on the way out.
+    host.replacingScores = true;
+    Module.FS.writeFile('/c/SCORES', bytes.subarray(0, 198));
+    Module.FS.syncfs(false, () => location.reload());
+  });
+
+  host.ended = function (status) {
+    stats.ended = status;
+    host.syncStorage();
+    showNotice((status === 0 ? 'Goodbye.' : 'Baize ended with status ' + status + '.') +
+               ' <button type="button" onclick="location.reload()">Play again</button>');
+  };
+  function showNotice(html) {
+    notice.innerHTML = html;
+    notice.hidden = false;
+  }
+
+  // --- Starting ----------------------------------------------------------------------------
+  window.Module = {
+    baizeHost: host,
+    noInitialRun: true,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    onRuntimeInitialized: () => {
+      stats.loadedMs = performance.now();
+      holdDriveThen(start);
+    },
+  };
+
+  // One page of this site plays at a time, as one table per disk.
+  function holdDriveThen(go) {
+    const refuse = () => {
+      statusLine.textContent = 'Baize is already open in another tab of this site.';
+      showNotice('Baize is already open in another tab or window of this site, on the same ' +
+                 'player disk. Close it there, then <button type="button" ' +
+                 'onclick="location.reload()">try again</button>.');
+    };
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('baize-drive-c', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          refuse();
+          return undefined;
+        }
+        go();
+        return new Promise(() => {});  // held for as long as the page lives
+      });
+      return;
+    }
+    // Without Web Locks: ask the other pages on a broadcast channel whether one plays.
+    const bc = new BroadcastChannel('baize-drive-c');
+    let taken = false;
+    bc.onmessage = (m) => {
+      if (m.data === 'who') bc.postMessage('me');
+      if (m.data === 'me') taken = true;
+    };
+    bc.postMessage('who');
+    setTimeout(() => (taken ? refuse() : go()), 200);
+  }
+
+  function start() {
+    const FS = Module.FS;
+    FS.mkdir('/c');
+    FS.mount(Module.IDBFS, {}, '/c');
+    FS.syncfs(true, (err) => {
+      if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
+                                        'your bankroll will not be kept.';
+      // The data files are the page's own: refreshed at every start, never the player's SCORES.
+      for (const name of FS.readdir('/dataset')) {
+        if (name === '.' || name === '..') continue;
+        FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name));
+      }
+      FS.writeFile('/c/TITLE.EXE', '#!\n');
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+      Module.baizeStart();
+    });
+  }
+
+  // The title menu, which runs the table in the same program.
+  Module.baizeStart = function () {
+    statusLine.textContent = 'Alt+Enter: fullscreen. At the table, Ctrl+Q or both mouse ' +
+                             'buttons leave.';
+    canvas.focus();
+    const options = ['--drive', 'C=/c'];
+    // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.
+    if (params.get('time')) options.push('--time-of-day', params.get('time'));
+    // ?events=1: the game's events in /events.jsonl of the page's memory (for tests).
+    if (params.get('events')) options.push('--events', '/events.jsonl');
+    Module.callMain(options);
+  };
+  // The picture the program shows, before scaling and without the cursor.
+  window.baizeFrame = function () {
+    if (!Module.calledRun) return null;
+    const dims = Module._malloc(8);
+    const ptr = Module._baize_web_frame(dims, dims + 4);
+    const w = Module.HEAP32[dims >> 2], h = Module.HEAP32[(dims >> 2) + 1];
+    Module._free(dims);
+    if (!ptr) return null;
+    return { w, h, data: new Uint8Array(Module.HEAPU8.buffer, ptr, w * h * 4).slice() };
+  };
+})();
+

@@ -1,0 +1,82 @@
+# The web build, included by the top-level CMakeLists.txt when the compiler is Emscripten's
+# (preset "web"). Two programs come out of it:
+#   bin/baize-table.js  the table program for node: headless only, the host's files, no Asyncify;
+#                       it must give the same events, WAV and SCORES as the native program.
+#   bin/baize-web.*     the page: the title menu and the table in the browser, drive C: kept in
+#                       the browser's IndexedDB, the data set preloaded.
+# The data set is drawn by the native build (BAIZE_WEB_DATASET, by default the release build's).
+
+set(BAIZE_EXCLUDED_SOURCES ${CMAKE_SOURCE_DIR}/src/hosts/common/png_writer.cpp)
+add_library(baize_web_png STATIC ${CMAKE_SOURCE_DIR}/src/hosts/web/png/stored_png_writer.cpp)
+target_include_directories(baize_web_png PUBLIC ${CMAKE_SOURCE_DIR}/src)
+set(BAIZE_PNG_LIB baize_web_png)
+set(BAIZE_WINDOW_HOST baize_web)
+
+# The orderly quit unwinds with an exception.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(BAIZE_WEB_DATASET "${CMAKE_SOURCE_DIR}/build-release/dataset" CACHE PATH
+    "The data set drawn by the native build, preloaded into the page")
+set(BAIZE_WEB_ASYNCIFY_NARROW ON CACHE BOOL
+    "Leave out of Asyncify's instrumentation the library code that never reaches the host's pump")
+
+# Small rather than fast: the game needs little of the processor.
+add_compile_options(-Oz)
+add_link_options(-Oz)
+
+function(baize_web_programs)
+  set(page_dir ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
+  # The menu as a program of its own would start the table as a process: not on the web.
+  if(TARGET baize)
+    set_target_properties(baize PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+
+  target_link_options(baize-table PRIVATE
+                      "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js"
+                      -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                      -sENVIRONMENT=node)
+
+  if(NOT EXISTS ${BAIZE_WEB_DATASET}/ROULETTE.EGC)
+    message(FATAL_ERROR "No data set in ${BAIZE_WEB_DATASET}: build the native release first "
+                        "(cmake --preset release && cmake --build --preset release), or set "
+                        "BAIZE_WEB_DATASET to a directory the native baize-dataset wrote")
+  endif()
+  set(files ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC
+            TEXTPART DICEPART)
+  set(preload "")
+  set(deps "")
+  foreach(f ${files})
+    list(APPEND preload "SHELL:--preload-file ${BAIZE_WEB_DATASET}/${f}@/dataset/${f}")
+    list(APPEND deps ${BAIZE_WEB_DATASET}/${f})
+  endforeach()
+
+  file(GLOB page_main CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/hosts/web/page/*.cpp)
+  add_executable(baize-web ${page_main})
+  target_link_libraries(baize-web PRIVATE baize_menu baize_hosts)
+  set(async -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['baize_web_wait']" -sASYNCIFY_STACK_SIZE=65536)
+  if(BAIZE_WEB_ASYNCIFY_NARROW)
+    # Every function that makes an indirect call (or a call inside a try) could reach the pump
+    # as far as Asyncify can tell; the streams, locales, strings, file system and the picture
+    # and sound renderers never do, and are left as they are.
+    list(APPEND async "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt")
+  endif()
+  target_link_options(baize-web PRIVATE ${async} ${preload} -lidbfs.js -sENVIRONMENT=web
+                      -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sEXIT_RUNTIME=0
+                      -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
+                      "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall']"
+                      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_frame']"
+                      "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js")
+  set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS ${deps}
+               ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js
+               ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt)
+  # The page around the program.
+  set(page_out "")
+  foreach(f index.html baize-page.js baize-page.css)
+    add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${f} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      DEPENDS ${page_dir}/${f})
+    list(APPEND page_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f})
+  endforeach()
+  add_custom_target(baize-web-page ALL DEPENDS ${page_out})
+endfunction()

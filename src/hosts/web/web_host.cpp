@@ -1,0 +1,460 @@
+#include "hosts/web/web_host.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hosts/common/picture_layout.h"
+#include "hosts/common/speaker_synth.h"
+#include "hosts/common/wav_writer.h"
+#include "hosts/common/cursor_overlay.h"
+#include "hosts/web/web_imports.h"
+
+namespace baize {
+
+namespace {
+
+// The page's input records: kind, then up to three values.
+enum EventKind : int32_t {
+  kKeyDown = 1,      // set-1 scan code (grey keys with 0x100)
+  kKeyUp = 2,        // the same
+  kPointerMove = 3,  // canvas position in device pixels, times 16
+  kButtonDown = 4,   // button bit (1 left, 2 right, 4 middle), then the position as above
+  kButtonUp = 5,
+  kFocusLost = 6,      // every held key and button is let go
+  kQuit = 7,           // the page asks the program to leave
+  kSaveNow = 8,        // the page is hidden or closed: write the player's file now
+  kResized = 9,        // the canvas changed size
+  kAudioStarted = 10,  // Web Audio runs (after the first gesture)
+  kPointerLeft = 11,   // the pointer left the canvas
+};
+
+constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
+// A pump that follows the previous one this closely with nothing new means the program only
+// waits: the host sleeps until the next input, tick or frame.
+constexpr uint64_t kSpinGapUs = 5000;
+// A busy program still gives the page this often a chance to handle its events and draw.
+constexpr uint64_t kYieldIntervalUs = 8000;
+// After the program hides its cursor, the system pointer stays hidden this long (the program
+// hides and shows it around every drawing).
+constexpr uint64_t kCursorLingerUs = 400000;
+// Sound is rendered in chunks of this many samples once machine time has passed them.
+constexpr int kAudioRate = 44100;
+constexpr int kAudioChunk = 1024;
+// How long after the last change the speaker is still being rendered (the tail of the
+// high-pass filter, a tone left on).
+constexpr uint64_t kAudioTailUs = 300000;
+// How often the host looks whether the player's file (on drive C:, which the page keeps in its
+// storage) was written.
+constexpr uint64_t kScoresCheckUs = 20000;
+
+Machine* g_running = nullptr;  // the machine of the page's program, while it runs
+
+class WebHost : public RunHost {
+ public:
+  // Machine time starts with the host.
+  WebHost(Machine& m, const HostOptions& o) : m_(m), options_(o), t0_ms_(baize_web_now_ms()) {}
+  ~WebHost() override {
+    if (g_running == &m_) g_running = nullptr;
+  }
+
+  bool start(std::string& error) override {
+    if (!baize_web_page()) {
+      error = "this build shows its picture only in a web page; under node run it with --headless";
+      return false;
+    }
+    g_running = &m_;
+    seen_position_sets_ = m_.mouse.position_sets();
+    scores_stamp_ = scores_stamp();
+    refresh_layout();
+    present();
+    return true;
+  }
+
+  bool finish(std::string& error) override {
+    (void)m_.speaker.take_changes();
+    check_scores(true);
+    present();
+    if (!options_.wav.empty() &&
+        !write_speaker_wav(options_.wav, m_.speaker.recorded(), now_us(), kAudioRate, error)) {
+      return false;
+    }
+    return true;
+  }
+
+  uint64_t now_us() const override {
+    const double ms = baize_web_now_ms() - t0_ms_;
+    const uint64_t us = ms > 0 ? static_cast<uint64_t>(ms * 1000.0) : 0;
+    last_now_ = std::max(last_now_, us);
+    return last_now_;
+  }
+
+  void pump(PumpReason) override {
+    const uint64_t now = now_us();
+    follow_program_pointer();
+    if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
+      buttons_ &= static_cast<uint16_t>(~deferred_release_);
+      deferred_release_ = 0;
+      m_.mouse.host_buttons(buttons_);
+    }
+    const bool news = take_events();
+    feed_audio(now);
+    if (save_asked_ && !m_.save_pending()) {
+      save_asked_ = false;
+      check_scores(true);
+    } else if (now - last_scores_check_us_ >= kScoresCheckUs) {
+      check_scores(false);
+    }
+
+    const Shown s = observe();
+    const bool changed = !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_;
+    prev_pump_ = s;
+    prev_pump_ticks_ = m_.timer.ticks();
+    if (!(s == presented_)) dirty_ = true;
+    maybe_present(now);
+    update_pointer(now);
+    if (m_.save_pending()) {
+      // A save waits for the turn being settled, and the page (hidden, its clock stopped) may
+      // be closing: the program runs on without sleeping until the save is made.
+      yield(0);
+    } else if (!news && !changed && last_pump_end_us_ != 0 &&
+               now - last_pump_end_us_ < kSpinGapUs) {
+      wait_for_something(now);
+    } else if (now - last_yield_us_ >= kYieldIntervalUs) {
+      yield(0);
+    }
+    last_pump_end_us_ = now_us();
+  }
+
+ private:
+  struct Shown {
+    uint64_t generation = 0;
+    int mode = -1;
+    bool cursor = false;
+    int cursor_x = 0, cursor_y = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
+  Shown observe() const {
+    Shown s;
+    s.generation = m_.video.generation();
+    s.mode = m_.video.mode();
+    s.cursor = m_.mouse.cursor_shown() && !m_.video.is_text();
+    if (s.cursor) {
+      s.cursor_x = m_.mouse.x() / 2;
+      s.cursor_y = m_.mouse.y();
+    }
+    return s;
+  }
+
+  void yield(double timeout_ms) {
+    baize_web_wait(timeout_ms);
+    last_yield_us_ = now_us();
+  }
+
+  void refresh_layout() {
+    layout_ = layout_picture(std::max(1, baize_web_canvas_width()),
+                             std::max(1, baize_web_canvas_height()), m_.video.frame_width(),
+                             m_.video.frame_height(), !options_.no_aspect);
+  }
+
+  void present() {
+    refresh_layout();
+    const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
+    if (converted_generation_ != m_.video.generation() || converted_w_ != fw) {
+      converted_.resize(static_cast<size_t>(fw) * fh);
+      m_.video.render(converted_.data(), fw);
+      converted_generation_ = m_.video.generation();
+      converted_w_ = fw;
+    }
+    frame_ = converted_;
+    draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
+    rgba_.resize(frame_.size() * 4);
+    for (size_t i = 0; i < frame_.size(); ++i) {
+      const uint32_t p = frame_[i];
+      rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
+      rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+      rgba_[4 * i + 2] = static_cast<uint8_t>(p);
+      rgba_[4 * i + 3] = 255;
+    }
+    baize_web_present(rgba_.data(), fw, fh, layout_.dest.x, layout_.dest.y, layout_.dest.w,
+                      layout_.dest.h, layout_.inter_w, layout_.inter_h);
+    presented_ = observe();
+    dirty_ = false;
+    last_present_us_ = now_us();
+  }
+
+  void maybe_present(uint64_t now) {
+    if (dirty_ && now - last_present_us_ >= kFrameIntervalUs) present();
+  }
+
+  void move_pointer(int32_t x16, int32_t y16) {
+    int px = 0, py = 0;
+    output_to_screen(layout_.dest, x16 / 16.0, y16 / 16.0, px, py);
+    // After the program placed the pointer, the page's pointer (which a page cannot move)
+    // drives it from the placed position by its own motion.
+    if (have_anchor_) {
+      px = std::clamp(anchor_x_ + (px - real_x_), 0, Video::kWidth - 1);
+      py = std::clamp(anchor_y_ + (py - real_y_), 0, Video::kHeight - 1);
+    } else {
+      real_x_ = px;
+      real_y_ = py;
+    }
+    m_.mouse.host_move(px * 2, py);
+  }
+
+  void follow_program_pointer() {
+    const uint64_t sets = m_.mouse.position_sets();
+    if (sets == seen_position_sets_) return;
+    seen_position_sets_ = sets;
+    // The drawn arrow goes where the program put it; the page's pointer moves it on from there.
+    have_anchor_ = true;
+    anchor_x_ = m_.mouse.x() / 2;
+    anchor_y_ = m_.mouse.y();
+  }
+
+  void release_all() {
+    for (uint16_t k : held_keys_) m_.keyboard.release(k);
+    held_keys_.clear();
+    buttons_ = 0;
+    deferred_release_ = 0;
+    m_.mouse.host_buttons(0);
+  }
+
+  void buttons(int32_t bit, bool down) {
+    if (down) {
+      buttons_ |= static_cast<uint16_t>(bit);
+      deferred_release_ &= static_cast<uint16_t>(~bit);
+      press_reads_ = m_.mouse.state_reads();
+    } else if ((buttons_ & bit) && m_.mouse.state_reads() == press_reads_) {
+      // A release before the program read the press: the button stays down until it has.
+      deferred_release_ |= static_cast<uint16_t>(bit);
+    } else {
+      buttons_ &= static_cast<uint16_t>(~bit);
+    }
+    m_.mouse.host_buttons(buttons_);
+  }
+
+  bool take_events() {
+    bool news = false;
+    int32_t rec[4 * 64];
+    for (;;) {
+      const int n = baize_web_take_events(rec, 64);
+      for (int i = 0; i < n; ++i) {
+        news = true;
+        handle(rec + 4 * i);
+      }
+      if (n < 64) break;
+    }
+    return news;
+  }
+
+  void handle(const int32_t* r) {
+    switch (r[0]) {
+      case kKeyDown: {
+        const auto code = static_cast<uint16_t>(r[1]);
+        held_keys_.erase(std::remove(held_keys_.begin(), held_keys_.end(), code), held_keys_.end());
+        held_keys_.push_back(code);
+        m_.keyboard.press(code);
+        break;
+      }
+      case kKeyUp: {
+        const auto code = static_cast<uint16_t>(r[1]);
+        held_keys_.erase(std::remove(held_keys_.begin(), held_keys_.end(), code), held_keys_.end());
+        m_.keyboard.release(code);
+        break;
+      }
+      case kPointerMove:
+        move_pointer(r[1], r[2]);
+        break;
+      case kButtonDown:
+      case kButtonUp:
+        move_pointer(r[2], r[3]);
+        buttons(r[1], r[0] == kButtonDown);
+        break;
+      case kFocusLost:
+        release_all();
+        break;
+      case kQuit:
+        m_.request_quit();
+        break;
+      case kSaveNow:
+        // The program answers at its next machine call; the write is then synced at once (the
+        // page may be closing, and its clock stands still while it is hidden).
+        m_.request_save();
+        save_asked_ = true;
+        break;
+      case kResized:
+        refresh_layout();
+        dirty_ = true;
+        last_present_us_ = 0;
+        break;
+      case kAudioStarted:
+        audio_on_ = true;
+        synth_ = SpeakerSynth(kAudioRate, now_us());
+        // A tone already on when the page's sound starts is heard from then on.
+        if (m_.speaker.sounding()) {
+          synth_.push({now_us(), true, m_.speaker.divisor()});
+          last_sound_us_ = now_us();
+        }
+        break;
+      case kPointerLeft:
+        have_anchor_ = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void feed_audio(uint64_t now) {
+    const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
+    if (!audio_on_) return;
+    if (!changes.empty()) last_sound_us_ = now;
+    for (const SpeakerChange& c : changes) synth_.push(c);
+    if (!m_.speaker.sounding() && now - last_sound_us_ > kAudioTailUs) {
+      synth_.set_time_us(now);  // nothing to hear: the synth waits at the present
+      return;
+    }
+    const uint64_t chunk_us = uint64_t{kAudioChunk} * 1000000 / kAudioRate;
+    // After a long pause (the page was busy elsewhere) the sound starts again at the present.
+    if (synth_.time_us() + 10 * chunk_us < now) synth_.set_time_us(now - chunk_us);
+    while (synth_.time_us() + chunk_us <= now) {
+      const double start = static_cast<double>(synth_.time_us());
+      synth_.render(chunk_.data(), chunk_.size());
+      const bool silent =
+          std::all_of(chunk_.begin(), chunk_.end(), [](int16_t v) { return v == 0; });
+      if (!silent) baize_web_audio(chunk_.data(), kAudioChunk, start);
+    }
+  }
+
+  // The modification stamp of the player's file: a write replaces the file, so its node
+  // changes as well as its time.
+  std::string scores_stamp() const {
+    const auto path = m_.dos.resolve("C:SCORES");
+    struct stat st {};
+    if (!path || stat(path->c_str(), &st) != 0) return "";
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtime);
+  }
+
+  void check_scores(bool now) {
+    last_scores_check_us_ = now_us();
+    const std::string stamp = scores_stamp();
+    if (stamp != scores_stamp_ || now) {
+      scores_stamp_ = stamp;
+      baize_web_sync_storage();
+    }
+  }
+
+  void update_pointer(uint64_t now) {
+    const bool shown = m_.mouse.cursor_shown() && !m_.video.is_text();
+    if (shown) {
+      cursor_last_shown_us_ = now;
+      cursor_ever_shown_ = true;
+    }
+    const bool hide = shown || (cursor_ever_shown_ && m_.mouse.installed() && !m_.video.is_text() &&
+                                now - cursor_last_shown_us_ < kCursorLingerUs);
+    if (hide != pointer_hidden_) {
+      baize_web_pointer_hidden(hide ? 1 : 0);
+      pointer_hidden_ = hide;
+    }
+  }
+
+  void wait_for_something(uint64_t now) {
+    const uint64_t due = Timer::ticks_at(now);
+    if (due > m_.timer.ticks()) return;  // a tick is due: the machine delivers it first
+    uint64_t wake = Timer::tick_time_us(due + 1);
+    if (dirty_) wake = std::min(wake, last_present_us_ + kFrameIntervalUs);
+    if (pointer_hidden_ && !observe().cursor) {
+      wake = std::min(wake, cursor_last_shown_us_ + kCursorLingerUs);
+    }
+    if (audio_on_ && (m_.speaker.sounding() || now - last_sound_us_ <= kAudioTailUs)) {
+      wake = std::min(wake, synth_.time_us() + uint64_t{kAudioChunk} * 1000000 / kAudioRate);
+    }
+    if (wake > now) {
+      // Whole milliseconds, rounded up: a timer that fires before the wake time would only
+      // wake the program to sleep again.
+      yield(static_cast<double>((wake - now + 999) / 1000));
+      const bool news = take_events();
+      (void)news;
+    } else {
+      yield(0);
+    }
+    const uint64_t after = now_us();
+    feed_audio(after);
+    if (!(observe() == presented_)) dirty_ = true;
+    maybe_present(after);
+    update_pointer(after);
+  }
+
+  Machine& m_;
+  HostOptions options_;
+  double t0_ms_;
+  mutable uint64_t last_now_ = 0;
+
+  PictureLayout layout_;
+  std::vector<uint32_t> converted_;  // the displayed page, without the cursor
+  uint64_t converted_generation_ = 0;
+  int converted_w_ = 0;
+  std::vector<uint32_t> frame_;  // with the cursor
+  std::vector<uint8_t> rgba_;
+
+  Shown presented_;
+  Shown prev_pump_;
+  uint64_t prev_pump_ticks_ = 0;
+  bool dirty_ = true;
+  uint64_t last_present_us_ = 0;
+  uint64_t last_pump_end_us_ = 0;
+  uint64_t last_yield_us_ = 0;
+
+  std::vector<uint16_t> held_keys_;
+  uint16_t buttons_ = 0;
+  uint16_t deferred_release_ = 0;
+  uint64_t press_reads_ = 0;
+  uint64_t seen_position_sets_ = 0;
+  bool have_anchor_ = false;
+  int anchor_x_ = 0, anchor_y_ = 0;  // where the program put the pointer
+  int real_x_ = 0, real_y_ = 0;      // the page's pointer then, in screen pixels
+  bool pointer_hidden_ = false;
+  bool cursor_ever_shown_ = false;
+  uint64_t cursor_last_shown_us_ = 0;
+
+  bool audio_on_ = false;
+  SpeakerSynth synth_{kAudioRate, 0};
+  std::vector<int16_t> chunk_ = std::vector<int16_t>(kAudioChunk);
+  uint64_t last_sound_us_ = 0;
+
+  bool save_asked_ = false;
+  std::string scores_stamp_;
+  uint64_t last_scores_check_us_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RunHost> make_web_host(Machine& machine, const HostOptions& options, const char*) {
+  return std::make_unique<WebHost>(machine, options);
+}
+
+}  // namespace baize
+
+// The picture the program shows, without the cursor, as RGBA (for the page's own checks).
+extern "C" const uint8_t* baize_web_frame(int* w, int* h) {
+  static std::vector<uint8_t> out;
+  if (!baize::g_running) return nullptr;
+  const baize::Video& v = baize::g_running->video;
+  *w = v.frame_width();
+  *h = v.frame_height();
+  std::vector<uint32_t> rgb(static_cast<size_t>(*w) * *h);
+  v.render(rgb.data(), *w);
+  out.resize(rgb.size() * 4);
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    out[4 * i] = static_cast<uint8_t>(rgb[i] >> 16);
+    out[4 * i + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+    out[4 * i + 2] = static_cast<uint8_t>(rgb[i]);
+    out[4 * i + 3] = 255;
+  }
+  return out.data();
+}

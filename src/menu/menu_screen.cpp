@@ -1,0 +1,364 @@
+#include "menu/menu_screen.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include "machine/machine.h"
+#include "presentation/graphics.h"
+#include "presentation/keys.h"
+#include "presentation/pointer.h"
+
+namespace baize {
+
+namespace {
+
+constexpr int16_t kGrey = kMenuGrey, kGreen = kMenuGreen, kRed = kMenuRed;
+constexpr int16_t kWhite = 15, kDarkGrey = 8, kYellow = 14, kCyan = 11, kBlue = 1;
+
+struct Button {
+  std::string label;
+  int16_t row, col;  // text cell of the label's first character, 1-based
+  uint16_t key;      // the character that presses it (lower case), 0 for none
+  int16_t hot;       // index in the label of the character shown as its key
+  int id;
+};
+
+// A level's button: its number and the table's limits there, "2 $15-250".
+std::string level_label(int16_t level) {
+  const TableLimits lim = table_limits(level);
+  return std::to_string(level) + " $" + std::to_string(lim.minimum) + "-" +
+         std::to_string(lim.maximum);
+}
+
+// In focus order (Tab): the game, the level, the video kind, then the three actions.
+const Button kButtons[] = {
+    {"Roulette", 10, 10, 'r', 0, kRoulette},
+    {"Craps", 10, 21, 'c', 0, kCraps},
+    {level_label(1), 12, 10, '1', 0, kLevel1},
+    {level_label(2), 12, 20, '2', 0, kLevel2},
+    {level_label(3), 12, 31, '3', 0, kLevel3},
+    {"EGA", 16, 10, 'e', 0, kEga},
+    {"CGA", 18, 10, 'g', 1, kCga},
+    {"Go to the table", 20, 4, 't', 6, kPlay},
+    {"New player", 20, 22, 'n', 0, kNewPlayer},
+    {"Quit", 20, 35, 'q', 0, kQuit},
+};
+constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
+
+void button_rect(const Button& b, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
+  const auto len = static_cast<int16_t>(b.label.size());
+  x1 = static_cast<int16_t>((b.col - 1) * 8 - 4);
+  y1 = static_cast<int16_t>((b.row - 1) * 8 - 3);
+  x2 = static_cast<int16_t>(x1 + len * 8 + 7);
+  y2 = static_cast<int16_t>(y1 + 13);
+}
+
+void text_at(int16_t row, int16_t col, int16_t colour, const std::string& text) {
+  set_text_color(colour);
+  set_text_position(row, col);
+  out_text(text.c_str());
+}
+
+void centred(int16_t row, int16_t colour, const std::string& text) {
+  text_at(row, static_cast<int16_t>(20 - static_cast<int>(text.size()) / 2 + 1), colour, text);
+}
+
+// The level buttons and the table need a player; everything else is always there.
+bool button_enabled(const Button& b, bool player_present) {
+  switch (b.id) {
+    case kLevel1:
+    case kLevel2:
+    case kLevel3:
+    case kPlay:
+      return player_present;
+    default:
+      return true;
+  }
+}
+
+// A button: its border and label in yellow when it is the current choice, filled blue with a
+// white border when it has the keyboard focus (Enter presses it), dark grey when it cannot be
+// pressed yet. The character that presses it from the keyboard is cyan and underlined.
+void draw_button(const Button& b, bool chosen, bool enabled, bool focused) {
+  int16_t x1, y1, x2, y2;
+  button_rect(b, x1, y1, x2, y2);
+  set_color(focused ? kBlue : 0);
+  draw_rectangle(FILL, x1, y1, x2, y2);
+  set_color(!enabled ? kDarkGrey : chosen ? kYellow : focused ? kWhite : kGrey);
+  draw_rectangle(BORDER, x1, y1, x2, y2);
+  if (chosen || focused) {
+    set_color(focused ? kWhite : kYellow);
+    draw_rectangle(BORDER, x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+  }
+  text_at(b.row, b.col, chosen ? kYellow : enabled ? kWhite : kDarkGrey, b.label);
+  if (!enabled) return;
+  const int16_t hot_col = static_cast<int16_t>(b.col + b.hot);
+  text_at(b.row, hot_col, kCyan, std::string(1, b.label[b.hot]));
+  const int16_t ux = static_cast<int16_t>((hot_col - 1) * 8);
+  const int16_t uy = static_cast<int16_t>(b.row * 8);
+  set_color(kCyan);
+  draw_rectangle(FILL, ux, uy, static_cast<int16_t>(ux + 6), uy);
+}
+
+// A row of colour samples after a video button, so a player can see what each kind shows.
+void colour_samples(int16_t row, const std::vector<int16_t>& colours) {
+  const int16_t pitch = static_cast<int16_t>(112 / static_cast<int>(colours.size()));
+  int16_t x = 192;
+  const int16_t y1 = static_cast<int16_t>((row - 1) * 8), y2 = static_cast<int16_t>(y1 + 6);
+  for (int16_t c : colours) {
+    set_color(c);
+    draw_rectangle(FILL, x, y1, static_cast<int16_t>(x + pitch - 2), y2);
+    set_color(kDarkGrey);
+    draw_rectangle(BORDER, x, y1, static_cast<int16_t>(x + pitch - 2), y2);
+    x = static_cast<int16_t>(x + pitch);
+  }
+}
+
+// The two lines above the status line that name the keys the screen takes now.
+void key_help(const std::string& first, const std::string& second) {
+  set_color(0);
+  draw_rectangle(FILL, 8, 168, 311, 183);
+  text_at(22, 2, kGrey, first);
+  text_at(23, 2, kGrey, second);
+}
+
+struct Event {
+  uint16_t key = 0;  // BIOS code, or 0 for a click
+  int16_t x = 0, y = 0;
+};
+
+int16_t g_last_buttons = 0;
+
+Event next_event() {
+  Machine& m = machine();
+  for (;;) {
+    m.sync(PumpReason::kInputPoll);
+    uint16_t code = 0;
+    if (m.keyboard.pop(code)) return {code, 0, 0};
+    if (pointer.mouse_present) {
+      int16_t buttons = 0, x = 0, y = 0;
+      mouse_get_state(buttons, x, y);
+      const bool pressed = (buttons & 1) && !(g_last_buttons & 1);
+      g_last_buttons = buttons;
+      if (pressed) return {0, static_cast<int16_t>(x / 2), y};
+    }
+  }
+}
+
+// The next button from `focus` that can be pressed, stepping `step` places round the order.
+int step_focus(int focus, int step, bool player_present) {
+  int f = focus;
+  for (int n = 0; n < kButtonCount; ++n) {
+    f = (f + step + kButtonCount) % kButtonCount;
+    if (button_enabled(kButtons[f], player_present)) return f;
+  }
+  return focus;
+}
+
+// Up and down go to the nearest button, by column, of the nearest row above or below.
+int vertical_focus(int focus, int direction, bool player_present) {
+  const Button& from = kButtons[focus];
+  int best = -1, best_rows = 0, best_cols = 0;
+  for (int i = 0; i < kButtonCount; ++i) {
+    const Button& b = kButtons[i];
+    const int rows = (b.row - from.row) * direction;
+    if (rows <= 0 || !button_enabled(b, player_present)) continue;
+    const int cols = std::abs(b.col - from.col);
+    if (best < 0 || rows < best_rows || (rows == best_rows && cols < best_cols)) {
+      best = i;
+      best_rows = rows;
+      best_cols = cols;
+    }
+  }
+  return best < 0 ? focus : best;
+}
+
+// What an input asks of the menu: a button pressed (its id), the focus moved (kNoButton, with
+// `focus` changed), or nothing (kNoButton). A click presses the button under it and gives it the
+// focus; a key presses the button it is shown on, Enter the focused one, Esc means Quit.
+int button_for(const Event& e, int& focus, bool player_present) {
+  if (e.key == 0) {
+    for (int i = 0; i < kButtonCount; ++i) {
+      int16_t x1, y1, x2, y2;
+      button_rect(kButtons[i], x1, y1, x2, y2);
+      if (e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2) {
+        if (button_enabled(kButtons[i], player_present)) focus = i;
+        return kButtons[i].id;
+      }
+    }
+    return kNoButton;
+  }
+  const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
+  const uint16_t ch = e.key & 0xFF;
+  if (e.key == KEY_ESC) return kQuit;
+  if (ch == 13) return kButtons[focus].id;
+  if (scan == SCAN_TAB) {
+    focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
+    return kNoButton;
+  }
+  if (ch == 0 || ch == 0xE0) {
+    if (scan == SCAN_LEFT) focus = step_focus(focus, -1, player_present);
+    if (scan == SCAN_RIGHT) focus = step_focus(focus, 1, player_present);
+    if (scan == SCAN_UP) focus = vertical_focus(focus, -1, player_present);
+    if (scan == SCAN_DOWN) focus = vertical_focus(focus, 1, player_present);
+    return kNoButton;
+  }
+  const uint16_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<uint16_t>(ch + 32) : ch;
+  for (const Button& b : kButtons) {
+    if (lower == b.key) return b.id;
+  }
+  return kNoButton;
+}
+
+}  // namespace
+
+void open_menu_screen() {
+  set_video_mode(0x0D);
+  graphics.video_kind = VIDEO_EGA;
+  detect_mouse();
+  mouse_show_cursor();  // the driver's cursor starts hidden; the menu pairs hide and show
+}
+
+void close_menu_screen() {
+  set_video_mode(3);
+}
+
+void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,
+               int16_t status_colour) {
+  mouse_hide_cursor();
+  clear_screen();
+  set_color(kGreen);
+  draw_rectangle(BORDER, 2, 2, 317, 197);
+  draw_rectangle(BORDER, 4, 4, 315, 195);
+  centred(2, kYellow, "B A I Z E");
+  centred(3, kGrey, "roulette and craps tables");
+
+  set_color(kGrey);
+  draw_rectangle(BORDER, 20, 27, 299, 60);
+  if (p.present) {
+    const std::string name = p.record.name.empty() ? "(no name)" : p.record.name;
+    text_at(5, 4, kGrey, "Player:");
+    text_at(5, 14, kWhite, name);
+    text_at(6, 4, kGrey, "Bankroll:");
+    text_at(6, 14, p.record.fields.bankroll < 0 ? kRed : kGreen, money(p.record.fields.bankroll));
+    if (p.record.marked && p.record.sessions > 0) {
+      text_at(7, 4, kGrey, "Best:");
+      text_at(7, 14, kWhite,
+              money(p.record.best_bankroll) + "  in " + std::to_string(p.record.sessions) +
+                  (p.record.sessions == 1 ? " visit" : " visits"));
+    }
+  } else {
+    text_at(5, 4, kWhite, "No player on this disk yet.");
+    text_at(6, 4, kGrey, "Press N to start a new player.");
+  }
+
+  text_at(10, 3, kGrey, "Game");
+  text_at(12, 3, kGrey, "Level");
+  text_at(14, 10, kDarkGrey, "smallest-largest bet a turn");
+  text_at(16, 3, kGrey, "Video");
+  text_at(16, 15, kGrey, "16 colours");
+  colour_samples(16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  text_at(18, 15, kGrey, "4 colours");
+  colour_samples(18, {0, kCyan, 13, kWhite});  // the CGA table's palette
+  const int16_t level = p.present ? p.record.fields.table_level : 1;
+  for (int i = 0; i < kButtonCount; ++i) {
+    const Button& b = kButtons[i];
+    bool chosen = false;
+    switch (b.id) {
+      case kRoulette:
+        chosen = c.game == GAME_ROULETTE;
+        break;
+      case kCraps:
+        chosen = c.game == GAME_CRAPS;
+        break;
+      case kLevel1:
+      case kLevel2:
+      case kLevel3:
+        chosen = p.present && table_limits(level).maximum ==
+                                  table_limits(static_cast<int16_t>(b.id - kLevel1 + 1)).maximum;
+        break;
+      case kEga:
+        chosen = c.video == 1;
+        break;
+      case kCga:
+        chosen = c.video == 0;
+        break;
+      default:
+        break;
+    }
+    draw_button(b, chosen, button_enabled(b, p.present), i == focus);
+  }
+  key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
+  if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
+  mouse_show_cursor();
+}
+
+void draw_table_open() {
+  mouse_hide_cursor();
+  clear_screen();
+  centred(12, kGrey, "The table is open...");
+}
+
+int focus_on(int id) {
+  for (int i = 0; i < kButtonCount; ++i) {
+    if (kButtons[i].id == id) return i;
+  }
+  return 0;
+}
+
+int next_button(int& focus, bool player_present) {
+  return button_for(next_event(), focus, player_present);
+}
+
+void return_from_table(bool machine_shared) {
+  if (machine_shared) {
+    open_menu_screen();
+  } else {
+    mouse_show_cursor();
+  }
+  machine().keyboard.clear();
+  g_last_buttons = 0;
+}
+
+// A line of text typed at the bottom of the screen; nothing when the player pressed Esc.
+std::optional<std::string> ask_line(const std::string& prompt, size_t max_length) {
+  std::string text;
+  mouse_hide_cursor();
+  key_help("Type it, Backspace takes a letter back", "Enter keeps it  Esc backs out");
+  mouse_show_cursor();
+  for (;;) {
+    mouse_hide_cursor();
+    set_color(0);
+    draw_rectangle(FILL, 8, 184, 311, 193);
+    text_at(24, 3, kCyan, prompt + text + "_");
+    mouse_show_cursor();
+    const Event e = next_event();
+    if (e.key == 0) continue;
+    const uint16_t ch = e.key & 0xFF;
+    if (e.key == KEY_ESC) return std::nullopt;
+    if (ch == 13) return text;
+    if (ch == 8) {
+      if (!text.empty()) text.pop_back();
+    } else if (ch >= 0x20 && ch < 0x7F && text.size() < max_length) {
+      text.push_back(static_cast<char>(ch));
+    }
+  }
+}
+
+bool ask_yes_no(const std::string& question) {
+  mouse_hide_cursor();
+  key_help("Y answers yes", "N or Esc answers no");
+  set_color(0);
+  draw_rectangle(FILL, 8, 184, 311, 193);
+  text_at(24, 3, kCyan, question + " (Y/N)");
+  mouse_show_cursor();
+  for (;;) {
+    const Event e = next_event();
+    const uint16_t ch = e.key & 0xFF;
+    if (ch == 'y' || ch == 'Y') return true;
+    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC) return false;
+  }
+}
+
+}  // namespace baize

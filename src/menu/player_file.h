@@ -1,0 +1,50 @@
+// The player's file as the title menu sees it: SCORES read into the record the menu shows,
+// written back with the menu's changes, a new player made, a visit to the table counted and
+// its result told, and the menu's disk made ready for the table (its data files, TITLE.EXE).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "startup/scores.h"
+
+namespace baize {
+
+struct Player {
+  bool present = false;  // a SCORES the table can read (at least 186 bytes)
+  std::vector<uint8_t> bytes;
+  PlayerRecord record;
+};
+
+// SCORES on the current drive; not present when it is missing or shorter than 186 bytes.
+Player read_player();
+// Writes the record back: every field for a file the menu wrote, only the table's two fields
+// for someone else's file. False when SCORES could not be written.
+bool write_player(Player& p);
+// A new player's file (level 1, bankroll 1,000) in place of whatever was there.
+bool write_new_player(const std::string& name);
+// Why SCORES was not written: a table open on this disk holds its lock, or the file itself.
+std::string scores_write_problem();
+
+// Before a visit to the table: the game and video chosen, and one more visit (a file the menu
+// wrote only; someone else's file is left as it is).
+void count_visit(Player& p, int16_t game, int16_t video);
+// After it, with the file read again: the best bankroll kept when this one is higher.
+void keep_best_bankroll(Player& p);
+// "Back with $1,250 (won $250)": the bankroll the table wrote and what the visit changed.
+std::string visit_result(int32_t before, int32_t after);
+
+// "$1,234,567", "-$50".
+std::string money(int32_t amount);
+
+// The first of the nine data files that is not on the current drive; nothing when all are.
+std::optional<std::string> missing_data_file();
+
+// Writes the launcher under the DOS name TITLE.EXE when the disk has none: the table program
+// looks for it before it writes SCORES, as it looks for the menu's disk, and running it opens
+// the menu on this disk. `menu_program` is the menu's path (empty: "baize" from the PATH).
+void ensure_title_exe(const std::string& menu_program);
+
+}  // namespace baize

@@ -1,0 +1,162 @@
+#include "menu/title_menu.h"
+
+#include "machine/machine.h"
+#include "menu/menu_screen.h"
+#include "menu/player_file.h"
+
+namespace baize {
+
+namespace {
+
+// The table's DOS command line for the choices: game, (unused), video kind.
+std::vector<std::string> table_command_line(const Choices& c) {
+  return {c.game == GAME_ROULETTE ? "r" : "c", "x", c.video == 0 ? "c" : "e"};
+}
+
+// The menu's state between two inputs.
+struct Menu {
+  Player player;
+  Choices choices;
+  std::string status;
+  int16_t status_colour = kMenuGrey;
+  int focus = 0;
+
+  void say(std::string text, int16_t colour) {
+    status = std::move(text);
+    status_colour = colour;
+  }
+};
+
+void choose_level(Menu& menu, int16_t level) {
+  if (!menu.player.present) return;
+  menu.player.record.fields.table_level = level;
+  if (!write_player(menu.player)) menu.say(scores_write_problem(), kMenuRed);
+  menu.player = read_player();
+}
+
+void new_player(Menu& menu) {
+  const PlayerRecord& r = menu.player.record;
+  if (menu.player.present &&
+      !ask_yes_no("Replace " + (r.name.empty() ? std::string("this player") : r.name) + "?")) {
+    return;
+  }
+  auto name = ask_line("Name: ", kPlayerNameSize);
+  if (!name) return;
+  if (!write_new_player(*name)) {
+    menu.say(scores_write_problem(), kMenuRed);
+  } else {
+    menu.say("Welcome! You start with $1,000", kMenuGreen);
+  }
+  menu.player = read_player();
+  if (menu.player.present) menu.focus = focus_on(kPlay);
+}
+
+void go_to_table(Menu& menu, TableLauncher& launcher) {
+  if (!menu.player.present) {
+    menu.say("Start a new player first (N)", kMenuRed);
+    return;
+  }
+  count_visit(menu.player, menu.choices.game, menu.choices.video);
+  const int32_t before = menu.player.record.fields.bankroll;
+  draw_table_open();
+  const TableRun run = launcher.run(table_command_line(menu.choices));
+  // The file first: a quit request that ended the table ends the menu at its next machine
+  // call, and the best bankroll is kept before that.
+  menu.player = read_player();
+  if (!run.started) {
+    menu.say("The table program could not be started", kMenuRed);
+  } else if (!menu.player.present) {
+    menu.say("SCORES is missing after the table", kMenuRed);
+  } else {
+    keep_best_bankroll(menu.player);
+    const int32_t after = menu.player.record.fields.bankroll;
+    if (run.status != 0) {
+      menu.say("The table ended with status " + std::to_string(run.status), kMenuRed);
+    } else {
+      menu.say(visit_result(before, after), after >= before ? kMenuGreen : kMenuRed);
+    }
+  }
+  return_from_table(launcher.shares_machine());
+}
+
+}  // namespace
+
+std::vector<std::string> table_arguments(const std::vector<std::string>& args) {
+  std::vector<std::string> extra;
+  for (const auto& a : args) {
+    if (a.rfind("table=", 0) == 0) extra.push_back(a.substr(6));
+  }
+  return extra;
+}
+
+int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
+               const std::string& menu_program) {
+  Machine& m = machine();
+  m.set_quit_unwinds(true);
+  try {
+    open_menu_screen();
+    ensure_title_exe(menu_program);
+
+    Menu menu;
+    menu.player = read_player();
+    if (menu.player.present && menu.player.record.marked) {
+      if (menu.player.record.last_game == GAME_CRAPS) menu.choices.game = GAME_CRAPS;
+      if (menu.player.record.last_video == 0) menu.choices.video = 0;
+    }
+    if (auto missing = missing_data_file()) {
+      menu.say("Data file " + *missing + " is missing", kMenuRed);
+    }
+    if (!menu.player.present && m.dos.exists(kScoresName)) {
+      menu.say("SCORES is damaged: start a new player", kMenuRed);
+    }
+
+    // The keyboard focus starts on what a player most likely does next.
+    menu.focus = focus_on(menu.player.present ? kPlay : kNewPlayer);
+    for (;;) {
+      draw_menu(menu.player, menu.choices, menu.focus, menu.status, menu.status_colour);
+      menu.say("", kMenuGrey);
+      const int id = next_button(menu.focus, menu.player.present);
+      switch (id) {
+        case kRoulette:
+          menu.choices.game = GAME_ROULETTE;
+          break;
+        case kCraps:
+          menu.choices.game = GAME_CRAPS;
+          break;
+        case kEga:
+          menu.choices.video = 1;
+          break;
+        case kCga:
+          menu.choices.video = 0;
+          break;
+        case kLevel1:
+        case kLevel2:
+        case kLevel3:
+          choose_level(menu, static_cast<int16_t>(id - kLevel1 + 1));
+          break;
+        case kNewPlayer:
+          new_player(menu);
+          break;
+        case kPlay:
+          go_to_table(menu, launcher);
+          break;
+        case kQuit:
+          close_menu_screen();
+          return 0;
+        default:
+          break;
+      }
+    }
+  } catch (const QuitRequest&) {
+    m.set_quit_unwinds(false);
+    close_menu_screen();
+  }
+  return 0;
+}
+
+int in_process_title_menu(const std::vector<std::string>& args) {
+  InProcessLauncher launcher;
+  return title_menu(args, launcher, "");
+}
+
+}  // namespace baize

@@ -1,0 +1,141 @@
+// The title menu runs the table in its own program: two visits to the table in one process
+// play as two separate table programs would. The first visit (craps in CGA) leaves a point on
+// and a stake on the pass line; the second (craps in EGA) must start from nothing of it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_files.h"
+#include "startup/scores.h"
+#include "table/table_state.h"
+
+namespace {
+
+using namespace baize::test;
+
+// At the table: 5 on the pass line, a roll, a picture of the table after it.
+std::string bet_and_roll(const std::string& shot) {
+  return "idle\n"
+         "mouse 234 177\ndown left\nwait 20\nmouse 200 120\nmouse 80 145\nwait 20\nup left\n"
+         "wait 100\nidle\n"
+         "mouse 157 149\nclick left\nwait 100\nidle\nshot " +
+         shot + "\n";
+}
+// The same, then leave.
+std::string table_part(const std::string& shot) {
+  return bet_and_roll(shot) + "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\n";
+}
+
+// The menu's script up to the second visit's roll: craps in CGA, back, craps in EGA.
+const std::string kTwoVisits = "idle\nwait 200\nkey c\nkey g\nkey t\n" + table_part("t1.png") +
+                               "wait 100\nkey e\nkey t\n" + bet_and_roll("t2.png");
+
+struct ProgramRun {
+  fs::path dir;
+  int status = -1;
+  std::string output;
+};
+
+ProgramRun run_in(const std::string& name, const std::string& program, const std::string& args,
+                  const std::string& script, const std::vector<uint8_t>& scores) {
+  ProgramRun r;
+  r.dir = fs::temp_directory_path() / ("baize_inproc_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  copy_built_data_set(r.dir);
+  put_file(r.dir / "SCORES", scores);
+  put_file(r.dir / "TITLE.EXE", {'#', '!'});
+  { std::ofstream(r.dir / "script.txt") << script; }
+  const std::string command = "cd '" + r.dir.string() + "' && timeout 120 '" + program + "' " +
+                              args + " --headless --script script.txt --events events.jsonl" +
+                              " > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const auto out = file_bytes(r.dir / "out.txt");
+  r.output.assign(out.begin(), out.end());
+  return r;
+}
+
+std::vector<uint8_t> player(const std::string& name) {
+  const auto b = baize::new_player_scores(name);
+  return {b.begin(), b.end()};
+}
+
+TEST(MenuInProcess, TwoVisitsInOneProgramPlayAsTwoSeparateTablePrograms) {
+  ASSERT_TRUE(fs::exists(kMenuProgram)) << kMenuProgram << " is not built";
+  const std::string script =
+      kTwoVisits + "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\nkey q\n";
+  const ProgramRun menu =
+      run_in("menu", kMenuProgram, "--time-of-day 10:14:00", script, player("Ada"));
+  ASSERT_EQ(menu.status, 0) << menu.output;
+
+  // First visit: 2 and 4 make the point 6 and the pass line stays. Second visit: a fresh
+  // come-out roll, 2 and 5: a seven wins the pass line even money (with the point of the first
+  // visit still on, it would lose).
+  EXPECT_EQ(file_lines(menu.dir / "events.jsonl"),
+            (std::vector<std::string>{
+                "{\"event\":\"start\",\"game\":\"craps\",\"video\":\"cga\",\"bankroll\":1000,"
+                "\"table_level\":1,\"seed\":9208}",
+                "{\"event\":\"turn\",\"result\":516,\"table_total\":5}",
+                "{\"event\":\"exit\",\"bankroll\":1000,\"status\":0}",
+                "{\"event\":\"start\",\"game\":\"craps\",\"video\":\"ega\",\"bankroll\":1000,"
+                "\"table_level\":1,\"seed\":16618}",
+                "{\"event\":\"turn\",\"result\":517,\"table_total\":5}",
+                "{\"event\":\"bankroll_change\",\"amount\":5,\"bankroll\":1005}",
+                "{\"event\":\"exit\",\"bankroll\":1005,\"status\":0}",
+            }));
+  const auto record = baize::parse_player_record(file_bytes(menu.dir / "SCORES"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->fields.bankroll, 1005);
+  EXPECT_EQ(record->best_bankroll, 1005);
+  EXPECT_EQ(record->sessions, 2);
+  EXPECT_EQ(record->last_game, baize::GAME_CRAPS);
+  EXPECT_EQ(record->last_video, 1);
+
+  // The second visit as a table program of its own, started at the time of day that gives the
+  // same seed: the same events and the same picture once the roll is settled (EGA colours and
+  // the EGA dice, whatever the CGA visit before left; no point puck).
+  const ProgramRun alone = run_in("alone", kTableProgram, "c x e --time-of-day 10:14:07.85",
+                                  table_part("t2.png"), player("Ada"));
+  ASSERT_EQ(alone.status, 0) << alone.output;
+  const auto lines = file_lines(alone.dir / "events.jsonl");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(),
+            "{\"event\":\"start\",\"game\":\"craps\",\"video\":\"ega\",\"bankroll\":1000,"
+            "\"table_level\":1,\"seed\":16618}");
+  const auto visits = file_lines(menu.dir / "events.jsonl");
+  ASSERT_EQ(visits.size(), 7u);
+  EXPECT_EQ(lines, std::vector<std::string>(visits.begin() + 3, visits.end()));
+  const auto visit = file_bytes(menu.dir / "t2.png");
+  EXPECT_FALSE(visit.empty());
+  EXPECT_TRUE(visit == file_bytes(alone.dir / "t2.png"))
+      << "the second visit's table differs from a fresh program's";
+  if (!HasFailure()) {
+    fs::remove_all(menu.dir);
+    fs::remove_all(alone.dir);
+  }
+}
+
+TEST(MenuInProcess, AQuitAtTheTableSavesTheBankrollThenEndsTheMenuWhichKeepsTheBest) {
+  // The script ends (the window closes) at the table of the second visit, after its win.
+  const ProgramRun menu =
+      run_in("quit", kMenuProgram, "--time-of-day 10:14:00", kTwoVisits, player("Bo"));
+  ASSERT_EQ(menu.status, 0) << menu.output;
+  const auto lines = file_lines(menu.dir / "events.jsonl");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "{\"event\":\"exit\",\"bankroll\":1005,\"status\":0}");
+  const auto record = baize::parse_player_record(file_bytes(menu.dir / "SCORES"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->name, "Bo");
+  EXPECT_EQ(record->fields.bankroll, 1005);
+  EXPECT_EQ(record->best_bankroll, 1005);
+  EXPECT_EQ(record->sessions, 2);
+  if (!HasFailure()) fs::remove_all(menu.dir);
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The browser level: headless Chromium driven with puppeteer-core against the page served on
+// loopback. The title menu, a new player, the roulette table, a chip dragged with real mouse
+// events, a spin, a save when the page is hidden, the leave box and the bankroll saved; a
+// reload that shows it; a second tab refused; craps in CGA. Each picture at rest, before
+// scaling, is compared pixel for pixel with the native title menu's headless run of the same
+// steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
+// Prints the figures (first table frame, idle processor use, input latency, late sound chunks).
+//   node browser_test.js WEB_BIN_DIR NATIVE_MENU DATASET_DIR WORK_DIR NPM_PREFIX
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
+const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
+const here = __dirname;
+const figures = {};
+let failures = 0;
+
+function check(ok, what) {
+  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.BAIZE_CHROMIUM) return process.env.BAIZE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
+}
+
+// The native title menu's headless run of a page script from the same SCORES, in its own
+// directory: its pictures, SCORES and events. `script` is a file or the script's text.
+function prepare(dir, scores) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  for (const f of fs.readdirSync(datasetDir)) {
+    if (/^[A-Z]/.test(f)) fs.copyFileSync(path.join(datasetDir, f), path.join(dir, f));
+  }
+  fs.writeFileSync(path.join(dir, 'TITLE.EXE'), '#!\n');
+  if (scores) fs.writeFileSync(path.join(dir, 'SCORES'), scores);
+}
+function reference(name, scores, timeOfDay = '10:14:00') {
+  const dir = path.join(work, 'ref-' + name);
+  prepare(dir, scores);
+  execFileSync(nativeMenu, ['--headless', '--script', path.join(here, name + '_page.txt'),
+    '--time-of-day', timeOfDay, '--events', 'ev.jsonl'], { cwd: dir });
+  return dir;
+}
+const seedOf = (events) => {
+  const starts = String(events).split('\n').filter((l) => l.includes('"event":"start"'));
+  return starts.length ? JSON.parse(starts[starts.length - 1]).seed : null;
+};
+// 10:14:00 plus n hundredths, as --time-of-day takes it.
+function timeOfDay(n) {
+  const h = 36840 * 100 + n;
+  const p = (v) => String(v).padStart(2, '0');
+  return p(Math.floor(h / 360000)) + ':' + p(Math.floor(h / 6000) % 60) + ':' +
+         p(Math.floor(h / 100) % 60) + '.' + p(h % 100);
+}
+// The table's seed comes from the time of day when it starts, which in the page depends on how
+// long the player took in the menu. The time of day at which the headless run of the script's
+// way to the table starts with the page's seed, searched around the page's own figure.
+async function timeForSeed(name, seed, aroundHundredths) {
+  const text = fs.readFileSync(path.join(here, name + '_page.txt'), 'utf8');
+  const upToTable = text.slice(0, text.indexOf('shot table.png'));
+  const script = path.join(work, name + '-to-table.txt');
+  fs.writeFileSync(script, upToTable);
+  const { execFile } = require('child_process');
+  const tryOne = (n) => new Promise((resolve) => {
+    const dir = path.join(work, 'seek-' + n);
+    prepare(dir, null);
+    execFile(nativeMenu, ['--headless', '--script', script, '--time-of-day', timeOfDay(n),
+      '--events', 'ev.jsonl'], { cwd: dir }, () => {
+      const s = seedOf(fs.readFileSync(path.join(dir, 'ev.jsonl')));
+      fs.rmSync(dir, { recursive: true, force: true });
+      resolve(s === seed ? n : null);
+    });
+  });
+  for (let r = 0; r <= 400; r += 8) {
+    const batch = [];
+    for (let k = 0; k < 8; k++) {
+      const off = r + k;
+      batch.push(tryOne(aroundHundredths + off));
+      if (off) batch.push(tryOne(aroundHundredths - off));
+    }
+    const found = (await Promise.all(batch)).find((n) => n !== null);
+    if (found !== undefined && found !== null) return timeOfDay(found);
+  }
+  throw new Error('no time of day gives the seed ' + seed);
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    p.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ proc: p, port: Number(m[1]) });
+    });
+    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
+  });
+}
+
+// Processor time (in clock ticks) of a process and all its descendants.
+function treeTicks(root) {
+  const children = {};
+  const ticks = {};
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + d + '/stat', 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      (children[f[1]] = children[f[1]] || []).push(d);
+      ticks[d] = Number(f[11]) + Number(f[12]);
+    } catch (e) { /* gone */ }
+  }
+  let sum = 0;
+  const todo = [String(root)];
+  while (todo.length) {
+    const p = todo.pop();
+    sum += ticks[p] || 0;
+    todo.push(...(children[p] || []));
+  }
+  return sum;
+}
+
+async function main() {
+  fs.mkdirSync(work, { recursive: true });
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.port + '/index.html?time=10:14:00&events=1';
+  const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-profile-'));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    page.on('console', (m) => { if (m.type() === 'error') console.log('page: ' + m.text()); });
+
+    async function atRest(quietMs = 800, limitMs = 60000) {
+      let last = null, since = Date.now();
+      const start = Date.now();
+      for (;;) {
+        const d = await page.evaluate(() => {
+          const f = window.baizeFrame();
+          if (!f) return null;
+          let h = 0;
+          for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
+          return h + ':' + window.baizeStats.frames;
+        });
+        if (d !== last) { last = d; since = Date.now(); }
+        if (d !== null && Date.now() - since >= quietMs) return;
+        if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
+        await sleep(100);
+      }
+    }
+    async function samePicture(png, what) {
+      const data = fs.readFileSync(png).toString('base64');
+      const diff = await page.evaluate(async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const want = g.getImageData(0, 0, c.width, c.height).data;
+        const f = window.baizeFrame();
+        if (!f || f.w !== c.width || f.h !== c.height) return -1;
+        let n = 0;
+        for (let i = 0; i < want.length; i += 4) {
+          if (want[i] !== f.data[i] || want[i + 1] !== f.data[i + 1] || want[i + 2] !== f.data[i + 2]) n++;
+        }
+        return n;
+      }, data);
+      check(diff === 0, what + (diff === 0 ? '' : ' (' + diff + ' pixels differ)'));
+    }
+    // The page position of the centre of screen pixel (x, y).
+    async function at(x, y) {
+      return page.evaluate((x, y) => {
+        const l = window.Module.baizeHost.layout;
+        const c = document.getElementById('screen');
+        const r = c.getBoundingClientRect();
+        const s = r.width / c.width;
+        return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
+      }, x, y);
+    }
+    async function moveTo(x, y, steps = 1) {
+      const [px, py] = await at(x, y);
+      await page.mouse.move(px, py, { steps });
+    }
+    const readScores = () => page.evaluate(() => Array.from(window.Module.FS.readFile('/c/SCORES')));
+    const waitFor = (fn, what, ms = 20000) => page.waitForFunction(fn, { timeout: ms, polling: 50 })
+      .catch(() => { throw new Error('timed out waiting for ' + what); });
+
+    const key = async (name, ctrl = false) => {
+      if (ctrl) await page.keyboard.down('Control');
+      await page.keyboard.press(name);
+      if (ctrl) await page.keyboard.up('Control');
+    };
+    const stat = (name) => page.evaluate((n) => window.baizeStats[n], name);
+
+    // The title menu on an empty disk, then a new player.
+    let ref = reference('roulette', null);
+    await page.goto(base);
+    await atRest();
+    await samePicture(path.join(ref, 'menu-empty.png'), 'the title menu with no player, as headless');
+    // From the start of the page's load to the first frame of the menu as it stays.
+    figures.first_menu_frame_ms = await page.evaluate(() => {
+      const p = window.baizeStats.presents;
+      const first = p.find((e) => e[1] === p[p.length - 1][1]);
+      return +first[0].toFixed(1);
+    });
+    await key('n');
+    await atRest();
+    for (const c of 'tester') await key(c);
+    await key('Enter');
+    await atRest();
+    await samePicture(path.join(ref, 'menu-player.png'), 'a new player in the menu, as headless');
+
+    // Roulette in EGA, run by the menu in the same program.
+    const pressed = await page.evaluate(() => performance.now());
+    await key('t');
+    await atRest();
+    await samePicture(path.join(ref, 'table.png'), 'the roulette table in EGA, as headless');
+    // The rest is played from the page's seed.
+    const pageSeed = seedOf(Buffer.from(await page.evaluate(() => Array.from(window.Module.FS.readFile('/events.jsonl')))));
+    const startedMs = await page.evaluate(() => window.baizeStats.programStartMs);
+    ref = reference('roulette', null,
+      await timeForSeed('roulette', pageSeed, Math.round((pressed - startedMs) / 10)));
+    figures.first_table_frame_ms = await page.evaluate((t) => {
+      const p = window.baizeStats.presents;
+      const last = p[p.length - 1][1];
+      const first = p.find((e) => e[1] === last && e[0] >= t);
+      return first ? +(first[0] - t).toFixed(1) : null;
+    }, pressed);
+    await moveTo(193, 21, 4);
+    await page.mouse.down();
+    await sleep(60);
+    await moveTo(170, 60, 8);
+    await moveTo(146, 100, 8);
+    await sleep(60);
+    await page.mouse.up();
+    await atRest();
+    await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
+
+    // Idle at the table: the browser's processes' processor time over a few seconds.
+    // Measured once the sound of the drop has died away and the audio context rests.
+    await sleep(3000);
+    const clk = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+    const pid = browser.process().pid;
+    const t0 = treeTicks(pid), w0 = Date.now(), wakes0 = await stat('wakes');
+    await sleep(10000);
+    const seconds = (Date.now() - w0) / 1000;
+    figures.idle_cpu_percent = +((treeTicks(pid) - t0) / clk / seconds * 100).toFixed(2);
+    figures.idle_wakes_per_second = +(((await stat('wakes')) - wakes0) / seconds).toFixed(1);
+
+    const chunks0 = await stat('chunks'), late0 = await stat('lateChunks');
+    await key('s', true);
+    await atRest(1200, 90000);
+    await samePicture(path.join(ref, 'spun.png'), 'the spin settled (Ctrl+S kept from the browser), as headless');
+    figures.spin_audio_chunks = (await stat('chunks')) - chunks0;
+    figures.spin_late_chunks = (await stat('lateChunks')) - late0;
+    check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
+
+    // The page hidden (another tab in front): the table saves the bankroll as it stands.
+    const wantScores = fs.readFileSync(path.join(ref, 'SCORES'));
+    const syncs0 = await stat('syncs');
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await waitFor(`window.baizeStats.syncs > ${syncs0}`, 'a save when the page is hidden');
+    const saved = Buffer.from(await readScores());
+    check(saved.readInt32LE(182) === wantScores.readInt32LE(182),
+      'page hidden: SCORES saved with the bankroll as it stands, ' + saved.readInt32LE(182));
+    await hide(false);
+    await atRest();
+
+    await key('q', true);
+    await atRest();
+    await samePicture(path.join(ref, 'leave.png'), 'the leave box (Ctrl+Q kept from the browser), as headless');
+    const syncs1 = await stat('syncs');
+    await moveTo(130, 120, 4);
+    await page.mouse.down();
+    await sleep(60);
+    await page.mouse.up();
+    await atRest();
+    await samePicture(path.join(ref, 'back.png'), 'back in the menu with the result, as headless');
+    await waitFor(`window.baizeStats.syncs > ${syncs1}`, 'drive C: written to the browser');
+    const endScores = Buffer.from(await readScores());
+    check(endScores.equals(wantScores), 'SCORES as the headless run wrote it (bankroll ' +
+      endScores.readInt32LE(182) + ')');
+    figures.latency_ms = await page.evaluate(() => {
+      const l = window.baizeStats.latencies.slice().sort((a, b) => a - b);
+      const h = window.baizeStats.handlerLatencies.slice().sort((a, b) => a - b);
+      return { event_median: +l[l.length >> 1].toFixed(3), event_max: +l[l.length - 1].toFixed(3),
+        handler_median: +h[h.length >> 1].toFixed(3), handler_max: +h[h.length - 1].toFixed(3),
+        n: l.length };
+    });
+
+    // A reload finds the player and the bankroll in the browser's storage.
+    const craps = reference('craps', endScores);
+    await page.reload();
+    await atRest();
+    await samePicture(path.join(craps, 'menu.png'), 'after a reload the menu shows the saved player, as headless');
+
+    // A second tab of the site is refused while this one plays.
+    const second = await browser.newPage();
+    await second.goto(base);
+    await second.waitForFunction(() => /already open/.test(document.getElementById('notice').textContent),
+      { timeout: 20000 }).then(() => check(true, 'a second tab is refused'),
+      () => check(false, 'a second tab is refused'));
+    await second.close();
+    await page.bringToFront();
+
+    // Craps in CGA from the saved player.
+    await key('c');
+    await key('g');
+    await key('t');
+    await atRest();
+    await samePicture(path.join(craps, 'table.png'), 'the craps table in CGA with the saved bankroll, as headless');
+    figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
+
+    // Upload SCORES while the table runs: a short file is refused, a player's file replaces the
+    // one in the browser (the table does not save over it on the way out) and the page starts
+    // again with it.
+    const input = await page.$('#upload');
+    const short = path.join(work, 'SHORT');
+    fs.writeFileSync(short, Buffer.alloc(100));
+    await input.uploadFile(short);
+    await waitFor(() => /186/.test(document.getElementById('status').textContent), 'the short file refused');
+    check(true, 'a SCORES upload of 100 bytes is refused');
+    const other = Buffer.from(endScores);
+    other.writeInt32LE(123456, 182);
+    const upload = path.join(work, 'SCORES');
+    fs.writeFileSync(upload, other);
+    const uploadRef = reference('craps', other);
+    await Promise.all([page.waitForNavigation(), input.uploadFile(upload)]);
+    await atRest();
+    await samePicture(path.join(uploadRef, 'menu.png'), 'an uploaded SCORES shown by the menu after the page starts again');
+  } finally {
+    await browser.close();
+    server.proc.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log('figures ' + JSON.stringify(figures));
+  fs.writeFileSync(path.join(work, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (failures) {
+    console.log(failures + ' browser check(s) failed');
+    process.exit(1);
+  }
+  console.log('browser level: every check passed');
+}
+
+main().catch((e) => {
+  console.log('FAIL  ' + e.message);
+  process.exit(1);
+});

@@ -1,0 +1,254 @@
+// The web page's host, compiled natively with the page's side replaced by a recording fake:
+// time, the quick-click rule, keys and buttons let go on blur, the pointer after a program
+// move, save requests, the player's file synced after a write, and the sound in chunks.
+#include "hosts/web/web_host.cpp"  // the host's own code, against the fake page below
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace {
+
+struct FakePage {
+  double now_ms = 1000.0;  // page time when the host starts
+  std::deque<std::array<int32_t, 4>> events;
+  std::vector<double> waits;
+  int presents = 0;
+  int syncs = 0;
+  std::vector<double> chunk_starts_us;
+  std::vector<int16_t> samples;
+  bool pointer_hidden = false;
+};
+FakePage page;
+
+}  // namespace
+
+extern "C" {
+int baize_web_page() {
+  return 1;
+}
+double baize_web_now_ms() {
+  return page.now_ms;
+}
+int baize_web_take_events(int32_t* out, int max) {
+  int n = 0;
+  for (; n < max && !page.events.empty(); ++n) {
+    for (int k = 0; k < 4; ++k) out[4 * n + k] = page.events.front()[k];
+    page.events.pop_front();
+  }
+  return n;
+}
+void baize_web_wait(double timeout_ms) {
+  page.waits.push_back(timeout_ms);
+  page.now_ms += timeout_ms;
+}
+void baize_web_present(const uint8_t*, int, int, int, int, int, int, int, int) {
+  ++page.presents;
+}
+void baize_web_pointer_hidden(int hidden) {
+  page.pointer_hidden = hidden != 0;
+}
+void baize_web_audio(const int16_t* s, int n, double start_us) {
+  page.chunk_starts_us.push_back(start_us);
+  page.samples.insert(page.samples.end(), s, s + n);
+}
+void baize_web_sync_storage() {
+  ++page.syncs;
+}
+void baize_web_program_ended(int) {}
+// A 960 x 720 canvas: the 320 x 200 screen at 3 x 3.6, so device pixel x maps to x / 3.
+int baize_web_canvas_width() {
+  return 960;
+}
+int baize_web_canvas_height() {
+  return 720;
+}
+}
+
+namespace baize {
+namespace {
+
+class WebHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = FakePage{};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("baize-webhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    install_machine(&m_);
+    m_.dos.map_drive(3, dir_);
+    options_.drives.emplace_back(3, dir_.string());
+    host_ = make_web_host(m_, options_, "Baize");
+    std::string error;
+    ASSERT_TRUE(host_->start(error)) << error;
+    m_.attach_host(host_.get());
+  }
+  void TearDown() override {
+    m_.attach_host(nullptr);
+    host_.reset();
+    install_machine(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+  void send(int32_t kind, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+    page.events.push_back({kind, a, b, c});
+  }
+  void pump() { m_.sync(PumpReason::kInputPoll); }
+  void read_mouse() {
+    uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+    m_.mouse.call(ax, bx, cx, dx, false);
+  }
+
+  Machine m_;
+  HostOptions options_;
+  std::unique_ptr<RunHost> host_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(WebHostTest, MachineTimeStartsWithTheHostAndNeverGoesBack) {
+  EXPECT_EQ(host_->now_us(), 0u);
+  page.now_ms += 12.5;
+  EXPECT_EQ(host_->now_us(), 12500u);
+  page.now_ms -= 5;  // a page clock that stepped back
+  EXPECT_EQ(host_->now_us(), 12500u);
+}
+
+TEST_F(WebHostTest, AClickReleasedBeforeTheProgramLookedStaysDownUntilItHas) {
+  send(4, 1, 300 * 16, 360 * 16);  // left down
+  send(5, 1, 300 * 16, 360 * 16);  // and up, both before the program read the mouse
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 1);
+  read_mouse();
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 0);
+  // A release after the program saw the press goes through at once.
+  send(4, 2, 0, 0);
+  pump();
+  read_mouse();
+  send(5, 2, 0, 0);
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 0);
+}
+
+TEST_F(WebHostTest, LosingFocusLetsGoOfHeldKeysAndButtons) {
+  send(1, pc_scan::kLeftShift);
+  send(1, pc_scan::kCtrl);
+  send(4, 1, 0, 0);
+  pump();
+  read_mouse();
+  ASSERT_EQ(m_.keyboard.flags() & (Keyboard::kFlagLeftShift | Keyboard::kFlagCtrl),
+            Keyboard::kFlagLeftShift | Keyboard::kFlagCtrl);
+  send(6);
+  pump();
+  EXPECT_EQ(m_.keyboard.flags() & (Keyboard::kFlagLeftShift | Keyboard::kFlagCtrl), 0);
+  EXPECT_EQ(m_.mouse.buttons(), 0);
+}
+
+TEST_F(WebHostTest, PointerPositionsMapThroughTheLayoutAndFollowAProgramMove) {
+  // Canvas pixel (x, y) in sixteenths; the screen is 3 device pixels a pixel across and 3.6 down.
+  send(3, (3 * 100 + 1) * 16, 36 * 50 / 10 * 16 + 8);
+  pump();
+  EXPECT_EQ(m_.mouse.x(), 200);  // driver units: twice the screen's x
+  EXPECT_EQ(m_.mouse.y(), 50);
+  // The program puts the pointer at (20, 30); the page's pointer then moves it by its motion.
+  uint16_t ax = 4, bx = 0, cx = 40, dx = 30;
+  m_.mouse.call(ax, bx, cx, dx, false);
+  pump();
+  send(3, (3 * 110 + 1) * 16, 36 * 60 / 10 * 16 + 8);  // 10 right and 10 down from before
+  pump();
+  EXPECT_EQ(m_.mouse.x(), 60);
+  EXPECT_EQ(m_.mouse.y(), 40);
+  // Once the pointer has left the canvas, positions are the page's own again.
+  send(11);
+  send(3, (3 * 100 + 1) * 16, 36 * 50 / 10 * 16 + 8);
+  pump();
+  EXPECT_EQ(m_.mouse.x(), 200);
+  EXPECT_EQ(m_.mouse.y(), 50);
+}
+
+TEST_F(WebHostTest, TheHiddenPageAsksTheProgramToSaveAndSyncsWhatItWrote) {
+  send(8);
+  pump();  // the host asks; this machine has no save handler, so the request is dropped
+  EXPECT_FALSE(m_.save_pending());
+  const int before = page.syncs;
+  pump();
+  EXPECT_GT(page.syncs, before);  // synced at once after a save, written or not
+
+  // A SCORES write between pumps is synced within the host's check interval.
+  const int quiet = page.syncs;
+  page.now_ms += 30;
+  pump();
+  EXPECT_EQ(page.syncs, quiet);  // nothing written: nothing synced
+  std::ofstream(dir_ / "SCORES", std::ios::binary) << std::string(198, '\0');
+  page.now_ms += 30;
+  pump();
+  EXPECT_EQ(page.syncs, quiet + 1);
+}
+
+TEST_F(WebHostTest, WhileASaveWaitsForTheTurnTheProgramRunsOnWithoutSleeping) {
+  m_.hold_saves(true);  // a turn's result is drawn and not yet settled
+  send(8);
+  page.now_ms += 1;
+  pump();
+  for (int i = 0; i < 5; ++i) pump();  // the clock stands still, as in a hidden page
+  ASSERT_TRUE(m_.save_pending());
+  for (double w : page.waits) EXPECT_EQ(w, 0.0);
+  EXPECT_FALSE(page.waits.empty());
+  m_.hold_saves(false);
+  pump();
+  EXPECT_FALSE(m_.save_pending());
+}
+
+TEST_F(WebHostTest, SoundGoesOutInChunksBehindMachineTimeAndSilenceIsSkipped) {
+  pump();
+  page.now_ms += 100;  // before the page has audio the speaker's changes are dropped
+  m_.speaker.out(0x43, 0xB6, host_->now_us());
+  m_.speaker.out(0x42, 0xA9, host_->now_us());  // 1193182 / 1193 = 1 kHz
+  m_.speaker.out(0x42, 0x04, host_->now_us());
+  m_.speaker.out(0x61, 3, host_->now_us());
+  pump();
+  EXPECT_TRUE(page.chunk_starts_us.empty());
+
+  send(10);  // audio started, with the tone on
+  pump();
+  const uint64_t started = host_->now_us();
+  page.now_ms += 100;
+  pump();
+  // 100 ms of machine time holds four whole chunks of 1,024 samples at 44.1 kHz.
+  ASSERT_EQ(page.chunk_starts_us.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(page.chunk_starts_us[i], started + i * 1024 * 1e6 / 44100, 1.0);
+  }
+  int16_t peak = 0;
+  for (int16_t v : page.samples) peak = std::max<int16_t>(peak, v);
+  EXPECT_GT(peak, 4000);  // the tone is there
+  // The tone stops; once its tail has passed, nothing more is sent.
+  m_.speaker.out(0x61, 0, host_->now_us());
+  page.now_ms += 400;
+  pump();
+  const size_t after_tail = page.chunk_starts_us.size();
+  page.now_ms += 500;
+  pump();
+  EXPECT_EQ(page.chunk_starts_us.size(), after_tail);
+}
+
+TEST_F(WebHostTest, AProgramThatOnlyPollsSleepsUntilTheNextTick) {
+  page.now_ms += 1;
+  pump();
+  page.now_ms += 1;
+  pump();  // nothing new, 1 ms after the last: sleep
+  ASSERT_FALSE(page.waits.empty());
+  EXPECT_EQ(page.waits.size(), 1u);
+  const double slept_to = page.now_ms;
+  EXPECT_GE(slept_to - 1000.0, Timer::tick_time_us(1) / 1000.0);
+  EXPECT_LT(slept_to - 1000.0, Timer::tick_time_us(1) / 1000.0 + 1.0);
+}
+
+}  // namespace
+}  // namespace baize
