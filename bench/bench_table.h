@@ -23,7 +23,8 @@ inline void header(std::vector<uint8_t>& b, size_t at, int width, int height) {
   b[at + 3] = static_cast<uint8_t>(height >> 8);
 }
 
-// Sets up the EGA roulette table on the installed machine (its host attached).
+// Sets up the EGA roulette table on the installed machine (its host attached). The pictures are
+// the same at every call.
 inline void prepare_roulette_table() {
   graphics.video_kind = VIDEO_EGA;
   set_video_mode(0x0D);
@@ -32,8 +33,14 @@ inline void prepare_roulette_table() {
   table = TableState{};
   choose_table_game(GAME_ROULETTE);
 
-  std::vector<uint8_t> clean(32004, 0), mask(84, 0), wheel(18000, 0), frames(15000, 0),
-      ball(200, 0), spin(32020, 0);
+  // The table keeps views of the pictures: they live as long as the program.
+  static std::vector<uint8_t> clean, mask, wheel, frames, ball, spin;
+  clean.assign(32004, 0);
+  mask.assign(84, 0);
+  wheel.assign(18000, 0);
+  frames.assign(15000, 0);
+  ball.assign(200, 0);
+  spin.assign(32020, 0);
   header(mask, 0, 11, 10);
   header(wheel, 0, 320, 112);
   for (size_t b = 4; b < 4 + 112 * 160; ++b) wheel[b] = static_cast<uint8_t>(b * 37);

@@ -53,17 +53,11 @@ echo "idle at the table, 10 s: $(share "$a" "$b" 10) % of a core"
 xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) sleep 0.3 \
   mousemove $(at 146 100) sleep 0.3 mouseup 1
 sleep 1
-[ -z "${BAIZE_FIGURES_SHOTS:-}" ] || { xdotool key F12; sleep 0.3; cp baize-*.png "$BAIZE_FIGURES_SHOTS/"; }
 xdotool mousemove $(at 250 120)
 sleep 0.5
 a=$(cpu_ns); s0=$(date +%s.%N)
 xdotool key ctrl+s
-if [ -n "${BAIZE_FIGURES_SHOTS:-}" ]; then
-  for k in 1 2 3 4 5 6 7 8; do sleep 1; xwd -root -silent | md5sum | cut -c1-8; done
-  sleep 1.6
-else
-  sleep 9.6  # the spin: 174 ticks
-fi
+sleep 9.6  # the spin: 174 ticks
 b=$(cpu_ns); s1=$(date +%s.%N)
 secs=$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')
 echo "the wheel spin, ${secs%.*} s: $(share "$a" "$b" "$secs") % of a core"
