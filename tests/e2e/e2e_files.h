@@ -2,8 +2,6 @@
 // are, whole-file reads and writes, and the pictures the headless runs write.
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "support/data_set.h"
+#include "support/picture.h"
 
 namespace baize::test {
 
@@ -36,28 +35,6 @@ inline std::vector<std::string> file_lines(const fs::path& p) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
-}
-
-// A PNG read back as 8-bit RGB.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
-};
-
-inline bool read_picture(const fs::path& p, Picture& pic) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
-  pic.w = static_cast<int>(image.width);
-  pic.h = static_cast<int>(image.height);
-  return true;
 }
 
 }  // namespace baize::test
