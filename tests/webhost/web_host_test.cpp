@@ -238,16 +238,37 @@ TEST_F(WebHostTest, SoundGoesOutInChunksBehindMachineTimeAndSilenceIsSkipped) {
   EXPECT_EQ(page.chunk_starts_us.size(), after_tail);
 }
 
-TEST_F(WebHostTest, AProgramThatOnlyPollsSleepsUntilTheNextTick) {
-  page.now_ms += 1;
-  pump();
-  page.now_ms += 1;
-  pump();  // nothing new, 1 ms after the last: sleep
-  ASSERT_FALSE(page.waits.empty());
-  EXPECT_EQ(page.waits.size(), 1u);
-  const double slept_to = page.now_ms;
-  EXPECT_GE(slept_to - 1000.0, Timer::tick_time_us(1) / 1000.0);
-  EXPECT_LT(slept_to - 1000.0, Timer::tick_time_us(1) / 1000.0 + 1.0);
+void count_tick() {}
+
+// Two pumps 1 ms apart with nothing new make the host sleep once. While ticks can change what
+// the program does it sleeps to the next tick (54.9 ms after the start); otherwise until the
+// next page event, or 2 s at the most.
+TEST_F(WebHostTest, AProgramThatOnlyPollsSleepsUntilTheNextTickOnlyWhileTicksMatter) {
+  struct Case {
+    const char* name;
+    bool tick_hook;
+    PumpReason first;
+    double until_ms;  // page time the sleep ends, after the host's start at 1,000 ms
+  };
+  const Case cases[] = {
+      {"only polling", false, PumpReason::kInputPoll, 1002.0 + 2000.0},
+      {"a tick hook installed", true, PumpReason::kInputPoll, 1000.0 + 54.925},
+      {"the clock read just now", false, PumpReason::kTimeRead, 1000.0 + 54.925},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.tick_hook) m_.timer.set_user_vector(&count_tick);
+    page.now_ms += 1;
+    m_.sync(c.first);
+    page.now_ms += 1;
+    pump();  // nothing new, 1 ms after the last: sleep
+    ASSERT_EQ(page.waits.size(), 1u);
+    EXPECT_GE(page.now_ms, c.until_ms);
+    EXPECT_LT(page.now_ms, c.until_ms + 1.0);
+    m_.timer.set_user_vector(nullptr);
+  }
 }
 
 }  // namespace

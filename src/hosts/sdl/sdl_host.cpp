@@ -9,9 +9,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "hosts/common/cursor_overlay.h"
 #include "hosts/common/png_writer.h"
 #include "hosts/common/wav_writer.h"
-#include "hosts/common/cursor_overlay.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"
 
@@ -230,18 +230,6 @@ bool SdlHost::finish(std::string& error) {
     return false;
   }
   return true;
-}
-
-SdlHost::Shown SdlHost::observe() const {
-  Shown s;
-  s.generation = m_.video.generation();
-  s.mode = m_.video.mode();
-  s.cursor = arrow_drawn();
-  if (s.cursor) {
-    s.cursor_x = m_.mouse.x() / 2;
-    s.cursor_y = m_.mouse.y();
-  }
-  return s;
 }
 
 bool SdlHost::fullscreen() const {
@@ -514,10 +502,7 @@ void SdlHost::handle(const SDL_Event& ev) {
   // A key, a button or a window event may be acted on in the program's next pass. Motion is
   // not counted: the program reads the position and acts on it in the same pass, and a moving
   // mouse brings events enough.
-  if (ev.type != SDL_MOUSEMOTION) {
-    last_input_us_ = now_us();
-    had_input_ = true;
-  }
+  if (ev.type != SDL_MOUSEMOTION) tick_need_.note_input(now_us());
   switch (ev.type) {
     case SDL_QUIT:
       m_.request_quit();
@@ -687,12 +672,9 @@ void SdlHost::update_title(uint64_t now) {
 }
 
 void SdlHost::wait_for_something(uint64_t now) {
-  // Ticks matter while a tick hook is installed, while the program waits on the clock, and
-  // while there is sound to play (the device is parked from a pump once it has played out).
-  const bool ticks_matter = m_.timer.user_vector() != &Timer::default_handler ||
-                            (time_waited_ && now - last_time_wait_us_ < kTimeWaitWindowUs) ||
-                            (had_input_ && now - last_input_us_ < kTimeWaitWindowUs) ||
-                            m_.keyboard.count() > 0 || m_.speaker.sounding() || audio_.playing();
+  // Sound still to play keeps the ticks coming (the device is parked from a pump once it has
+  // played out).
+  const bool ticks_matter = tick_need_.ticks_matter(m_, now, audio_.playing());
   const uint64_t due = Timer::ticks_at(now);
   if (ticks_matter && due > m_.timer.ticks()) return;  // a tick is due: deliver it first
   // Without them nothing can happen before the next desktop event. The ticks that pass are
@@ -727,10 +709,7 @@ void SdlHost::wait_for_something(uint64_t now) {
 void SdlHost::pump(PumpReason reason) {
   if (!window_) return;
   const uint64_t now = now_us();
-  if (reason == PumpReason::kTimeRead || reason == PumpReason::kIdle) {
-    last_time_wait_us_ = now;
-    time_waited_ = true;
-  }
+  tick_need_.note_pump(reason, now);
   follow_program_pointer();
   if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
     buttons_ &= static_cast<uint16_t>(~deferred_release_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/common/picture_layout.h"
+#include "hosts/common/pump_pacing.h"
 #include "hosts/common/run_host.h"
 #include "hosts/sdl/frame_scaler.h"
 #include "hosts/sdl/sdl_audio.h"
@@ -29,7 +30,6 @@ class SdlHost : public RunHost {
   // Otherwise, with no tick hook installed, no key waiting and the speaker silent, nothing can
   // happen before the next desktop event: the host sleeps until one comes, or for this long at
   // most.
-  static constexpr uint64_t kTimeWaitWindowUs = 250000;
   static constexpr uint64_t kLongSleepUs = 2000000;
 
   SdlHost(Machine& machine, const HostOptions& options, const char* title);
@@ -76,15 +76,8 @@ class SdlHost : public RunHost {
   const std::string& last_screenshot() const { return last_shot_; }
 
  private:
-  // What the picture on the screen depends on, besides video memory.
-  struct Shown {
-    uint64_t generation = 0;
-    int mode = -1;
-    bool cursor = false;
-    int cursor_x = 0, cursor_y = 0;
-    bool operator==(const Shown&) const = default;
-  };
-  Shown observe() const;
+  using Shown = ShownPicture;
+  Shown observe() const { return observe_shown(m_); }
 
   void close_all();
   void handle(const SDL_Event& ev);
@@ -146,10 +139,7 @@ class SdlHost : public RunHost {
   uint64_t partial_frames_ = 0;
   uint64_t sleeps_ = 0;
   uint64_t long_sleeps_ = 0;
-  uint64_t last_time_wait_us_ = 0;  // the last pump for a clock read or a tick-hook wait
-  bool time_waited_ = false;
-  uint64_t last_input_us_ = 0;  // the last desktop event other than motion
-  bool had_input_ = false;
+  TickNeed tick_need_;
   int prev_pump_keys_ = 0;  // keys in the BIOS buffer at the last pump
 
   uint16_t buttons_ = 0;

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/cursor_overlay.h"
 #include "hosts/common/picture_layout.h"
+#include "hosts/common/pump_pacing.h"
 #include "hosts/common/speaker_synth.h"
 #include "hosts/common/wav_writer.h"
-#include "hosts/common/cursor_overlay.h"
 #include "hosts/web/web_imports.h"
 
 namespace baize {
@@ -36,6 +37,8 @@ constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
 // A pump that follows the previous one this closely with nothing new means the program only
 // waits: the host sleeps until the next input, tick or frame.
 constexpr uint64_t kSpinGapUs = 5000;
+// The longest sleep while nothing can happen before the next page event.
+constexpr uint64_t kLongSleepUs = 2000000;
 // A busy program still gives the page this often a chance to handle its events and draw.
 constexpr uint64_t kYieldIntervalUs = 8000;
 // After the program hides its cursor, the system pointer stays hidden this long (the program
@@ -92,8 +95,9 @@ class WebHost : public RunHost {
     return last_now_;
   }
 
-  void pump(PumpReason) override {
+  void pump(PumpReason reason) override {
     const uint64_t now = now_us();
+    tick_need_.note_pump(reason, now);
     follow_program_pointer();
     if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
       buttons_ &= static_cast<uint16_t>(~deferred_release_);
@@ -130,25 +134,8 @@ class WebHost : public RunHost {
   }
 
  private:
-  struct Shown {
-    uint64_t generation = 0;
-    int mode = -1;
-    bool cursor = false;
-    int cursor_x = 0, cursor_y = 0;
-    bool operator==(const Shown&) const = default;
-  };
-
-  Shown observe() const {
-    Shown s;
-    s.generation = m_.video.generation();
-    s.mode = m_.video.mode();
-    s.cursor = m_.mouse.cursor_shown() && !m_.video.is_text();
-    if (s.cursor) {
-      s.cursor_x = m_.mouse.x() / 2;
-      s.cursor_y = m_.mouse.y();
-    }
-    return s;
-  }
+  using Shown = ShownPicture;
+  Shown observe() const { return observe_shown(m_); }
 
   void yield(double timeout_ms) {
     baize_web_wait(timeout_ms);
@@ -253,6 +240,7 @@ class WebHost : public RunHost {
   }
 
   void handle(const int32_t* r) {
+    if (r[0] != kPointerMove) tick_need_.note_input(now_us());
     switch (r[0]) {
       case kKeyDown: {
         const auto code = static_cast<uint16_t>(r[1]);
@@ -364,9 +352,14 @@ class WebHost : public RunHost {
   }
 
   void wait_for_something(uint64_t now) {
+    const bool sound_playing =
+        audio_on_ && (m_.speaker.sounding() || now - last_sound_us_ <= kAudioTailUs);
+    const bool ticks_matter = tick_need_.ticks_matter(m_, now, sound_playing);
     const uint64_t due = Timer::ticks_at(now);
-    if (due > m_.timer.ticks()) return;  // a tick is due: the machine delivers it first
-    uint64_t wake = Timer::tick_time_us(due + 1);
+    if (ticks_matter && due > m_.timer.ticks()) return;  // a tick is due: deliver it first
+    // Without them nothing can happen before the next page event; the ticks that pass are
+    // delivered at the program's next machine call.
+    uint64_t wake = ticks_matter ? Timer::tick_time_us(due + 1) : now + kLongSleepUs;
     if (dirty_) wake = std::min(wake, last_present_us_ + kFrameIntervalUs);
     if (pointer_hidden_ && !observe().cursor) {
       wake = std::min(wake, cursor_last_shown_us_ + kCursorLingerUs);
@@ -402,6 +395,7 @@ class WebHost : public RunHost {
   std::vector<uint32_t> frame_;  // with the cursor
   std::vector<uint8_t> rgba_;
 
+  TickNeed tick_need_;
   Shown presented_;
   Shown prev_pump_;
   uint64_t prev_pump_ticks_ = 0;

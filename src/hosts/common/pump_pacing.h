@@ -1,0 +1,73 @@
+// What a windowed host looks at to decide when to present and how long it may sleep: the
+// state the shown picture depends on, and whether timer ticks can change what the program does
+// next. The desktop and the web host share both, so they present and sleep by the same rules.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+#include "machine/timer.h"
+
+namespace baize {
+
+// What the picture on the screen depends on, besides video memory: the video memory's
+// generation, the mode and the driver's arrow where it is shown.
+struct ShownPicture {
+  uint64_t generation = 0;
+  int mode = -1;
+  bool cursor = false;
+  int cursor_x = 0, cursor_y = 0;
+  bool operator==(const ShownPicture&) const = default;
+};
+
+inline ShownPicture observe_shown(const Machine& m) {
+  ShownPicture s;
+  s.generation = m.video.generation();
+  s.mode = m.video.mode();
+  s.cursor = m.mouse.cursor_shown() && !m.video.is_text();
+  if (s.cursor) {
+    s.cursor_x = m.mouse.x() / 2;
+    s.cursor_y = m.mouse.y();
+  }
+  return s;
+}
+
+// Whether a host with nothing to do must wake at the next tick, or may sleep until the next
+// input event. Ticks matter while a tick hook is installed, while the program reads the clock
+// or waits on its tick hook (for a while after its last such call), while a key waits in the
+// buffer or a key, button or window event came in a while ago (the program may act on it in
+// its next pass), and while sound plays. Otherwise nothing can happen before the next event:
+// the ticks that pass are delivered at the program's next machine call, so it reads the same
+// clock as if the host had woken at each.
+class TickNeed {
+ public:
+  static constexpr uint64_t kWindowUs = 250000;
+
+  void note_pump(PumpReason reason, uint64_t now) {
+    if (reason == PumpReason::kTimeRead || reason == PumpReason::kIdle) {
+      last_time_wait_us_ = now;
+      time_waited_ = true;
+    }
+  }
+  // A key, a button or a window event; pointer motion alone is not counted: the program reads
+  // the position and acts on it in the same pass.
+  void note_input(uint64_t now) {
+    last_input_us_ = now;
+    had_input_ = true;
+  }
+
+  bool ticks_matter(const Machine& m, uint64_t now, bool sound_playing) const {
+    return m.timer.user_vector() != &Timer::default_handler ||
+           (time_waited_ && now - last_time_wait_us_ < kWindowUs) ||
+           (had_input_ && now - last_input_us_ < kWindowUs) || m.keyboard.count() > 0 ||
+           m.speaker.sounding() || sound_playing;
+  }
+
+ private:
+  uint64_t last_time_wait_us_ = 0;  // the last pump for a clock read or a tick-hook wait
+  bool time_waited_ = false;
+  uint64_t last_input_us_ = 0;
+  bool had_input_ = false;
+};
+
+}  // namespace baize
