@@ -3,19 +3,12 @@
 #include <filesystem>
 
 #include "machine/machine.h"
+#include "menu/player_disk.h"
 #include "startup/disk_lock.h"
 
 namespace baize {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr const char* kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC",
-                                      "CRAP.CGC",     "WHEEL1",       "TORVADAT.EGA",
-                                      "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
-
-}  // namespace
 
 Player read_player() {
   Player p;
