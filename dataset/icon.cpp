@@ -45,7 +45,7 @@ Colour icon_at(double x, double y) {
       if (std::hypot(dx - p[0], dy - p[1]) < 0.028) return kBlack;
     }
     return std::fmax(std::fabs(dx), std::fabs(dy)) > half - 0.015 ? Colour{0.7, 0.7, 0.65, 1}
-                                                                   : kIvory;
+                                                                  : kIvory;
   }
 
   // The wheel: wooden rim, pockets in red and black with one green, gold hub and spokes.
@@ -81,8 +81,8 @@ std::vector<uint32_t> render(int size) {
       double r = 0, g = 0, b = 0;
       for (int sj = 0; sj < kSamples; ++sj) {
         for (int si = 0; si < kSamples; ++si) {
-          const Colour c = icon_at((i + (si + 0.5) / kSamples) / size,
-                                   (j + (sj + 0.5) / kSamples) / size);
+          const Colour c =
+              icon_at((i + (si + 0.5) / kSamples) / size, (j + (sj + 0.5) / kSamples) / size);
           // The corners outside the rounded felt take the rim's colour.
           const Colour under = kFeltEdge;
           r += c.r * c.a + under.r * (1 - c.a);

@@ -28,8 +28,8 @@ inline constexpr const char* kDiskManifest = ".baize-dataset";
 
 struct DiskPreparation {
   bool ok = false;
-  std::string error;               // what went wrong, when not ok
-  std::vector<std::string> kept;   // the player's own data files, left as they are
+  std::string error;              // what went wrong, when not ok
+  std::vector<std::string> kept;  // the player's own data files, left as they are
 };
 
 // Makes `disk` ready: each of the nine data files is copied from `data_set` when the disk has

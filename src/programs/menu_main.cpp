@@ -35,8 +35,9 @@ std::string program_dir(const char* argv0) {
 bool go_to_player_disk(const std::string& dir) {
   const auto disk = baize::player_disk_dir();
   if (!disk) {
-    std::fprintf(stderr, "baize: neither XDG_DATA_HOME nor HOME is set: no place for the "
-                         "player's disk\n");
+    std::fprintf(stderr,
+                 "baize: neither XDG_DATA_HOME nor HOME is set: no place for the "
+                 "player's disk\n");
     return false;
   }
   const auto data_set = baize::data_set_for(dir);
@@ -47,14 +48,13 @@ bool go_to_player_disk(const std::string& dir) {
                  dir.c_str());
     return false;
   }
-  const baize::DiskPreparation done =
-      baize::prepare_player_disk(*disk, *data_set, dir + "/baize");
+  const baize::DiskPreparation done = baize::prepare_player_disk(*disk, *data_set, dir + "/baize");
   for (const auto& name : done.kept) {
     std::fprintf(stderr, "Keeping your own %s on the disk.\n", name.c_str());
   }
   if (!done.ok) {
-    std::fprintf(stderr, "baize: the player's disk %s could not be made ready: %s\n",
-                 disk->c_str(), done.error.c_str());
+    std::fprintf(stderr, "baize: the player's disk %s could not be made ready: %s\n", disk->c_str(),
+                 done.error.c_str());
     return false;
   }
   if (::chdir(disk->c_str()) != 0) {
