@@ -1,6 +1,5 @@
 // The PNG and WAV writers, read back byte by byte and through libpng.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "hosts/common/png_writer.h"
 #include "hosts/common/wav_writer.h"
+#include "support/picture.h"
 
 namespace baize {
 namespace {
@@ -31,23 +31,6 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-// Reads a PNG through libpng as 0x00RRGGBB pixels.
-bool read_png(const std::filesystem::path& p, int& w, int& h, std::vector<uint32_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  rgb.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    rgb[i] = static_cast<uint32_t>(buf[3 * i]) << 16 | buf[3 * i + 1] << 8 | buf[3 * i + 2];
-  }
-  return true;
-}
-
 TEST(PngWriter, RoundTripsPixelsAtEveryScale) {
   const std::vector<uint32_t> pixels = {0x000000, 0xFFFFFF, 0xAA5500,
                                         0x0000AA, 0x55FF55, 0x123456};  // 3 x 2
@@ -55,14 +38,13 @@ TEST(PngWriter, RoundTripsPixelsAtEveryScale) {
     const auto path = temp_file("round_trip.png");
     std::string error;
     ASSERT_TRUE(write_png(path.string(), pixels.data(), 3, 2, scale, error)) << error;
-    int w = 0, h = 0;
-    std::vector<uint32_t> back;
-    ASSERT_TRUE(read_png(path, w, h, back));
-    ASSERT_EQ(w, 3 * scale);
-    ASSERT_EQ(h, 2 * scale);
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        EXPECT_EQ(back[y * w + x], pixels[(y / scale) * 3 + x / scale])
+    test::Picture back;
+    ASSERT_TRUE(test::read_picture(path, back));
+    ASSERT_EQ(back.w, 3 * scale);
+    ASSERT_EQ(back.h, 2 * scale);
+    for (int y = 0; y < back.h; ++y) {
+      for (int x = 0; x < back.w; ++x) {
+        EXPECT_EQ(back.at(x, y), pixels[(y / scale) * 3 + x / scale])
             << "scale " << scale << " at " << x << "," << y;
       }
     }

@@ -2,9 +2,11 @@
 // are, whole-file reads and writes, and the pictures the headless runs write.
 #pragma once
 
-#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/data_set.h"
+#include "support/picture.h"
 
 namespace baize::test {
 
@@ -38,26 +41,35 @@ inline std::vector<std::string> file_lines(const fs::path& p) {
   return lines;
 }
 
-// A PNG read back as 8-bit RGB.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = 3 * (static_cast<size_t>(y) * w + x);
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
+// A program run in a directory of its own: its exit status and what it printed.
+struct ProgramRun {
+  fs::path dir;
+  int status = -1;
+  std::string output;
 };
 
-inline bool read_picture(const fs::path& p, Picture& pic) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) return false;
-  pic.w = static_cast<int>(image.width);
-  pic.h = static_cast<int>(image.height);
-  return true;
+// Runs `program ARGS` in a fresh directory (baize_NAME_PID in the temporary directory) that
+// holds the built data set, `scores` as SCORES when given, the menu's TITLE.EXE when
+// `title_exe`, and `script` as script.txt when it is not empty (ARGS then names it). What the
+// program prints goes to out.txt; a run that never ends is killed after 300 s and fails.
+inline ProgramRun run_in_fresh_disk(const std::string& name, const std::string& program,
+                                    const std::string& args, const std::vector<uint8_t>* scores,
+                                    bool title_exe = true, const std::string& script = {}) {
+  ProgramRun r;
+  r.dir = fs::temp_directory_path() / ("baize_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  copy_built_data_set(r.dir);
+  if (scores) put_file(r.dir / "SCORES", *scores);
+  if (title_exe) put_file(r.dir / "TITLE.EXE", {'#', '!'});
+  if (!script.empty()) std::ofstream(r.dir / "script.txt") << script;
+  const std::string command =
+      "cd '" + r.dir.string() + "' && timeout 300 '" + program + "' " + args + " > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const auto out = file_bytes(r.dir / "out.txt");
+  r.output.assign(out.begin(), out.end());
+  return r;
 }
 
 }  // namespace baize::test

@@ -35,30 +35,11 @@ std::string table_part(const std::string& shot) {
 const std::string kTwoVisits = "idle\nwait 200\nkey c\nkey g\nkey t\n" + table_part("t1.png") +
                                "wait 100\nkey e\nkey t\n" + bet_and_roll("t2.png");
 
-struct ProgramRun {
-  fs::path dir;
-  int status = -1;
-  std::string output;
-};
-
 ProgramRun run_in(const std::string& name, const std::string& program, const std::string& args,
                   const std::string& script, const std::vector<uint8_t>& scores) {
-  ProgramRun r;
-  r.dir = fs::temp_directory_path() / ("baize_inproc_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  copy_built_data_set(r.dir);
-  put_file(r.dir / "SCORES", scores);
-  put_file(r.dir / "TITLE.EXE", {'#', '!'});
-  { std::ofstream(r.dir / "script.txt") << script; }
-  const std::string command = "cd '" + r.dir.string() + "' && timeout 120 '" + program + "' " +
-                              args + " --headless --script script.txt --events events.jsonl" +
-                              " > out.txt 2>&1";
-  const int rc = std::system(command.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const auto out = file_bytes(r.dir / "out.txt");
-  r.output.assign(out.begin(), out.end());
-  return r;
+  return run_in_fresh_disk("inproc_" + name, program,
+                           args + " --headless --script script.txt --events events.jsonl", &scores,
+                           true, script);
 }
 
 std::vector<uint8_t> player(const std::string& name) {

@@ -30,30 +30,14 @@ constexpr ButtonPoint kPoints[] = {
 };
 constexpr uint32_t kFocusBlue = 0x0000AA;  // colour 1 of the menu's palette
 
-struct MenuRun {
-  fs::path dir;
-  int status = -1;
-  std::string output;
-};
+using MenuRun = ProgramRun;
 
 // Runs the menu headless in a fresh disk holding the data set and `scores` (none if empty).
 MenuRun run_menu(const std::string& name, const std::string& script,
                  const std::vector<uint8_t>& scores = {}) {
-  MenuRun r;
-  r.dir = fs::temp_directory_path() / ("baize_menu_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  copy_built_data_set(r.dir);
-  if (!scores.empty()) put_file(r.dir / "SCORES", scores);
-  { std::ofstream(r.dir / "script.txt") << script; }
-  const std::string command = "cd '" + r.dir.string() + "' && '" + kMenuProgram +
-                              "' --headless --script script.txt table=--events table=table.jsonl"
-                              " > out.txt 2>&1";
-  const int rc = std::system(command.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const auto out = file_bytes(r.dir / "out.txt");
-  r.output.assign(out.begin(), out.end());
-  return r;
+  return run_in_fresh_disk("menu_" + name, kMenuProgram,
+                           "--headless --script script.txt table=--events table=table.jsonl",
+                           scores.empty() ? nullptr : &scores, false, script);
 }
 
 // The names of the buttons drawn with the focus in a screenshot.

@@ -81,30 +81,6 @@ std::vector<uint8_t> player_file(int16_t level, int32_t bankroll) {
   return b;
 }
 
-struct ProgramRun {
-  fs::path dir;
-  int status = -1;
-  std::string output;
-};
-
-ProgramRun run_in_fresh_disk(const std::string& name, const std::string& program,
-                             const std::string& args, const std::vector<uint8_t>* scores) {
-  ProgramRun r;
-  r.dir = fs::temp_directory_path() / ("baize_startup_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  copy_built_data_set(r.dir);
-  if (scores) put_file(r.dir / "SCORES", *scores);
-  put_file(r.dir / "TITLE.EXE", {'#', '!'});  // the menu's disk is in
-  const std::string command =
-      "cd '" + r.dir.string() + "' && '" + program + "' " + args + " > out.txt 2>&1";
-  const int rc = std::system(command.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const auto out = file_bytes(r.dir / "out.txt");
-  r.output.assign(out.begin(), out.end());
-  return r;
-}
-
 struct Kind {
   const char* name;
   const char* game_arg;

@@ -1,6 +1,5 @@
 // The headless host: the script player's timing rules, files out, and reproducible runs.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "support/picture.h"
 
 namespace baize {
 namespace {
@@ -276,19 +276,6 @@ TEST(HeadlessHost, TimeOfDayIsNoonUnlessGiven) {
   install_machine(nullptr);
 }
 
-bool png_size(const fs::path& p, int& w, int& h, std::vector<uint8_t>* rgb = nullptr) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  if (rgb) *rgb = std::move(buf);
-  return true;
-}
-
 TEST(HeadlessHost, ShotsShowTheDisplayedPicture) {
   const fs::path text = temp_path("text.png"), ega = temp_path("ega.png");
   const std::string script = "shot " + text.string() + "\nkey a\nwait 10\nshot " + ega.string();
@@ -306,17 +293,15 @@ TEST(HeadlessHost, ShotsShowTheDisplayedPicture) {
     }
   });
   ASSERT_TRUE(r.finished) << r.error;
-  int w = 0, h = 0;
-  ASSERT_TRUE(png_size(text, w, h));
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 200);
-  std::vector<uint8_t> rgb;
-  ASSERT_TRUE(png_size(ega, w, h, &rgb));
-  EXPECT_EQ(w, 320);
-  EXPECT_EQ(h, 200);
-  EXPECT_EQ(rgb[0], 0xAA);  // colour 4 is red
-  EXPECT_EQ(rgb[1], 0x00);
-  EXPECT_EQ(rgb[3], 0x00);  // (1, 0) is black
+  test::Picture shot;
+  ASSERT_TRUE(test::read_picture(text, shot));
+  EXPECT_EQ(shot.w, 640);
+  EXPECT_EQ(shot.h, 200);
+  ASSERT_TRUE(test::read_picture(ega, shot));
+  EXPECT_EQ(shot.w, 320);
+  EXPECT_EQ(shot.h, 200);
+  EXPECT_EQ(shot.at(0, 0), 0xAA0000u);  // colour 4 is red
+  EXPECT_EQ(shot.at(1, 0), 0x000000u);  // (1, 0) is black
   fs::remove(text);
   fs::remove(ega);
 }
