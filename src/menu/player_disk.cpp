@@ -128,6 +128,13 @@ std::string sha256_hex(const std::string& bytes) {
   return out;
 }
 
+std::string title_exe_launcher(const std::string& menu_program) {
+  const std::string exec = menu_program.empty() ? "baize" : "'" + menu_program + "'";
+  return "#!/bin/sh\n" + std::string(kLauncherMark) +
+         ": the title menu of this player's disk.\ncd \"$(dirname \"$0\")\" && exec " + exec +
+         " \"$@\"\n";
+}
+
 std::optional<fs::path> player_disk_dir() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data == '/') return fs::path(data) / "baize";
@@ -198,10 +205,7 @@ DiskPreparation prepare_player_disk(const fs::path& disk, const fs::path& data_s
   }
   if (ours) {
     if (title && title->filename() != "TITLE.EXE") fs::remove(*title, ec);
-    const std::string script = "#!/bin/sh\n" + std::string(kLauncherMark) +
-                               ": the title menu of this player's disk.\n"
-                               "cd \"$(dirname \"$0\")\" && exec '" +
-                               menu_program + "' \"$@\"\n";
+    const std::string script = title_exe_launcher(menu_program);
     if (!replace_with(
             disk / "TITLE.EXE", script,
             kFilePerms | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,

@@ -41,6 +41,10 @@ DiskPreparation prepare_player_disk(const std::filesystem::path& disk,
                                     const std::filesystem::path& data_set,
                                     const std::string& menu_program);
 
+// TITLE.EXE as a launcher: a shell script whose second line begins "# baize-launcher", which
+// opens `menu_program` (empty: "baize" from the PATH) on the launcher's own directory.
+std::string title_exe_launcher(const std::string& menu_program);
+
 // The SHA-256 of `bytes`, in lower-case hex.
 std::string sha256_hex(const std::string& bytes);
 
