@@ -1,5 +1,6 @@
 // baize-dataset OUTDIR: draws every picture of the data set with the graphics layer on the
-// emulated screen, captures it, and writes the nine data files and the review sheets.
+// emulated screen, captures it, and writes the nine data files and the review sheets; then the
+// desktop icon at its usual sizes (OUTDIR/icons).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "dataset/builder.h"
+#include "dataset/icon.h"
 #include "machine/machine.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!baize::art::build_data_set(out, error)) {
+  if (!baize::art::build_data_set(out, error) || !baize::art::write_icons(out, error)) {
     std::fprintf(stderr, "baize-dataset: %s\n", error.c_str());
     return 1;
   }

@@ -1,8 +1,8 @@
 # Sourced by ./play and ./test: installs the Debian packages the build needs when they are missing.
-# Root installs directly; anyone else goes through sudo.
+# The list is what playing needs (./play); ./test names the test and benchmark libraries and its
+# own tools as arguments. Root installs directly; anyone else goes through sudo.
 baize_ensure_deps() {
-  local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-              libbenchmark-dev "$@")
+  local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev "$@")
   local missing=()
   local p
   for p in "${want[@]}"; do

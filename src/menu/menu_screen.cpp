@@ -1,5 +1,6 @@
 #include "menu/menu_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -31,7 +32,7 @@ std::string level_label(int16_t level) {
          std::to_string(lim.maximum);
 }
 
-// In focus order (Tab): the game, the level, the video kind, then the three actions.
+// In focus order (Tab): the game, the level, the video kind, the three actions, the career.
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
@@ -43,6 +44,7 @@ const Button kButtons[] = {
     {"Go to the table", 20, 4, 't', 6, kPlay},
     {"New player", 20, 22, 'n', 0, kNewPlayer},
     {"Quit", 20, 35, 'q', 0, kQuit},
+    {"Career", 5, 31, 'a', 1, kCareer},
 };
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
@@ -71,6 +73,7 @@ bool button_enabled(const Button& b, bool player_present) {
     case kLevel2:
     case kLevel3:
     case kPlay:
+    case kCareer:
       return player_present;
     default:
       return true;
@@ -292,6 +295,100 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
   key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
   mouse_show_cursor();
+}
+
+namespace {
+
+// "$1,234", "-$50" for sums of many sessions, which may pass what 32 bits hold.
+std::string money64(int64_t amount) {
+  const bool negative = amount < 0;
+  const std::string digits = std::to_string(negative ? -amount : amount);
+  std::string out = negative ? "-$" : "$";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// The chart's box and the most sessions it shows (the latest ones).
+constexpr int16_t kChartLeft = 16, kChartTop = 36, kChartRight = 195, kChartBottom = 155;
+constexpr size_t kChartSessions = 64;
+
+void bankroll_chart(const std::vector<Session>& sessions) {
+  set_color(kGrey);
+  draw_rectangle(BORDER, kChartLeft - 4, kChartTop - 4, kChartRight + 4, kChartBottom + 4);
+  if (sessions.empty()) {
+    text_at(12, 7, kGrey, "No sessions yet");
+    return;
+  }
+  // The bankroll the first session shown started with, then each session's end.
+  const size_t first = sessions.size() > kChartSessions ? sessions.size() - kChartSessions : 0;
+  std::vector<int64_t> points = {sessions[first].start_bankroll};
+  for (size_t i = first; i < sessions.size(); ++i) points.push_back(sessions[i].end_bankroll);
+  const auto [lo, hi] = std::minmax_element(points.begin(), points.end());
+  const int64_t low = *lo, high = *hi;
+  text_at(4, 3, kGrey, money64(high));
+  text_at(21, 3, kGrey, money64(low));
+  const int64_t width = kChartRight - kChartLeft, height = kChartBottom - kChartTop;
+  auto px = [&](size_t i) {
+    return static_cast<int16_t>(kChartLeft + static_cast<int64_t>(i) * width /
+                                                 static_cast<int64_t>(points.size() - 1));
+  };
+  auto py = [&](int64_t v) {
+    if (high == low) return static_cast<int16_t>(kChartTop + height / 2);
+    return static_cast<int16_t>(kChartBottom - (v - low) * height / (high - low));
+  };
+  set_color(kGreen);
+  move_to(px(0), py(points[0]));
+  for (size_t i = 1; i < points.size(); ++i) line_to(px(i), py(points[i]));
+  // Each session's end as a white mark, red when the session lost.
+  for (size_t i = 1; i < points.size(); ++i) {
+    set_color(points[i] < points[i - 1] ? kRed : kWhite);
+    const int16_t x = px(i), y = py(points[i]);
+    draw_rectangle(FILL, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
+                   static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1));
+  }
+}
+
+void figure(int16_t row, const std::string& label, int16_t colour, const std::string& value) {
+  text_at(row, 27, kGrey, label);
+  text_at(static_cast<int16_t>(row + 1), 27, colour, value.substr(0, 13));
+}
+
+int16_t net_colour(int64_t net) {
+  return net < 0 ? kRed : kGreen;
+}
+
+}  // namespace
+
+void draw_career_page(const History& history) {
+  const CareerFigures f = career_figures(history.sessions);
+  mouse_hide_cursor();
+  clear_screen();
+  set_color(kGreen);
+  draw_rectangle(BORDER, 2, 2, 317, 197);
+  draw_rectangle(BORDER, 4, 4, 315, 195);
+  centred(2, kYellow, "C A R E E R");
+  bankroll_chart(history.sessions);
+  figure(4, "Sessions", kWhite, std::to_string(f.sessions));
+  figure(7, "Turns", kWhite, std::to_string(f.turns));
+  figure(10, "Best bankroll", kGreen, money64(f.best_bankroll));
+  figure(13, "Biggest win", kYellow, money64(f.biggest_win));
+  figure(16, "Roulette net", net_colour(f.net_roulette), money64(f.net_roulette));
+  figure(19, "Craps net", net_colour(f.net_craps), money64(f.net_craps));
+  key_help("The bankroll after each session", "Any key or click goes back");
+  if (history.damaged > 0) {
+    centred(24, kRed,
+            std::to_string(history.damaged) +
+                (history.damaged == 1 ? " damaged line skipped" : " damaged lines skipped"));
+  }
+  mouse_show_cursor();
+}
+
+void show_career_page(const History& history) {
+  draw_career_page(history);
+  next_event();
 }
 
 void draw_table_open() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "menu/career.h"
 #include "menu/player_file.h"
 #include "table/table_state.h"
 
@@ -21,7 +22,8 @@ struct Choices {
   int16_t video = 1;  // 1 EGA, 0 CGA
 };
 
-// The buttons, in focus order (Tab): the game, the level, the video kind, the three actions.
+// The buttons, in focus order (Tab): the game, the level, the video kind, the three actions,
+// the career page.
 enum ButtonId {
   kRoulette,
   kCraps,
@@ -32,7 +34,8 @@ enum ButtonId {
   kCga,
   kPlay,
   kNewPlayer,
-  kQuit
+  kQuit,
+  kCareer
 };
 inline constexpr int kNoButton = -1;
 
@@ -48,6 +51,13 @@ int focus_on(int id);
 // Draws the whole menu with the keyboard focus at `focus`.
 void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,
                int16_t status_colour);
+// The career page: the bankroll over the sessions of `history` as a chart, and beside it the
+// sessions, the turns, the best bankroll, the biggest win of one turn and what each game won.
+// Waits for a key or a click, then the menu is drawn again.
+void show_career_page(const History& history);
+// The page alone, drawn and not waited on.
+void draw_career_page(const History& history);
+
 // The screen shown while the table program runs beside the menu.
 void draw_table_open();
 

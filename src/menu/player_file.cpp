@@ -3,19 +3,12 @@
 #include <filesystem>
 
 #include "machine/machine.h"
+#include "menu/player_disk.h"
 #include "startup/disk_lock.h"
 
 namespace baize {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr const char* kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC",
-                                      "CRAP.CGC",     "WHEEL1",       "TORVADAT.EGA",
-                                      "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
-
-}  // namespace
 
 Player read_player() {
   Player p;
@@ -97,11 +90,7 @@ std::optional<std::string> missing_data_file() {
 void ensure_title_exe(const std::string& menu_program) {
   Dos& dos = machine().dos;
   if (dos.exists("TITLE.EXE")) return;
-  const std::string exec = menu_program.empty() ? "baize" : "'" + menu_program + "'";
-  const std::string script =
-      "#!/bin/sh\n# baize-launcher: the title menu of this player's disk.\ncd \"$(dirname "
-      "\"$0\")\" && exec " +
-      exec + " \"$@\"\n";
+  const std::string script = title_exe_launcher(menu_program);
   if (!dos.replace_file("TITLE.EXE", std::vector<uint8_t>(script.begin(), script.end()))) return;
   if (auto path = dos.resolve("TITLE.EXE")) {
     std::error_code ec;

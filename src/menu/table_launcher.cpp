@@ -21,6 +21,7 @@ TableRun InProcessLauncher::run(const std::vector<std::string>& args) {
   TableRun run;
   run.started = true;
   run.status = table_main(args);
+  run.session = last_table_session();
   m.set_quit_unwinds(unwinds);
   m.keyboard.clear();
   return run;

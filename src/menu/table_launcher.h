@@ -3,15 +3,20 @@
 // program baize-table, which the menu waits for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "startup/startup.h"
 
 namespace baize {
 
 struct TableRun {
   bool started = false;  // false: the table program could not be started at all
   int status = 0;        // its exit status (-1 when it died of a signal)
+  // What the table played, when it ran in this program (a separate program tells nothing).
+  std::optional<TableSession> session;
 };
 
 class TableLauncher {

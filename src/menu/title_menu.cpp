@@ -1,8 +1,10 @@
 #include "menu/title_menu.h"
 
 #include "machine/machine.h"
+#include "menu/career.h"
 #include "menu/menu_screen.h"
 #include "menu/player_file.h"
+#include "startup/startup.h"
 
 namespace baize {
 
@@ -45,6 +47,7 @@ void new_player(Menu& menu) {
   if (!write_new_player(*name)) {
     menu.say(scores_write_problem(), kMenuRed);
   } else {
+    append_new_player_mark();  // the career starts again; the sessions before stay in the file
     menu.say("Welcome! You start with $1,000", kMenuGreen);
   }
   menu.player = read_player();
@@ -60,6 +63,13 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   const int32_t before = menu.player.record.fields.bankroll;
   draw_table_open();
   const TableRun run = launcher.run(table_command_line(menu.choices));
+  // The session's line in the history, from the figures of the table run here; a table run as
+  // a program of its own tells none. A history that cannot be written costs nothing else.
+  if (run.session && run.session->played) {
+    const TableSession& t = *run.session;
+    append_history(
+        {t.game, t.table_level, t.start_bankroll, t.end_bankroll, t.turns, t.best_turn_win});
+  }
   // The file first: a quit request that ended the table ends the menu at its next machine
   // call, and the best bankroll is kept before that.
   menu.player = read_player();
@@ -139,6 +149,9 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
           break;
         case kPlay:
           go_to_table(menu, launcher);
+          break;
+        case kCareer:
+          show_career_page(read_history());
           break;
         case kQuit:
           close_menu_screen();

@@ -2,11 +2,21 @@
 // arguments "table=ARG": those are for a separate table program's command line, and the menu
 // then starts baize-table beside it with the DOS command line, the menu's host options that
 // concern the machine or the window, and each ARG (for tests: table=--events table=run.jsonl).
+//
+// --player-disk first makes the player's own disk ready from the data set beside the program
+// and runs the menu on it (the desktop entry and ./play start the menu so); --version prints
+// the version.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hosts/host_options.h"
+#include "menu/player_disk.h"
 #include "menu/table_launcher.h"
 #include "menu/title_menu.h"
 
@@ -21,10 +31,62 @@ std::string program_dir(const char* argv0) {
   return self.parent_path().string();
 }
 
+// Prepares the player's disk and makes it the current directory; false with the reason said.
+bool go_to_player_disk(const std::string& dir) {
+  const auto disk = baize::player_disk_dir();
+  if (!disk) {
+    std::fprintf(stderr,
+                 "baize: neither XDG_DATA_HOME nor HOME is set: no place for the "
+                 "player's disk\n");
+    return false;
+  }
+  const auto data_set = baize::data_set_for(dir);
+  if (!data_set) {
+    std::fprintf(stderr,
+                 "baize: no data set beside %s (looked in ../share/baize and ../dataset); "
+                 "reinstall Baize or rebuild it\n",
+                 dir.c_str());
+    return false;
+  }
+  const baize::DiskPreparation done = baize::prepare_player_disk(*disk, *data_set, dir + "/baize");
+  for (const auto& name : done.kept) {
+    std::fprintf(stderr, "Keeping your own %s on the disk.\n", name.c_str());
+  }
+  if (!done.ok) {
+    std::fprintf(stderr, "baize: the player's disk %s could not be made ready: %s\n", disk->c_str(),
+                 done.error.c_str());
+    return false;
+  }
+  if (::chdir(disk->c_str()) != 0) {
+    std::fprintf(stderr, "baize: cannot enter %s: %s\n", disk->c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string dir = program_dir(argv[0]);
+  // The program's own options, taken out before the host sees the command line.
+  std::vector<char*> rest;
+  bool player_disk = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--version") == 0) {
+      std::printf("baize %s\n", BAIZE_VERSION);
+      return 0;
+    }
+    if (i > 0 && std::strcmp(argv[i], "--player-disk") == 0) {
+      player_disk = true;
+      continue;
+    }
+    rest.push_back(argv[i]);
+  }
+  if (player_disk && !go_to_player_disk(dir)) return 1;
+  argc = static_cast<int>(rest.size());
+  rest.push_back(nullptr);
+  argv = rest.data();
+
   // Options that do not parse end the run before the menu starts; run_program says why.
   std::vector<std::string> host_options;
   bool headless = false;

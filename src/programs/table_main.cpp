@@ -1,6 +1,8 @@
 // The table program. Its DOS command line is the positional arguments ("r x e" plays roulette
 // in EGA). With the host option --demo it shows the demonstration screen of the graphics layer
-// instead, with the same arguments (the third chooses CGA or EGA).
+// instead, with the same arguments (the third chooses CGA or EGA). --version prints the version.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,5 +11,11 @@
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("baize-table %s\n", BAIZE_VERSION);
+      return 0;
+    }
+  }
   return baize::run_program(argc, argv, baize::table_main, "Baize", baize::demo_screen_main);
 }

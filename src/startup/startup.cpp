@@ -65,8 +65,11 @@ void answer_save_request() {
   save_now();
 }
 
+TableSession g_session;
+
 void reset_run_state() {
   table = TableState{};
+  table_loop_state = TableLoopState{};
   craps = CrapsState{};
   spin_pacing = SpinPacing{};
   pointer = PointerState{};
@@ -430,18 +433,28 @@ SaveNowResult save_now() {
   return written ? SaveNowResult::kSaved : SaveNowResult::kNotWritten;
 }
 
+const TableSession& last_table_session() {
+  return g_session;
+}
+
 int table_main(const std::vector<std::string>& args) {
   Machine& m = machine();
   m.set_quit_unwinds(true);
   reset_game_state();
   int status = kExitOk;
   bool started = false;
+  g_session = TableSession{};
+  TableSession session;
   try {
     // Even the first machine call may meet a quit request; it still ends here, in order.
     start_elapsed_clock();
     status = start_up(args);
     if (status == kExitOk) {
       started = true;
+      session.played = true;  // kept only when the leave writes SCORES
+      session.game = table.game_kind;
+      session.table_level = table.table_level;
+      session.start_bankroll = table.bankroll;
       m.events.write(EventLine("start")
                          .text("game", game_name(table.game_kind))
                          .text("video", video_name(graphics.video_kind))
@@ -461,6 +474,12 @@ int table_main(const std::vector<std::string>& args) {
   if (started) {
     if (startup_state.scores_read) {
       status = leave_in_order();
+      if (status == kExitOk && session.played) {
+        session.end_bankroll = table.bankroll;
+        session.turns = table_loop_state.turns_settled;
+        session.best_turn_win = table_loop_state.best_turn_win;
+        g_session = session;
+      }
     } else {
       // Nothing of the player's was read yet, so there is nothing to save.
       set_video_mode(kModeText80);

@@ -35,6 +35,19 @@ inline constexpr int kExitDiskInUse = 5;         // another table is open on the
 // the keyboard's Num Lock (off) and quit unwinding (off); a quit request stays pending.
 int table_main(const std::vector<std::string>& args);
 
+// What the last table_main played, for the program that ran it (the title menu keeps a
+// history of sessions): nothing is written anywhere for it.
+struct TableSession {
+  bool played = false;  // the table was on the screen and SCORES written at the leave
+  GameKind game = GAME_ROULETTE;
+  int16_t table_level = 0;
+  int32_t start_bankroll = 0;  // as the table read it from SCORES
+  int32_t end_bankroll = 0;    // as it wrote it back
+  int32_t turns = 0;           // turns settled
+  int32_t best_turn_win = 0;   // the largest net win of one turn; 0 when no turn won
+};
+const TableSession& last_table_session();
+
 // Puts every value the game layers keep between calls (the table record, the pointer, the
 // picture buffers, the start-up's own) back to its program-start state.
 void reset_game_state();

@@ -109,6 +109,9 @@ void requested_turn() {
   } else {
     table.turn_net = 0;
     s.last_result = play_turn();
+    // Settled: counted before the next machine call, which a pending quit may unwind.
+    s.turns_settled += 1;
+    if (table.turn_net > s.best_turn_win) s.best_turn_win = table.turn_net;
     flush_other_keys();
     store_result(s.last_result);
     s.turns_played = static_cast<int16_t>(s.turns_played + 1);

@@ -30,6 +30,10 @@ struct TablePositions {
 // The state of one run of the loop.
 struct TableLoopState {
   int16_t turns_played = 0;
+  // The session's figures for whoever ran the table: turns settled, and the largest net win
+  // of one turn (0 while no turn has won).
+  int32_t turns_settled = 0;
+  int32_t best_turn_win = 0;
   int16_t turn_requested = 0;
   int16_t leave = 0;
   int16_t display_state = 0;  // 1 winning-number marker shown, 2 bet line to redraw, 0 nothing

@@ -77,6 +77,13 @@ TEST(MenuInProcess, TwoVisitsInOneProgramPlayAsTwoSeparateTablePrograms) {
   EXPECT_EQ(record->sessions, 2);
   EXPECT_EQ(record->last_game, baize::GAME_CRAPS);
   EXPECT_EQ(record->last_video, 1);
+  // One line a visit in the menu's history, from the figures of the table it ran: the first
+  // visit's roll set a point (no win), the second won 5.
+  EXPECT_EQ(file_lines(menu.dir / "HISTORY"),
+            (std::vector<std::string>{
+                "session game=craps level=1 start=1000 end=1000 turns=1 best_win=0",
+                "session game=craps level=1 start=1000 end=1005 turns=1 best_win=5",
+            }));
 
   // The second visit as a table program of its own, started at the time of day that gives the
   // same seed: the same events and the same picture once the roll is settled (EGA colours and
@@ -113,9 +120,31 @@ TEST(MenuInProcess, AQuitAtTheTableSavesTheBankrollThenEndsTheMenuWhichKeepsTheB
   const auto record = baize::parse_player_record(file_bytes(menu.dir / "SCORES"));
   ASSERT_TRUE(record);
   EXPECT_EQ(record->name, "Bo");
+  // The quit ended the second session after its settled turn: it has its line too.
+  EXPECT_EQ(file_lines(menu.dir / "HISTORY").back(),
+            "session game=craps level=1 start=1000 end=1005 turns=1 best_win=5");
   EXPECT_EQ(record->fields.bankroll, 1005);
   EXPECT_EQ(record->best_bankroll, 1005);
   EXPECT_EQ(record->sessions, 2);
+  if (!HasFailure()) fs::remove_all(menu.dir);
+}
+
+TEST(MenuInProcess, ASessionOfSeveralTurnsLeavesOneHistoryLineWithItsFigures) {
+  // A new player (the history gets the mark that starts a career), craps in EGA, 5 on the
+  // pass line, four rolls: a seven wins 5, a point is set, made (5 again), and a new point is
+  // set (nothing won). Turns 4, the largest win of one turn 5.
+  const std::string roll = "mouse 157 149\nclick left\nwait 100\nidle\n";
+  const std::string script =
+      "idle\nwait 200\nkey n\nkey A\nkey enter\nidle\nkey c\nkey t\nidle\n"
+      "mouse 234 177\ndown left\nwait 20\nmouse 200 120\nmouse 80 145\n"
+      "wait 20\nup left\nwait 100\nidle\n" +
+      roll + roll + roll + roll + "key ctrl+q\nwait 100\nidle\nkey enter\nwait 100\nidle\nkey q\n";
+  const ProgramRun menu = run_in("turns", kMenuProgram, "--time-of-day 10:14:00", script, {});
+  ASSERT_EQ(menu.status, 0) << menu.output;
+  EXPECT_EQ(
+      file_lines(menu.dir / "HISTORY"),
+      (std::vector<std::string>{
+          "new_player", "session game=craps level=1 start=1000 end=1010 turns=4 best_win=5"}));
   if (!HasFailure()) fs::remove_all(menu.dir);
 }
 
