@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/timer.h"
+#include "machine/video.h"
 
 namespace baize {
 
@@ -31,6 +33,27 @@ inline ShownPicture observe_shown(const Machine& m) {
   }
   return s;
 }
+
+// The displayed page as 0xRRGGBB pixels, without the driver's arrow. It is converted again only
+// when video memory, the palette or the mode changed: a frame for a moved arrow reuses it.
+class ConvertedPage {
+ public:
+  const std::vector<uint32_t>& update(const Video& v) {
+    const int fw = v.frame_width(), fh = v.frame_height();
+    if (generation_ != v.generation() || width_ != fw) {
+      pixels_.resize(static_cast<size_t>(fw) * fh);
+      v.render(pixels_.data(), fw);
+      generation_ = v.generation();
+      width_ = fw;
+    }
+    return pixels_;
+  }
+
+ private:
+  std::vector<uint32_t> pixels_;
+  uint64_t generation_ = 0;  // video memory starts at generation 1
+  int width_ = 0;
+};
 
 // Whether a host with nothing to do must wake at the next tick, or may sleep until the next
 // input event. Ticks matter while a tick hook is installed, while the program reads the clock

@@ -298,16 +298,8 @@ bool SdlHost::ensure_textures() {
 void SdlHost::present() {
   if (!window_) return;
   refresh_layout();
-  // The page is converted again only when video memory, the palette or the mode changed; a
-  // frame for a moved arrow reuses the last conversion.
   const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
-  if (converted_generation_ != m_.video.generation() || converted_w_ != fw) {
-    converted_.resize(static_cast<size_t>(fw) * fh);
-    m_.video.render(converted_.data(), fw);
-    converted_generation_ = m_.video.generation();
-    converted_w_ = fw;
-  }
-  next_frame_ = converted_;
+  next_frame_ = converted_.update(m_.video);
   if (arrow_drawn()) draw_driver_cursor(next_frame_.data(), fw, m_.video, m_.mouse);
   // Only the band of rows that differs from the frame on the screen is drawn again.
   bool full = full_needed_ || shown_frame_.size() != next_frame_.size();

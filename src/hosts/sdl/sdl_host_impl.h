@@ -120,9 +120,7 @@ class SdlHost : public RunHost {
   SDL_Texture* inter_tex_ = nullptr;
   int inter_w_ = 0, inter_h_ = 0;
   PictureLayout layout_;
-  std::vector<uint32_t> converted_;  // the displayed page as RGB, without the cursor
-  uint64_t converted_generation_ = 0;
-  int converted_w_ = 0;
+  ConvertedPage converted_;
   std::vector<uint32_t> next_frame_;   // the frame to show: the conversion and a drawn arrow
   std::vector<uint32_t> shown_frame_;  // the frame on the screen
   bool full_needed_ = true;            // the window's picture must be drawn whole

@@ -151,13 +151,7 @@ class WebHost : public RunHost {
   void present() {
     refresh_layout();
     const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
-    if (converted_generation_ != m_.video.generation() || converted_w_ != fw) {
-      converted_.resize(static_cast<size_t>(fw) * fh);
-      m_.video.render(converted_.data(), fw);
-      converted_generation_ = m_.video.generation();
-      converted_w_ = fw;
-    }
-    frame_ = converted_;
+    frame_ = converted_.update(m_.video);
     draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
     rgba_.resize(frame_.size() * 4);
     for (size_t i = 0; i < frame_.size(); ++i) {
@@ -389,9 +383,7 @@ class WebHost : public RunHost {
   mutable uint64_t last_now_ = 0;
 
   PictureLayout layout_;
-  std::vector<uint32_t> converted_;  // the displayed page, without the cursor
-  uint64_t converted_generation_ = 0;
-  int converted_w_ = 0;
+  ConvertedPage converted_;
   std::vector<uint32_t> frame_;  // with the cursor
   std::vector<uint8_t> rgba_;
 
