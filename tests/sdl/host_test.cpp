@@ -58,6 +58,16 @@ class SdlHostTest : public ::testing::Test {
     install_machine(nullptr);
   }
 
+  // A muted window in the EGA mode whose program has polled a while, with no event waiting.
+  void open_polling_program() {
+    HostOptions o;
+    o.mute = true;
+    open(o);
+    m.video.set_mode(kModeEga320);
+    for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
   void open(HostOptions o = {}) {
     if (o.scale == 0) o.scale = 1;
     host = std::make_unique<SdlHost>(m, o, "test");
@@ -386,13 +396,7 @@ TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTickWhileTimeMatters) {
 }
 
 TEST_F(SdlHostTest, OnlyPollingSleepsUntilTheNextEventAndTheClockCatchesUp) {
-  HostOptions o;
-  o.mute = true;
-  open(o);
-  m.video.set_mode(kModeEga320);
-  for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  open_polling_program();
   // A key arrives a while later, over several ticks.
   std::thread typist([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -415,13 +419,7 @@ TEST_F(SdlHostTest, OnlyPollingSleepsUntilTheNextEventAndTheClockCatchesUp) {
 TEST_F(SdlHostTest, InputIsActedOnWithoutWaitingForTheNextEvent) {
   // A program that reads a key in one pass of its loop and acts on it in the next polls in
   // between: the host must not take those polls for a program with nothing to do.
-  HostOptions o;
-  o.mute = true;
-  open(o);
-  m.video.set_mode(kModeEga320);
-  for (int i = 0; i < 6; ++i) m.sync(PumpReason::kInputPoll);
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  open_polling_program();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // long after the last input
   push_key(SDL_SCANCODE_S, true);
   m.sync(PumpReason::kInputPoll);
