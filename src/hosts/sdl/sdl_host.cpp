@@ -543,15 +543,10 @@ void SdlHost::handle(const SDL_Event& ev) {
       if (ev.button.button == SDL_BUTTON_MIDDLE) bit = 4;
       move_pointer(ev.button.x, ev.button.y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_ |= bit;
-        deferred_release_ &= static_cast<uint16_t>(~bit);
-        press_reads_ = m_.mouse.state_reads();
-      } else if ((buttons_ & bit) && m_.mouse.state_reads() == press_reads_) {
-        deferred_release_ |= bit;
+        buttons_.press(bit);
       } else {
-        buttons_ &= static_cast<uint16_t>(~bit);
+        buttons_.release(bit);
       }
-      m_.mouse.host_buttons(buttons_);
       break;
     }
     case SDL_RENDER_DEVICE_RESET:
@@ -703,11 +698,7 @@ void SdlHost::pump(PumpReason reason) {
   const uint64_t now = now_us();
   tick_need_.note_pump(reason, now);
   follow_program_pointer();
-  if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
-    buttons_ &= static_cast<uint16_t>(~deferred_release_);
-    deferred_release_ = 0;
-    m_.mouse.host_buttons(buttons_);
-  }
+  buttons_.settle();
   bool news = false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {

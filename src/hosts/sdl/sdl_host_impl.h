@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/host_buttons.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/pump_pacing.h"
 #include "hosts/common/run_host.h"
@@ -140,11 +141,7 @@ class SdlHost : public RunHost {
   TickNeed tick_need_;
   int prev_pump_keys_ = 0;  // keys in the BIOS buffer at the last pump
 
-  uint16_t buttons_ = 0;
-  // A button released before the program read the mouse since it was pressed stays down until
-  // that read, so a quick click is never lost between two polls.
-  uint16_t deferred_release_ = 0;
-  uint64_t press_reads_ = 0;  // the driver's read count when a button last went down
+  HostButtons buttons_{m_.mouse};  // with the quick-click rule
   uint64_t seen_position_sets_ = 0;
   bool pointer_inside_ = false;   // the desktop's pointer is over the window
   std::set<int> swallowed_keys_;  // host keys whose release must not reach the machine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/common/cursor_overlay.h"
+#include "hosts/common/host_buttons.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/pump_pacing.h"
 #include "hosts/common/speaker_synth.h"
@@ -99,11 +100,7 @@ class WebHost : public RunHost {
     const uint64_t now = now_us();
     tick_need_.note_pump(reason, now);
     follow_program_pointer();
-    if (deferred_release_ && m_.mouse.state_reads() != press_reads_) {
-      buttons_ &= static_cast<uint16_t>(~deferred_release_);
-      deferred_release_ = 0;
-      m_.mouse.host_buttons(buttons_);
-    }
+    buttons_.settle();
     const bool news = take_events();
     feed_audio(now);
     if (save_asked_ && !m_.save_pending()) {
@@ -200,23 +197,15 @@ class WebHost : public RunHost {
   void release_all() {
     for (uint16_t k : held_keys_) m_.keyboard.release(k);
     held_keys_.clear();
-    buttons_ = 0;
-    deferred_release_ = 0;
-    m_.mouse.host_buttons(0);
+    buttons_.release_all();
   }
 
   void buttons(int32_t bit, bool down) {
     if (down) {
-      buttons_ |= static_cast<uint16_t>(bit);
-      deferred_release_ &= static_cast<uint16_t>(~bit);
-      press_reads_ = m_.mouse.state_reads();
-    } else if ((buttons_ & bit) && m_.mouse.state_reads() == press_reads_) {
-      // A release before the program read the press: the button stays down until it has.
-      deferred_release_ |= static_cast<uint16_t>(bit);
+      buttons_.press(static_cast<uint16_t>(bit));
     } else {
-      buttons_ &= static_cast<uint16_t>(~bit);
+      buttons_.release(static_cast<uint16_t>(bit));
     }
-    m_.mouse.host_buttons(buttons_);
   }
 
   bool take_events() {
@@ -397,9 +386,7 @@ class WebHost : public RunHost {
   uint64_t last_yield_us_ = 0;
 
   std::vector<uint16_t> held_keys_;
-  uint16_t buttons_ = 0;
-  uint16_t deferred_release_ = 0;
-  uint64_t press_reads_ = 0;
+  HostButtons buttons_{m_.mouse};  // with the quick-click rule
   uint64_t seen_position_sets_ = 0;
   bool have_anchor_ = false;
   int anchor_x_ = 0, anchor_y_ = 0;  // where the program put the pointer
