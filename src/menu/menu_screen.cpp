@@ -66,6 +66,17 @@ void centred(int16_t row, int16_t colour, const std::string& text) {
   text_at(row, static_cast<int16_t>(20 - static_cast<int>(text.size()) / 2 + 1), colour, text);
 }
 
+// A page of the menu: the pointer hidden, a clear screen in the double green frame, and the
+// page's title on row 2.
+void open_page(const std::string& title) {
+  mouse_hide_cursor();
+  clear_screen();
+  set_color(kGreen);
+  draw_rectangle(BORDER, 2, 2, 317, 197);
+  draw_rectangle(BORDER, 4, 4, 315, 195);
+  centred(2, kYellow, title);
+}
+
 // The level buttons and the table need a player; everything else is always there.
 bool button_enabled(const Button& b, bool player_present) {
   switch (b.id) {
@@ -229,12 +240,7 @@ void close_menu_screen() {
 
 void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,
                int16_t status_colour) {
-  mouse_hide_cursor();
-  clear_screen();
-  set_color(kGreen);
-  draw_rectangle(BORDER, 2, 2, 317, 197);
-  draw_rectangle(BORDER, 4, 4, 315, 195);
-  centred(2, kYellow, "B A I Z E");
+  open_page("B A I Z E");
   centred(3, kGrey, "roulette and craps tables");
 
   set_color(kGrey);
@@ -364,12 +370,7 @@ int16_t net_colour(int64_t net) {
 
 void draw_career_page(const History& history) {
   const CareerFigures f = career_figures(history.sessions);
-  mouse_hide_cursor();
-  clear_screen();
-  set_color(kGreen);
-  draw_rectangle(BORDER, 2, 2, 317, 197);
-  draw_rectangle(BORDER, 4, 4, 315, 195);
-  centred(2, kYellow, "C A R E E R");
+  open_page("C A R E E R");
   bankroll_chart(history.sessions);
   figure(4, "Sessions", kWhite, std::to_string(f.sessions));
   figure(7, "Turns", kWhite, std::to_string(f.turns));

@@ -12,6 +12,18 @@
 
 namespace baize {
 
+// Frames are presented at most this often.
+inline constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
+// A pump that follows the previous one this closely, with nothing new, means the program is
+// only waiting: the host then sleeps until the next event or timer tick.
+inline constexpr uint64_t kSpinGapUs = 5000;
+// While ticks do not matter (TickNeed below) nothing can happen before the next input event:
+// the host sleeps until one comes, or for this long at most.
+inline constexpr uint64_t kLongSleepUs = 2000000;
+// After the program hides the driver's arrow, the system pointer stays hidden this long (the
+// program hides and shows it around every drawing).
+inline constexpr uint64_t kCursorLingerUs = 400000;
+
 // What the picture on the screen depends on, besides video memory: the video memory's
 // generation, the mode and the driver's arrow where it is shown.
 struct ShownPicture {

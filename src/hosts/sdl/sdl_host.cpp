@@ -19,9 +19,6 @@ namespace baize {
 
 namespace {
 
-// After the program hides its cursor, the desktop's pointer stays hidden this long, so that the
-// program's hide-draw-show around every drawing does not make it flicker.
-constexpr uint64_t kCursorLingerUs = 400000;
 // How long a status (a saved screenshot) stays in the window title.
 constexpr uint64_t kTitleStatusUs = 3000000;
 

@@ -20,19 +20,6 @@ namespace baize {
 
 class SdlHost : public RunHost {
  public:
-  // Frames are presented at most this often.
-  static constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
-  // A pump that follows the previous one this closely, with nothing new, means the program is
-  // only waiting: the host then sleeps until the next event or timer tick.
-  static constexpr uint64_t kSpinGapUs = 5000;
-  // A program that read the clock (or waited on its tick hook) this recently is waiting on
-  // time, and one that was given input this recently may still be acting on it (a key read in
-  // one pass of its loop, acted on in the next): the host wakes at every tick for them.
-  // Otherwise, with no tick hook installed, no key waiting and the speaker silent, nothing can
-  // happen before the next desktop event: the host sleeps until one comes, or for this long at
-  // most.
-  static constexpr uint64_t kLongSleepUs = 2000000;
-
   SdlHost(Machine& machine, const HostOptions& options, const char* title);
   ~SdlHost() override;
 

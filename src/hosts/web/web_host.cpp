@@ -34,17 +34,8 @@ enum EventKind : int32_t {
   kPointerLeft = 11,   // the pointer left the canvas
 };
 
-constexpr uint64_t kFrameIntervalUs = 1000000 / 70;
-// A pump that follows the previous one this closely with nothing new means the program only
-// waits: the host sleeps until the next input, tick or frame.
-constexpr uint64_t kSpinGapUs = 5000;
-// The longest sleep while nothing can happen before the next page event.
-constexpr uint64_t kLongSleepUs = 2000000;
 // A busy program still gives the page this often a chance to handle its events and draw.
 constexpr uint64_t kYieldIntervalUs = 8000;
-// After the program hides its cursor, the system pointer stays hidden this long (the program
-// hides and shows it around every drawing).
-constexpr uint64_t kCursorLingerUs = 400000;
 // Sound is rendered in chunks of this many samples once machine time has passed them.
 constexpr int kAudioRate = 44100;
 constexpr int kAudioChunk = 1024;
