@@ -56,10 +56,6 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
   return std::span<uint8_t>(v);
 }
 
-// Returns every shared value the start-up sets to its program-start state, so that a run in
-// the same process starts as a fresh program does.
-void reset_run_state();
-
 // The table's answer to a host's save request (Machine::request_save).
 void answer_save_request() {
   save_now();
@@ -67,7 +63,9 @@ void answer_save_request() {
 
 TableSession g_session;
 
-void reset_run_state() {
+}  // namespace
+
+void reset_game_state() {
   table = TableState{};
   table_loop_state = TableLoopState{};
   craps = CrapsState{};
@@ -80,6 +78,8 @@ void reset_run_state() {
   palette_header = {};
   g_disk_lock.release();
 }
+
+namespace {
 
 std::string game_name(GameKind kind) {
   return kind == GAME_ROULETTE ? "roulette" : "craps";
@@ -406,10 +406,6 @@ void prompt_for_disk_one() {
 void choose_table_game(GameKind game_kind) {
   table.game_kind = game_kind;
   table.game = game_kind == GAME_ROULETTE ? &roulette_game() : &craps_game();
-}
-
-void reset_game_state() {
-  reset_run_state();
 }
 
 SaveNowResult save_now() {
