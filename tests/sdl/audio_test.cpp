@@ -65,7 +65,7 @@ TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
   out.fill(samples.data(), samples.size());
   out.feed({}, 1'240'000);
   EXPECT_TRUE(out.parked());
-  // 100 ms later a click: on for a millisecond. Sound stays the usual 40 ms behind it.
+  // 100 ms later a click: on for a millisecond. Sound stays the usual latency behind it.
   const uint64_t t = 1'340'000;
   out.feed({SpeakerChange{t, true, 1193}, SpeakerChange{t + 1000, false, 1193}}, t);
   EXPECT_FALSE(out.parked());
@@ -74,8 +74,9 @@ TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
   SDL_UnlockAudioDevice(out.device_id());
   const auto loud = [](int16_t s) { return std::abs(s) > 1000; };
   const auto first = std::find_if(click.begin(), click.end(), loud) - click.begin();
-  const long at_40_ms = static_cast<long>(AudioLatency::kTargetUs * SpeakerOutput::kRate / 1000000);
-  EXPECT_NEAR(first, at_40_ms, 2);
+  const long at_latency =
+      static_cast<long>(AudioLatency::kTargetUs * SpeakerOutput::kRate / 1000000);
+  EXPECT_NEAR(first, at_latency, 2);
   // Whole: at least the shortest pulse the synthesiser renders, at full strength.
   const auto loud_samples = std::count_if(click.begin(), click.end(), loud);
   EXPECT_GE(loud_samples,

@@ -21,8 +21,10 @@
 namespace baize {
 
 // How far the sound runs behind machine time, and how far it may wander before it is put back.
+// The device renders up to two buffers ahead of what is playing (the one the sound server
+// holds and the one being handed to it), so the target must stay clear of that.
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 40000;
+  static constexpr uint64_t kTargetUs = 60000;
   static constexpr uint64_t kMinUs = 8000;    // closer than this and changes would come late
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
 };
@@ -33,7 +35,10 @@ std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
 class SpeakerOutput {
  public:
   static constexpr int kRate = 44100;
-  static constexpr int kBufferSamples = 512;  // about 11.6 ms
+  // About 23 ms. Half that leaves a sound server too little in hand: on a busy machine it runs
+  // dry a few times a minute and the tone breaks off for 3 ms each time.
+  static constexpr int kBufferSamples = 1024;
+  static constexpr uint64_t kBufferUs = uint64_t{kBufferSamples} * 1000000 / kRate;
 
   SpeakerOutput() = default;
   ~SpeakerOutput() { close(); }
@@ -74,5 +79,8 @@ class SpeakerOutput {
   bool sounding_ = false;        // what the last change handed over does
   uint64_t last_change_us_ = 0;  // machine time of the last change handed over
 };
+
+static_assert(AudioLatency::kTargetUs >= 2 * SpeakerOutput::kBufferUs + AudioLatency::kMinUs,
+              "the sound would be rendered closer to the program than the device needs");
 
 }  // namespace baize

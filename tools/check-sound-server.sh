@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# tools/check-sound-server.sh BUILD_DIR: the table's speaker heard through a real sound server.
+# Starts a private PulseAudio server (its own runtime directory, socket and null sink "baize";
+# never the user's server) and an X server (Xvfb), plays the roulette table in a window driven
+# by xdotool -- three chips put down (three clicks), then a wheel spin -- with SDL's
+# pulseaudio driver, records the sink's monitor with parec, and compares the recording with the
+# table's --wav of the same run (tools/sound-compare.py: the tones' frequencies, the clicks, no
+# gap or shift). Prints the server's latency figures while the spin plays.
+# Skips, saying so, only when the server cannot start on this machine.
+set -euo pipefail
+build=$(cd "${1:?"usage: tools/check-sound-server.sh BUILD_DIR"}" && pwd)
+tools=$(cd "$(dirname "$0")" && pwd)
+. "$tools/ensure-deps.sh"
+baize_ensure_deps pulseaudio pulseaudio-utils xvfb xdotool python3 >/dev/null
+fail() { echo "check-sound-server: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+passed=""
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "$passed" ]; then rm -rf "$work"; else echo "check-sound-server: the run is kept in $work" >&2; fi
+}
+trap cleanup EXIT
+
+# The server and everything that talks to it see only the private directories.
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_STATE_PATH=$work/home/pulse
+export PULSE_SERVER=unix:$work/runtime/native
+unset PULSE_SINK PULSE_SOURCE
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
+  --log-target=file:"$work/pulse.log" \
+  -L "module-null-sink sink_name=baize rate=44100" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/native" \
+  >"$work/pulse.out" 2>&1 &
+pids+=($!)
+up=""
+for _ in $(seq 100); do
+  if pactl info >/dev/null 2>&1; then up=1; break; fi
+  kill -0 "${pids[0]}" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$up" ]; then
+  echo "check-sound-server: SKIPPED: the PulseAudio server could not start here:" >&2
+  tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
+  passed=1
+  exit 0
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
+export DISPLAY=:$(cat "$work/display")
+
+# A player at level 3 with 1,000 in the bank, on a disk of the built data set.
+disk=$work/disk
+mkdir "$disk"
+for f in ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC TEXTPART \
+         DICEPART; do
+  cp "$build/dataset/$f" "$disk/"
+done
+printf '#!' >"$disk/TITLE.EXE"
+
+# One run: three 25 chips put down (a drag from the rack, then B twice), a spin, then leave.
+play() {
+  python3 - "$disk/SCORES" <<'PY'
+import sys
+b = bytearray((i * 13 + 1) & 0xFF for i in range(198))
+b[180:182] = (3).to_bytes(2, "little")
+b[182:186] = (1000).to_bytes(4, "little")
+open(sys.argv[1], "wb").write(b)
+PY
+  rm -f "$work/rec.raw" "$work/run.wav" "$work/events.jsonl"
+  parec -d baize.monitor --raw --format=s16le --rate=44100 --channels=1 --latency-msec=10 \
+    >"$work/rec.raw" 2>"$work/parec.out" &
+  local rec=$!
+  pids+=($rec)
+  (cd "$disk" && SDL_AUDIODRIVER=pulseaudio exec "$build/bin/baize-table" r x e --scale 2 \
+    --wav "$work/run.wav" --events "$work/events.jsonl") >"$work/table.out" 2>&1 &
+  local table=$!
+  pids+=($table)
+  local wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --pid "$table" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.05
+  done
+  [ -n "$wid" ] || fail "the table opened no window: $(cat "$work/table.out")"
+  sleep 1.5
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # Screen pixel (x, y) to the X screen: the picture fills the window.
+  at() { echo $((X + ($1 * WIDTH + WIDTH / 2) / 320)) $((Y + ($2 * HEIGHT + HEIGHT / 2) / 200)); }
+  xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) \
+    sleep 0.3 mousemove $(at 146 100) sleep 0.3 mouseup 1 sleep 0.6
+  xdotool mousemove $(at 120 100) sleep 0.3 key b sleep 0.6 mousemove $(at 100 100) sleep 0.3 \
+    key b sleep 0.6
+  xdotool mousemove $(at 250 120) sleep 0.3 key ctrl+s
+  sleep 4
+  pactl list sink-inputs | grep -E 'Buffer Latency|Sink Latency' | tr -s '\t' ' ' \
+    >"$work/latency.txt" || true
+  sleep 8.5  # the rest of the spin (174 ticks, 9.6 s), the marker and the settlement
+  xdotool key ctrl+q sleep 0.5 mousemove $(at 130 120) click 1
+  local status=0
+  wait "$table" || status=$?
+  [ $status -eq 0 ] || fail "the table ended with status $status: $(cat "$work/table.out")"
+  sleep 0.3  # what the server still holds reaches the recording
+  kill "$rec"
+  wait "$rec" 2>/dev/null || true
+}
+
+# A drag that did not reach the table (the window not ready for it) is the drive's fault, not
+# the sound's: the run is played once more.
+for attempt in 1 2; do
+  play
+  placed=$(grep -c '"event":"bankroll_change"' "$work/events.jsonl" || true)
+  grep -q '"event":"turn"' "$work/events.jsonl" && [ "$placed" -eq 3 ] && break
+  [ $attempt -eq 2 ] && fail "the chips were not put down (events: $(cat "$work/events.jsonl"))"
+  echo "check-sound-server: the chips did not reach the table; playing again"
+done
+! grep -q 'no sound' "$work/table.out" || fail "the table opened no sound device: $(cat "$work/table.out")"
+echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
+python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 ||
+  fail "the sound server did not play what the speaker did"
+passed=1
