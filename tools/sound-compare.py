@@ -220,7 +220,7 @@ def main():
     if len(rs) == len(ws) and ws:
         delays = [ms(r[0] - w[0]) for w, r in zip(ws, rs)]
         d0 = sorted(delays)[len(delays) // 2]
-        print(f"recording delay after the WAV: {d0:.2f} ms (spread {min(delays) - d0:+.2f} .. {max(delays) - d0:+.2f} ms)")
+        print(f"recording offset from the WAV: {d0:.2f} ms (spread {min(delays) - d0:+.2f} .. {max(delays) - d0:+.2f} ms)")
         for k, (w, r, d) in enumerate(zip(ws, rs, delays)):
             what = f"sound {k + 1}"
             if abs(d - d0) > 1.0:

@@ -24,7 +24,7 @@ namespace baize {
 // The device renders up to two buffers ahead of what is playing (the one the sound server
 // holds and the one being handed to it), so the target must stay clear of that.
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 60000;
+  static constexpr uint64_t kTargetUs = 48000;
   static constexpr uint64_t kMinUs = 8000;    // closer than this and changes would come late
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
 };
@@ -35,9 +35,9 @@ std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
 class SpeakerOutput {
  public:
   static constexpr int kRate = 44100;
-  // About 23 ms. Half that leaves a sound server too little in hand: on a busy machine it runs
-  // dry a few times a minute and the tone breaks off for 3 ms each time.
-  static constexpr int kBufferSamples = 1024;
+  // About 17 ms. With 512 samples (12 ms) a sound server on a busy machine ran dry several
+  // times a minute, and the tone broke off for 3 ms each time.
+  static constexpr int kBufferSamples = 768;
   static constexpr uint64_t kBufferUs = uint64_t{kBufferSamples} * 1000000 / kRate;
 
   SpeakerOutput() = default;
