@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A session played in a real window and recorded with --record plays again headless to the same
+# events, the same final picture and the same SCORES. The window runs on a private X server
+# (Xvfb, no window manager) and is played with xdotool as a player would: chips carried with the
+# mouse, a bet dropped by keyboard, spins or rolls, and leaving the table.
+# Usage: tools/check-record.sh [BUILD_DIR]   (default build-release)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-release}" && pwd)
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "check-record: $tool is not installed" >&2; exit 1; }
+done
+work=$(mktemp -d)
+xvfb=""
+table=""
+cleanup() {
+  [ -z "$table" ] || kill "$table" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number.
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
+  sleep 0.05
+done
+export DISPLAY=$display
+
+# A fresh disk: the data set, a launcher, and a player at level 1 with 1,000 in the bank.
+disk() {
+  local d=$1
+  mkdir -p "$d"
+  cp "$build"/dataset/[A-Z]* "$d/"
+  printf '#!' >"$d/TITLE.EXE"
+  python3 - "$d/SCORES" <<'PY'
+import sys
+b = bytearray((i * 7 + 3) & 0xFF for i in range(198))
+b[180:182] = (1).to_bytes(2, "little")
+b[182:186] = (1000).to_bytes(4, "little")
+open(sys.argv[1], "wb").write(b)
+PY
+}
+
+# Plays one session: $1 the game arguments' first letter (r or c), $2 the video (e or c).
+session() {
+  local game=$1 video=$2 name="$1$2"
+  local win="$work/$name/window" rep="$work/$name/replay"
+  disk "$win"
+  cp -r "$win" "$rep"
+  (cd "$win" && exec "$build/bin/baize-table" "$game" x "$video" --scale 2 --mute \
+    --record "$work/$name/session.txt" --events "$work/$name/window.jsonl" \
+    --shot "$work/$name/window.png" >"$work/$name/window.out" 2>&1) &
+  table=$!
+  local wid=""
+  for _ in $(seq 200); do
+    wid=$(xdotool search --pid "$table" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.05
+  done
+  [ -n "$wid" ] || { echo "check-record: the table opened no window" >&2; cat "$work/$name/window.out" >&2; exit 1; }
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # Screen pixel (x, y) to the X screen: the picture fills the window at 4:3.
+  at() { echo $((X + ($1 * WIDTH + WIDTH / 2) / 320)) $((Y + ($2 * HEIGHT + HEIGHT / 2) / 200)); }
+  drag() {  # a chip from the rack at ($1, $2) to the layout at ($3, $4)
+    xdotool mousemove $(at "$1" "$2") sleep 0.2 mousedown 1 sleep 0.2 \
+      mousemove $(at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))) sleep 0.1 \
+      mousemove $(at "$3" "$4") sleep 0.2 mouseup 1 sleep 0.6
+  }
+  if [ "$game" = r ]; then
+    drag 193 21 146 100   # 25 on 17
+    drag 176 21 136 178   # 5 on red
+    drag 159 21 156 100   # 1 on the split 17/20
+    xdotool key ctrl+s
+    sleep 12.5            # the spin, the marker and the settlement
+    drag 176 21 76 161    # 5 on the first dozen
+    xdotool mousemove $(at 146 100) sleep 0.2 key b sleep 0.6   # another 5, on 17
+    xdotool key ctrl+s
+    sleep 12.5
+  else
+    for _ in 1 2 3; do
+      drag 234 178 80 146 # 5 on the pass line (its odds once a point stands)
+      xdotool key ctrl+s
+      sleep 7             # the roll (about 6 s) and the settlement
+    done
+    drag 234 178 83 76    # 5 on come
+    xdotool key ctrl+s
+    sleep 7
+  fi
+  xdotool key ctrl+q sleep 1 key Return
+  # The table has left and waits for the menu's disk, which the launcher is: it ends by itself.
+  for _ in $(seq 100); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$table" 2>/dev/null; then
+    xdotool key --window "$wid" ctrl+q 2>/dev/null || true
+    import -display "$display" -window root "/tmp/check-record-stuck.png" 2>/dev/null || true
+    echo "check-record: $name: the table did not end" >&2; cat "$work/$name/session.txt" >&2; exit 1
+  fi
+  wait "$table" || { echo "check-record: $name: the window session failed" >&2; cat "$work/$name/window.out" >&2; exit 1; }
+  table=""
+
+  (cd "$rep" && "$build/bin/baize-table" "$game" x "$video" --headless \
+    --script "$work/$name/session.txt" --events "$work/$name/replay.jsonl" \
+    --shot "$work/$name/replay.png" >"$work/$name/replay.out" 2>&1) ||
+    { echo "check-record: $name: the replay failed" >&2; cat "$work/$name/replay.out" >&2; exit 1; }
+  local turns
+  turns=$(grep -c '"event":"turn"' "$work/$name/window.jsonl" || true)
+  if [ "$turns" -lt 2 ]; then
+    echo "check-record: $name: the window session played only $turns turns" >&2
+    cat "$work/$name/session.txt" >&2
+    exit 1
+  fi
+  for pair in "window.jsonl replay.jsonl" "window.png replay.png" "window/SCORES replay/SCORES"; do
+    set -- $pair
+    if ! cmp -s "$work/$name/$1" "$work/$name/$2"; then
+      echo "check-record: $name: the replay's $2 differs from the window's $1" >&2
+      diff <(cat "$work/$name/$1") <(cat "$work/$name/$2") | head -20 >&2 || true
+      cp -r "$work/$name" "/tmp/check-record-$name"
+      echo "check-record: kept in /tmp/check-record-$name" >&2
+      exit 1
+    fi
+  done
+  [ -z "${KEEP:-}" ] || cp -r "$work/$name" "/tmp/check-record-$name"
+  echo "check-record: $name: $turns turns, $(grep -c . "$work/$name/session.txt") script lines, replayed to the same events, picture and SCORES"
+}
+
+session r e
+session c c
