@@ -108,9 +108,9 @@ TEST(Script, ReadsEveryCommand) {
 
 TEST(Script, ReadsTheRecordingCommands) {
   std::string error;
-  const auto s = parse_script(
-      "# recorded\nTime-of-Day 14:03:22.03\npress left\nrelease MIDDLE\npress right\n", "r.txt",
-      error);
+  const auto s =
+      parse_script("# recorded\nTime-of-Day 14:03:22.03\npress left\nrelease MIDDLE\npress right\n",
+                   "r.txt", error);
   ASSERT_TRUE(s) << error;
   ASSERT_TRUE(s->time_of_day);
   EXPECT_EQ(s->time_of_day->hours, 14);
@@ -174,8 +174,11 @@ TEST(KeyNames, ARecordingNamesKeysAsTheScriptWritesThem) {
 }
 
 TEST(KeyNames, EveryNamedKeyTypesWhatItTypedWhenRecorded) {
-  const uint8_t combos[] = {0, Keyboard::kFlagLeftShift, Keyboard::kFlagRightShift,
-                            Keyboard::kFlagCtrl, Keyboard::kFlagAlt,
+  const uint8_t combos[] = {0,
+                            Keyboard::kFlagLeftShift,
+                            Keyboard::kFlagRightShift,
+                            Keyboard::kFlagCtrl,
+                            Keyboard::kFlagAlt,
                             Keyboard::kFlagCtrl | Keyboard::kFlagLeftShift};
   int named = 0;
   for (uint16_t scan = 1; scan < 0x200; ++scan) {
@@ -186,8 +189,8 @@ TEST(KeyNames, EveryNamedKeyTypesWhatItTypedWhenRecorded) {
       Keyboard kb;
       kb.set_flags(flags);
       const uint16_t pressed = kb.press(scan);
-      EXPECT_EQ(typed(*name), pressed) << std::hex << scan << " with flags " << int(flags)
-                                       << " named " << *name;
+      EXPECT_EQ(typed(*name), pressed)
+          << std::hex << scan << " with flags " << int(flags) << " named " << *name;
     }
   }
   // Every key of a US keyboard but the four modifiers, in each of the six states.

@@ -21,12 +21,13 @@ TEST(SessionRecorder, AnInputKeepsItsTimerTick) {
     uint64_t ms;
   };
   const Case cases[] = {
-      {0, 0},          {1, 1},           {1000, 1},       {1001, 2},      {54'000, 54},
-      {54'400, 54},    // the millisecond above, 55, is already in tick 1
-      {54'925, 54},    // the last microsecond of tick 0
-      {54'926, 55},    // the first of tick 1
-      {109'100, 109},  // 110 would be in tick 2
-      {109'851, 110},  {600'000'000, 600'000},
+      {0, 0},         {1, 1},
+      {1000, 1},      {1001, 2},
+      {54'000, 54},   {54'400, 54},  // the millisecond above, 55, is already in tick 1
+      {54'925, 54},                  // the last microsecond of tick 0
+      {54'926, 55},                  // the first of tick 1
+      {109'100, 109},                // 110 would be in tick 2
+      {109'851, 110}, {600'000'000, 600'000},
   };
   for (const Case& c : cases) EXPECT_EQ(SessionRecorder::replay_ms(c.us), c.ms) << c.us;
 }

@@ -278,8 +278,8 @@ TEST(HeadlessHost, TimeOfDayIsNoonUnlessGiven) {
 
 TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClockUnlessTheCommandLineGivesOne) {
   DosTime seen{};
-  const Outcome r = run("time-of-day 14:03:22.03\nidle\n",
-                        [&](Machine& m) { seen = m.dos.time_of_day(); });
+  const Outcome r =
+      run("time-of-day 14:03:22.03\nidle\n", [&](Machine& m) { seen = m.dos.time_of_day(); });
   ASSERT_TRUE(r.finished) << r.error;
   EXPECT_EQ(seen.hours, 14);
   EXPECT_EQ(seen.minutes, 3);
@@ -306,17 +306,17 @@ TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClockUnlessTheCommandLineGivesOne) 
 TEST(HeadlessHost, PressAndReleaseTakeOneStepWhetherOrNotTheProgramLooks) {
   // The program reads the buttons only every 5 ms; `press` and `release` do not wait for it.
   std::vector<std::pair<uint64_t, uint16_t>> changes;  // time, buttons as the host left them
-  const Outcome r = run("press left\npress middle\nwait 3\nrelease left\nrelease middle\n",
-                        [&](Machine& m) {
-                          uint16_t last = 0;
-                          while (!m.quit_requested()) {
-                            m.sync(PumpReason::kTimeRead);
-                            if (m.mouse.buttons() != last) {
-                              last = m.mouse.buttons();
-                              changes.emplace_back(m.now_us(), last);
-                            }
-                          }
-                        });
+  const Outcome r =
+      run("press left\npress middle\nwait 3\nrelease left\nrelease middle\n", [&](Machine& m) {
+        uint16_t last = 0;
+        while (!m.quit_requested()) {
+          m.sync(PumpReason::kTimeRead);
+          if (m.mouse.buttons() != last) {
+            last = m.mouse.buttons();
+            changes.emplace_back(m.now_us(), last);
+          }
+        }
+      });
   ASSERT_TRUE(r.finished) << r.error;
   const std::vector<std::pair<uint64_t, uint16_t>> want = {
       {1000, 1}, {2000, 5}, {6000, 4}, {7000, 0}};
