@@ -11,26 +11,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "check-record: $tool is not installed" >&2; exit 1; }
 done
 work=$(mktemp -d)
-xvfb=""
-table=""
-cleanup() {
-  [ -z "$table" ] || kill "$table" 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break
-  sleep 0.05
-done
-export DISPLAY=$display
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # A fresh disk: the data set, a launcher, and a player at level 1 with 1,000 in the bank.
 disk() {
@@ -47,10 +28,23 @@ open(sys.argv[1], "wb").write(b)
 PY
 }
 
-# Plays one session: $1 the game arguments' first letter (r or c), $2 the video (e or c).
+# Plays one session on an X server of its own: $1 the game (r or c), $2 the video (e or c).
 session() {
-  local game=$1 video=$2 name="$1$2"
+  local game=$1 video=$2 name="$1$2" n="" xvfb table
   local win="$work/$name/window" rep="$work/$name/replay"
+  # The X server picks a free display itself and writes its number when it is ready.
+  mkdir -p "$work/$name"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name/display" \
+    >"$work/$name/xvfb.log" 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb ${table:-} 2>/dev/null || true' RETURN
+  for _ in $(seq 200); do
+    n=$(cat "$work/$name/display")
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  [ -n "$n" ] || { echo "check-record: Xvfb did not start" >&2; cat "$work/$name/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$n"
   disk "$win"
   cp -r "$win" "$rep"
   (cd "$win" && exec "$build/bin/baize-table" "$game" x "$video" --scale 2 --mute \
@@ -129,5 +123,12 @@ session() {
   echo "check-record: $name: $turns turns, $(grep -c . "$work/$name/session.txt") script lines, replayed to the same events, picture and SCORES"
 }
 
-session r e
-session c c
+# The two sessions run side by side, each on its own display.
+session r e &
+roulette=$!
+session c c &
+craps=$!
+status=0
+wait "$roulette" || status=1
+wait "$craps" || status=1
+exit "$status"
