@@ -41,7 +41,7 @@ void BM_AudioOpen(benchmark::State& state) {
   std::string label;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SpeakerOutput::start_audio() != 0) {
       state.SkipWithError(SDL_GetError());
       return;
     }
@@ -140,7 +140,7 @@ std::string monitor_device() {
 struct MonitoredOutput {
   MonitoredOutput() {
     SDL_SetHint("SDL_AUDIO_INCLUDE_MONITORS", "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SpeakerOutput::start_audio() != 0) {
       error = SDL_GetError();
       return;
     }

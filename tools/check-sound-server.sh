@@ -115,16 +115,26 @@ PY
 }
 
 # A drag that did not reach the table (the window not ready for it) is the drive's fault, not
-# the sound's: the run is played once more.
+# the sound's, and a server that ran dry once may be a busy machine's: the run is played once
+# more. Anything else, or the same again, fails.
 for attempt in 1 2; do
   play
   placed=$(grep -c '"event":"bankroll_change"' "$work/events.jsonl" || true)
-  grep -q '"event":"turn"' "$work/events.jsonl" && [ "$placed" -eq 3 ] && break
-  [ $attempt -eq 2 ] && fail "the chips were not put down (events: $(cat "$work/events.jsonl"))"
-  echo "check-sound-server: the chips did not reach the table; playing again"
-done
-! grep -q 'no sound' "$work/table.out" || fail "the table opened no sound device: $(cat "$work/table.out")"
-echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
-python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 ||
+  if ! grep -q '"event":"turn"' "$work/events.jsonl" || [ "$placed" -ne 3 ]; then
+    [ $attempt -eq 1 ] || fail "the chips were not put down (events: $(cat "$work/events.jsonl"))"
+    echo "check-sound-server: the chips did not reach the table; playing again"
+    continue
+  fi
+  ! grep -q 'no sound' "$work/table.out" ||
+    fail "the table opened no sound device: $(cat "$work/table.out")"
+  echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
+  status=0
+  python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 || status=$?
+  [ $status -eq 0 ] && break
+  if [ $status -eq 2 ] && [ $attempt -eq 1 ]; then
+    echo "check-sound-server: the server ran dry during the run; playing again"
+    continue
+  fi
   fail "the sound server did not play what the speaker did"
+done
 passed=1

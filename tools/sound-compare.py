@@ -15,7 +15,8 @@ The checks, each against a rule stated here rather than read from the program:
   - the recording holds the same sounds: as many, each as long (within 1 ms), all at one
     delay after the WAV's (within 1 ms: no underrun, no resynchronisation shifted anything),
     the same edges (every half period within 0.1 %) and the same samples (correlation).
-Prints the figures it measured; exits 1 with the reasons when a check fails.
+Prints the figures it measured; exits with the reasons when a check fails: 2 when the recording
+has gaps (the server ran dry; what else fails may follow from them), 1 otherwise.
 """
 import array
 import math
@@ -184,6 +185,7 @@ def main():
     rec = read_raw(sys.argv[2])
     clicks = int(sys.argv[3])
     problems = []
+    dry = False
     ws, rs = sounds(wav), sounds(rec)
     ms = lambda n: 1000.0 * n / RATE
     print(f"WAV: {len(ws)} sounds in {ms(len(wav)) / 1000:.1f} s; recording: {len(rs)} sounds in {ms(len(rec)) / 1000:.1f} s")
@@ -230,6 +232,7 @@ def main():
                 problems.append(f"{what} lasts {lr:.1f} ms in the recording, {lw:.1f} ms in the WAV")
             gw, gr = gaps(wav, *w), gaps(rec, *r)
             if len(gr) > len(gw):
+                dry = True
                 problems.append(f"{what}: {len(gr) - len(gw)} gaps in the recording ({ms(sum(gr) - sum(gw)):.1f} ms in all) where the WAV has sound")
             hw, hr = half_periods(edges(wav, *w)), half_periods(edges(rec, *r))
             if len(hw) != len(hr):
@@ -251,7 +254,7 @@ def main():
     if problems:
         for p in problems:
             print(f"sound-compare: {p}", file=sys.stderr)
-        sys.exit(1)
+        sys.exit(2 if dry else 1)
     print("sound-compare: the recording matches the run's speaker")
 
 

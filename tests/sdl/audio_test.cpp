@@ -96,5 +96,23 @@ TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
   SDL_UnlockAudioDevice(out.device_id());
 }
 
+// A sound server is asked for a few buffers of its own (25 ms), unless the user chose otherwise.
+TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const char* chosen : {static_cast<const char*>(nullptr), "80"}) {
+    if (chosen) {
+      setenv("PULSE_LATENCY_MSEC", chosen, 1);
+    } else {
+      unsetenv("PULSE_LATENCY_MSEC");
+    }
+    ASSERT_EQ(SpeakerOutput::start_audio(), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const char* v = std::getenv("PULSE_LATENCY_MSEC");
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v, chosen ? chosen : "25");
+  }
+  unsetenv("PULSE_LATENCY_MSEC");
+}
+
 }  // namespace
 }  // namespace baize

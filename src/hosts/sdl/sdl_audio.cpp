@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace baize {
 
@@ -10,6 +11,13 @@ std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us) {
   const bool too_far = synth_us + AudioLatency::kMaxUs < now_us;
   if (too_close || too_far) return target;
   return std::nullopt;
+}
+
+int SpeakerOutput::start_audio() {
+  // Read by the PulseAudio client library when the device's stream is made; set before any
+  // audio thread runs.
+  setenv("PULSE_LATENCY_MSEC", std::to_string(kServerBufferMs).c_str(), 0);
+  return SDL_InitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SpeakerOutput::open(uint64_t now_us, std::string& error) {

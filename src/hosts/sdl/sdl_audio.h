@@ -21,10 +21,10 @@
 namespace baize {
 
 // How far the sound runs behind machine time, and how far it may wander before it is put back.
-// The device renders up to two buffers ahead of what is playing (the one the sound server
-// holds and the one being handed to it), so the target must stay clear of that.
+// The device renders ahead of what plays by what the sound server holds and the buffer being
+// handed to it, so the target must stay clear of that (checked below).
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 48000;
+  static constexpr uint64_t kTargetUs = 52000;
   static constexpr uint64_t kMinUs = 8000;    // closer than this and changes would come late
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
 };
@@ -35,10 +35,17 @@ std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
 class SpeakerOutput {
  public:
   static constexpr int kRate = 44100;
-  // About 17 ms. With 512 samples (12 ms) a sound server on a busy machine ran dry several
-  // times a minute, and the tone broke off for 3 ms each time.
-  static constexpr int kBufferSamples = 768;
+  static constexpr int kBufferSamples = 512;  // about 11.6 ms
   static constexpr uint64_t kBufferUs = uint64_t{kBufferSamples} * 1000000 / kRate;
+  // What a PulseAudio server (or PipeWire's) is asked to hold. Left to itself SDL asks it for
+  // one buffer, so the device may only hand the next one over once the server has run empty:
+  // on a busy machine it then runs dry several times a minute, and the tone breaks off for
+  // 3 ms each time. With a few buffers in hand it does not.
+  static constexpr int kServerBufferMs = 25;
+
+  // Starts SDL's audio subsystem (SDL_InitSubSystem's result), asking a PulseAudio server for
+  // kServerBufferMs of buffering unless the user chose it (PULSE_LATENCY_MSEC).
+  static int start_audio();
 
   SpeakerOutput() = default;
   ~SpeakerOutput() { close(); }
@@ -80,7 +87,10 @@ class SpeakerOutput {
   uint64_t last_change_us_ = 0;  // machine time of the last change handed over
 };
 
-static_assert(AudioLatency::kTargetUs >= 2 * SpeakerOutput::kBufferUs + AudioLatency::kMinUs,
+// The device was measured running up to 1 ms further ahead than the server's buffer and its
+// own; 5 ms more keeps a change from ever coming too late.
+static_assert(AudioLatency::kTargetUs >= SpeakerOutput::kServerBufferMs * uint64_t{1000} +
+                                             SpeakerOutput::kBufferUs + AudioLatency::kMinUs + 5000,
               "the sound would be rendered closer to the program than the device needs");
 
 }  // namespace baize

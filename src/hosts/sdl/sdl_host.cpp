@@ -188,7 +188,7 @@ bool SdlHost::start(std::string& error) {
   // window did, and nothing plays before the program runs.
   if (!options_.mute) {
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SpeakerOutput::start_audio() != 0) {
       why = SDL_GetError();
     } else if (!audio_.open(now_us(), why)) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
