@@ -4,11 +4,10 @@
 // each output), and skips where there is none. For figures from a private server without a
 // sound card, started as tools/check-sound-server.sh starts one (a null sink "baize" and a
 // socket of its own), run with PULSE_SERVER=unix:SOCKET SDL_AUDIODRIVER=pulseaudio:
-//   build-bench/bin/baize-bench --benchmark_filter='AudioOpen|SpeakerToSink|StartToFirst'
+//   build-bench/bin/baize-bench --benchmark_filter='AudioOpen|SpeakerToSink|SteadyTone'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
