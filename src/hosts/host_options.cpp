@@ -62,6 +62,23 @@ bool set_file(HostOptions& o, const std::string& value, std::string&) {
   return true;
 }
 
+template <std::string HostOptions::*kField>
+void pass_file(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if ((o.*kField).empty()) return;
+  args.emplace_back(name);
+  args.push_back(o.*kField);
+}
+
+bool set_shot_dir(HostOptions& o, const std::string& value, std::string& error) {
+  std::error_code ec;
+  if (value.empty() || !std::filesystem::is_directory(value, ec)) {
+    error = "--shot-dir " + value + ": not a directory; make it first or name another";
+    return false;
+  }
+  o.shot_dir = value;
+  return true;
+}
+
 bool set_time_of_day(HostOptions& o, const std::string& value, std::string& error) {
   DosTime t;
   if (!parse_time(value, t)) {
@@ -180,6 +197,8 @@ constexpr OptionSpec kOptions[] = {
      set_flag<&HostOptions::fullscreen>, pass_flag<&HostOptions::fullscreen>},
     {"--no-aspect", nullptr, "window: square pixels instead of the 4:3 picture",
      set_flag<&HostOptions::no_aspect>, pass_flag<&HostOptions::no_aspect>},
+    {"--shot-dir", "DIR", "window: where F12 saves screenshots", set_shot_dir,
+     pass_file<&HostOptions::shot_dir>},
     {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
     {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
      set_flag<&HostOptions::demo>, nullptr},

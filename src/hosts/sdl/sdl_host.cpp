@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "hosts/common/cursor_overlay.h"
 #include "hosts/common/png_writer.h"
+#include "hosts/common/screenshot_place.h"
 #include "hosts/common/wav_writer.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"
@@ -21,20 +21,6 @@ namespace {
 
 // How long a status (a saved screenshot) stays in the window title.
 constexpr uint64_t kTitleStatusUs = 3000000;
-
-std::string screenshot_name() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("baize-") + stamp + ".png";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(name, ec); ++n) {
-    name = std::string("baize-") + stamp + "-" + std::to_string(n) + ".png";
-  }
-  return name;
-}
 
 // Whether the renderer is OpenGL rasterised on the processor (Mesa's llvmpipe and softpipe,
 // and the like). The renderer's context is current right after it is made.
@@ -412,8 +398,21 @@ std::string SdlHost::save_screenshot(std::string& error) {
   const int w = m_.video.frame_width(), h = m_.video.frame_height();
   std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
   m_.video.render(rgb.data(), w);
-  const std::string name = screenshot_name();
-  if (!write_png(name, rgb.data(), w, h, 1, error)) return "";
+  // The player's disk is the drive the program started on (C: is the current directory unless
+  // it is mapped).
+  const std::filesystem::path disk =
+      m_.dos.drive_dir(options_.start_drive.value_or(3)).value_or(std::filesystem::path("."));
+  const ScreenshotPlace place = screenshot_place(
+      options_.shot_dir, [](const char* name) { return std::getenv(name); }, disk);
+  const auto file = claim_screenshot_file(place, error);
+  if (!file) return "";
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(*file, ec).lexically_normal();
+  const std::string name = ec ? file->string() : full.string();
+  if (!write_png(name, rgb.data(), w, h, 1, error)) {
+    std::filesystem::remove(*file, ec);  // the claimed name goes back
+    return "";
+  }
   last_shot_ = name;
   return name;
 }
@@ -465,14 +464,17 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
         toggle_fullscreen();
       } else {
         std::string why;
-        const std::string name = save_screenshot(why);
-        if (name.empty()) {
+        const std::string path = save_screenshot(why);
+        std::string status;
+        if (path.empty()) {
           std::fprintf(stderr, "%s: screenshot not saved: %s\n", title_.c_str(), why.c_str());
+          status = " - screenshot not saved (see the terminal)";
         } else {
-          std::fprintf(stderr, "%s: screenshot saved as %s\n", title_.c_str(), name.c_str());
-          SDL_SetWindowTitle(window_, (title_ + " - screenshot saved as " + name).c_str());
-          title_reset_us_ = now_us() + kTitleStatusUs;
+          std::fprintf(stderr, "%s: screenshot saved as %s\n", title_.c_str(), path.c_str());
+          status = " - screenshot saved as " + std::filesystem::path(path).filename().string();
         }
+        SDL_SetWindowTitle(window_, (title_ + status).c_str());
+        title_reset_us_ = now_us() + kTitleStatusUs;
       }
       return;
     }

@@ -30,8 +30,9 @@ class SdlHost : public RunHost {
 
   // Converts and shows the displayed picture now, whatever the rate limit says.
   void present();
-  // Writes the displayed picture (without the mouse cursor) as a PNG in the current directory;
-  // returns the file name, or "" with a message.
+  // Writes the displayed picture (without the mouse cursor) as the next numbered PNG where
+  // screenshots go (--shot-dir, the pictures directory or the disk's screenshots folder);
+  // returns the file's path, or "" with a message that says what to do.
   std::string save_screenshot(std::string& error);
   void toggle_fullscreen();
 
