@@ -14,6 +14,7 @@
 #include "hosts/common/wav_writer.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"
+#include "hosts/sdl/x11_window.h"
 
 namespace baize {
 
@@ -124,8 +125,10 @@ bool SdlHost::start(std::string& error) {
     scale =
         SDL_GetDisplayUsableBounds(0, &usable) == 0 ? default_scale(usable.w, usable.h, aspect) : 2;
   }
+  // A window that starts fullscreen is made fullscreen before it is shown: how depends on
+  // whether a window manager places it, which only the window can tell.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.fullscreen) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenUnitsW * scale, screen_units_h(aspect) * scale, flags);
   if (!window_) {
@@ -133,6 +136,10 @@ bool SdlHost::start(std::string& error) {
             "; run with --headless or set DISPLAY";
     close_all();
     return false;
+  }
+  if (options_.fullscreen) {
+    set_fullscreen(true);
+    SDL_ShowWindow(window_);
   }
   // Keys are read by position; no text composition is wanted.
   SDL_StopTextInput();
@@ -216,7 +223,7 @@ bool SdlHost::finish(std::string& error) {
 }
 
 bool SdlHost::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ && (own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 bool SdlHost::system_arrow() const {
@@ -419,9 +426,57 @@ std::string SdlHost::save_screenshot(std::string& error) {
 
 void SdlHost::toggle_fullscreen() {
   if (!window_) return;
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  set_fullscreen(!fullscreen());
+}
+
+bool SdlHost::window_manager_places_window() const {
+  return x11_window_manager_runs(window_).value_or(true);
+}
+
+void SdlHost::set_fullscreen(bool on) {
+  if (window_manager_places_window()) {
+    own_fullscreen_ = false;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on != own_fullscreen_) {
+    // Nobody carries out SDL's fullscreen request (it leaves the window where it was while
+    // drawing for the whole display), so the window covers the display itself, and goes back
+    // to its own place and size after.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    if (on) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+      }
+    } else {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    own_fullscreen_ = on;
+  }
   refresh_layout();
   invalidate();
+}
+
+void SdlHost::keep_window_on_display() {
+  if (own_fullscreen_ || fullscreen() || window_manager_places_window()) return;
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (x >= display.x && y >= display.y && x + w <= display.x + display.w &&
+      y + h <= display.y + display.h) {
+    return;
+  }
+  // With no window manager to keep it on the screen, a window that no longer fits where it is
+  // is made to fit and centred on the display.
+  const int nw = std::min(w, display.w), nh = std::min(h, display.h);
+  if (nw != w || nh != h) SDL_SetWindowSize(window_, nw, nh);
+  SDL_SetWindowPosition(window_, display.x + (display.w - nw) / 2,
+                        display.y + (display.h - nh) / 2);
 }
 
 void SdlHost::move_pointer(int window_x, int window_y) {
@@ -514,6 +569,7 @@ void SdlHost::handle(const SDL_Event& ev) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          keep_window_on_display();
           refresh_layout();
           invalidate();
           break;
