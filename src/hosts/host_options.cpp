@@ -245,10 +245,15 @@ std::string host_options_help() {
   for (const OptionSpec& spec : kOptions) {
     std::string usage = spec.name;
     if (spec.value) usage += std::string(" ") + spec.value;
-    usage.resize(std::max<size_t>(usage.size(), kUsageWidth), ' ');
-    help += "  " + usage + "  " + spec.help + "\n";
+    help += option_help_line(usage, spec.help);
   }
   return help;
+}
+
+std::string option_help_line(const std::string& usage, const std::string& text) {
+  std::string padded = usage;
+  padded.resize(std::max<size_t>(padded.size(), kUsageWidth), ' ');
+  return "  " + padded + "  " + text + "\n";
 }
 
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error) {
