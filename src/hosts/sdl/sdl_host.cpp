@@ -434,34 +434,34 @@ bool SdlHost::window_manager_places_window() const {
 }
 
 void SdlHost::set_fullscreen(bool on) {
-  if (window_manager_places_window()) {
+  if (own_fullscreen_ && !on) {
+    // Back from the host's own fullscreen (below) to the window's own place and size.
     own_fullscreen_ = false;
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  } else if (on != own_fullscreen_) {
-    // Nobody carries out SDL's fullscreen request (it leaves the window where it was while
-    // drawing for the whole display), so the window covers the display itself, and goes back
-    // to its own place and size after.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else if (window_manager_places_window()) {
+    if (!own_fullscreen_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (!on) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (!own_fullscreen_) {
+    // Nobody carries out SDL's fullscreen request (SDL would leave the window where it was
+    // while drawing for the whole display), so the window covers the display itself.
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
-    if (on) {
-      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-      SDL_Rect display{};
-      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
-        SDL_SetWindowPosition(window_, display.x, display.y);
-        SDL_SetWindowSize(window_, display.w, display.h);
-      }
-    } else {
-      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      own_fullscreen_ = true;
     }
-    own_fullscreen_ = on;
   }
   refresh_layout();
   invalidate();
 }
 
 void SdlHost::keep_window_on_display() {
-  if (own_fullscreen_ || fullscreen() || window_manager_places_window()) return;
+  if (fullscreen() || window_manager_places_window()) return;
   SDL_Rect display{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
   int x = 0, y = 0, w = 0, h = 0;
