@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 #include "machine/keyboard.h"
 
 namespace {

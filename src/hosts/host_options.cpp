@@ -18,20 +18,6 @@ namespace baize {
 
 namespace {
 
-bool parse_time(const std::string& s, DosTime& t) {
-  int h = 0, m = 0, sec = 0, hh = 0;
-  char tail = 0;
-  const int n = std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail);
-  if (n == 4 && tail == '.') {
-    if (std::sscanf(s.c_str(), "%d:%d:%d.%d", &h, &m, &sec, &hh) != 4) return false;
-  } else if (n != 3) {
-    return false;
-  }
-  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59 || hh < 0 || hh > 99) return false;
-  t = DosTime{h, m, sec, hh};
-  return true;
-}
-
 int drive_letter(const std::string& s) {
   if (s.size() != 1) return 0;
   const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -81,7 +67,7 @@ bool set_shot_dir(HostOptions& o, const std::string& value, std::string& error) 
 
 bool set_time_of_day(HostOptions& o, const std::string& value, std::string& error) {
   DosTime t;
-  if (!parse_time(value, t)) {
+  if (!parse_dos_time(value, t)) {
     error = "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"" + value + "\"";
     return false;
   }
@@ -91,16 +77,8 @@ bool set_time_of_day(HostOptions& o, const std::string& value, std::string& erro
 
 void pass_time_of_day(const HostOptions& o, const char* name, std::vector<std::string>& args) {
   if (!o.time_of_day) return;
-  const DosTime& t = *o.time_of_day;
-  char text[32];
-  if (t.hundredths != 0) {
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
-                  t.hundredths);
-  } else {
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hours, t.minutes, t.seconds);
-  }
   args.emplace_back(name);
-  args.emplace_back(text);
+  args.emplace_back(format_dos_time(*o.time_of_day));
 }
 
 bool set_drive(HostOptions& o, const std::string& value, std::string& error) {
@@ -180,8 +158,10 @@ constexpr OptionSpec kOptions[] = {
      set_flag<&HostOptions::headless>, pass_flag<&HostOptions::headless>},
     {"--script", "FILE", "headless: the input script to play", set_file<&HostOptions::script>,
      nullptr},
-    {"--shot", "FILE.png", "headless: write the visible screen when the run ends",
+    {"--shot", "FILE.png", "write the visible screen when the run ends",
      set_file<&HostOptions::shot>, nullptr},
+    {"--record", "FILE", "window: write the session as a headless script",
+     set_file<&HostOptions::record>, nullptr},
     {"--wav", "FILE.wav", "write the speaker output", set_file<&HostOptions::wav>, nullptr},
     {"--events", "FILE", "write one JSON line per game event", set_file<&HostOptions::events>,
      nullptr},
@@ -287,8 +267,8 @@ std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string
     error = "--script needs --headless";
     return std::nullopt;
   }
-  if (!o.headless && !o.shot.empty()) {
-    error = "--shot needs --headless (in a window, F12 saves a screenshot)";
+  if (o.headless && !o.record.empty()) {
+    error = "--record needs a window (a headless run plays its script and records nothing)";
     return std::nullopt;
   }
   if (o.start_drive && *o.start_drive != 3) {
@@ -326,6 +306,10 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     }
     std::fprintf(stderr, "%s: %s\n%s", argv[0], error.c_str(), host_options_help().c_str());
     return 2;
+  }
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0) options->command_line += ' ';
+    options->command_line += i == 0 ? std::filesystem::path(argv[0]).filename().string() : argv[i];
   }
   Machine m;
   install_machine(&m);

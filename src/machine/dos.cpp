@@ -302,6 +302,31 @@ std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name,
   return std::move(r.bytes);
 }
 
+bool parse_dos_time(const std::string& text, DosTime& t) {
+  int h = 0, m = 0, sec = 0, hh = 0;
+  char tail = 0;
+  const int n = std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail);
+  if (n == 4 && tail == '.') {
+    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &sec, &hh) != 4) return false;
+  } else if (n != 3) {
+    return false;
+  }
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59 || hh < 0 || hh > 99) return false;
+  t = DosTime{h, m, sec, hh};
+  return true;
+}
+
+std::string format_dos_time(const DosTime& t, bool always_hundredths) {
+  char text[32];
+  if (t.hundredths != 0 || always_hundredths) {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
+                  t.hundredths);
+  } else {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hours, t.minutes, t.seconds);
+  }
+  return text;
+}
+
 uint32_t Dos::time_to_ticks(DosTime t) {
   const uint64_t hundredths =
       ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;

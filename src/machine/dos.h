@@ -41,6 +41,11 @@ struct DosTime {
   int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 
+// A time of day written HH:MM:SS or HH:MM:SS.hh; false when the text is not one.
+bool parse_dos_time(const std::string& text, DosTime& t);
+// The time as HH:MM:SS, with .hh when the hundredths are not 0 (or `always_hundredths`).
+std::string format_dos_time(const DosTime& t, bool always_hundredths = false);
+
 class Dos {
  public:
   static constexpr int kMaxHandles = 20;

@@ -276,6 +276,53 @@ TEST(HeadlessHost, TimeOfDayIsNoonUnlessGiven) {
   install_machine(nullptr);
 }
 
+TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClockUnlessTheCommandLineGivesOne) {
+  DosTime seen{};
+  const Outcome r =
+      run("time-of-day 14:03:22.03\nidle\n", [&](Machine& m) { seen = m.dos.time_of_day(); });
+  ASSERT_TRUE(r.finished) << r.error;
+  EXPECT_EQ(seen.hours, 14);
+  EXPECT_EQ(seen.minutes, 3);
+  EXPECT_EQ(seen.seconds, 22);
+  EXPECT_EQ(seen.hundredths, 5);  // the clock starts at the next tick, 14:03:22.05
+
+  // --time-of-day is applied by the runner before the host starts, and wins.
+  Machine m;
+  install_machine(&m);
+  HostOptions options;
+  options.headless = true;
+  options.time_of_day = DosTime{8, 30, 15, 0};
+  m.dos.set_start_time(*options.time_of_day);
+  options.script = temp_path("timed.txt").string();
+  std::ofstream(options.script) << "time-of-day 14:03:22\n";
+  auto host = make_headless_host(m, options);
+  std::string error;
+  ASSERT_TRUE(host->start(error)) << error;
+  EXPECT_EQ(m.dos.time_of_day().hours, 8);
+  fs::remove(options.script);
+  install_machine(nullptr);
+}
+
+TEST(HeadlessHost, PressAndReleaseTakeOneStepWhetherOrNotTheProgramLooks) {
+  // The program reads the buttons only every 5 ms; `press` and `release` do not wait for it.
+  std::vector<std::pair<uint64_t, uint16_t>> changes;  // time, buttons as the host left them
+  const Outcome r =
+      run("press left\npress middle\nwait 3\nrelease left\nrelease middle\n", [&](Machine& m) {
+        uint16_t last = 0;
+        while (!m.quit_requested()) {
+          m.sync(PumpReason::kTimeRead);
+          if (m.mouse.buttons() != last) {
+            last = m.mouse.buttons();
+            changes.emplace_back(m.now_us(), last);
+          }
+        }
+      });
+  ASSERT_TRUE(r.finished) << r.error;
+  const std::vector<std::pair<uint64_t, uint16_t>> want = {
+      {1000, 1}, {2000, 5}, {6000, 4}, {7000, 0}};
+  EXPECT_EQ(changes, want);
+}
+
 TEST(HeadlessHost, ShotsShowTheDisplayedPicture) {
   const fs::path text = temp_path("text.png"), ega = temp_path("ega.png");
   const std::string script = "shot " + text.string() + "\nkey a\nwait 10\nshot " + ega.string();

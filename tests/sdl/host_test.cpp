@@ -353,6 +353,44 @@ TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
   EXPECT_EQ(m.mouse.y(), 0);
 }
 
+TEST_F(SdlHostTest, RecordsWhatTheMachineWasHandedAsAScript) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("baize-sdl-record-" + std::to_string(::getpid()) + ".txt");
+  HostOptions o;
+  o.scale = 2;
+  o.mute = true;
+  o.record = path.string();
+  o.command_line = "baize-table r x e --record " + path.string();
+  m.dos.set_start_time(DosTime{9, 30, 0, 0});
+  open(o);
+  push_motion(201, 121);  // screen pixel (100, 50)
+  push_button(SDL_BUTTON_LEFT, true, 201, 121);
+  push_key(SDL_SCANCODE_LCTRL, true);
+  push_key(SDL_SCANCODE_S, true, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_S, false, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_LCTRL, false);
+  m.sync(PumpReason::kInputPoll);
+  read_mouse();
+  push_button(SDL_BUTTON_LEFT, false, 201, 121);
+  m.sync(PumpReason::kInputPoll);
+  std::string error;
+  ASSERT_TRUE(host->finish(error)) << error;
+  host.reset();
+
+  std::ifstream in(path);
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("wait ", 0) != 0 && line.rfind("# A", 0) != 0 && line.rfind("# P", 0) != 0) {
+      commands.push_back(line);
+    }
+  }
+  const std::vector<std::string> want = {
+      "time-of-day 09:30:00.01", "mouse 100 50", "press left", "key ctrl+s", "release left",
+      "# the program ended here"};
+  EXPECT_EQ(commands, want);
+  std::filesystem::remove(path);
+}
+
 TEST_F(SdlHostTest, AQuickClickIsHeldUntilTheProgramHasReadIt) {
   open();
   push_button(SDL_BUTTON_LEFT, true, 10, 10);
@@ -662,6 +700,8 @@ TEST_F(SdlHostTest, WritesTheSpeakerRecordWhenAskedTo) {
   m.speaker.set_recording(true);
   open(o);
   m.speaker.out(0x61, 0x03, host->now_us());
+  // Machine time starts as the window is ready: let some of it pass with the speaker on.
+  SDL_Delay(10);
   std::string error;
   EXPECT_TRUE(host->finish(error)) << error;
   host.reset();

@@ -17,6 +17,7 @@ struct HostOptions {
   std::string shot;    // PNG of the visible screen at the end of the run
   std::string wav;     // speaker output
   std::string events;  // JSON lines
+  std::string record;  // window: the session written as a headless script
   std::optional<DosTime> time_of_day;
   bool no_mouse = false;
   std::vector<std::pair<int, std::string>> drives;  // drive number, directory
@@ -28,9 +29,11 @@ struct HostOptions {
   bool mute = false;
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
+  std::string command_line;             // how the program was started, for a recording's head
 
   // The host options a program started by this one is given: those that concern the machine
-  // or the window (not this run's own outputs --script, --shot, --wav and --events, nor --demo),
+  // or the window (not this run's own outputs --script, --shot, --wav, --events and --record,
+  // nor --demo),
   // each as often as it counts, in the order of the help.
   std::vector<std::string> for_child() const;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hosts/common/png_writer.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 #include "hosts/common/wav_writer.h"
 
 namespace baize {
@@ -43,7 +43,9 @@ class HeadlessHost : public RunHost {
       std::string unused;
       script_ = *parse_script("idle", "(no script)", unused);
     }
-    if (!options_.time_of_day) m_.dos.set_start_time(DosTime{12, 0, 0, 0});
+    // The command line's --time-of-day wins over the script's time-of-day line.
+    if (!options_.time_of_day)
+      m_.dos.set_start_time(script_.time_of_day.value_or(DosTime{12, 0, 0, 0}));
     if (!options_.wav.empty()) m_.speaker.set_recording(true);
     last_generation_ = m_.video.generation();
     return true;
@@ -168,6 +170,12 @@ class HeadlessHost : public RunHost {
         }
         // The next line (a move, say) waits until the program has read the buttons here.
         return mouse_reads_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
+      case ScriptOp::kPress:
+        m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
+        return Step::kNextPump;
+      case ScriptOp::kRelease:
+        m_.mouse.host_buttons(m_.mouse.buttons() & ~c.button);
+        return Step::kNextPump;
       case ScriptOp::kClick:
         if (first) {
           m_.mouse.host_buttons(m_.mouse.buttons() | c.button);

@@ -93,6 +93,7 @@ uint64_t SdlHost::now_us() const {
 
 bool SdlHost::start(std::string& error) {
   t0_ = std::chrono::steady_clock::now();
+  if (!options_.record.empty() && !open_recording(error)) return false;
   // The program's runner turns SIGINT, SIGTERM, SIGHUP and SIGQUIT into quit requests itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SDL's software renderer hands its picture straight to the display rather than through
@@ -190,7 +191,20 @@ bool SdlHost::start(std::string& error) {
                    why.c_str());
     }
   }
+  // Machine time starts with the program, as in a headless run: the time the window and the
+  // sound device took to open is not the program's, and a recorded session's times are the
+  // same in its replay.
+  t0_ = std::chrono::steady_clock::now();
+  last_present_us_ = 0;
   return true;
+}
+
+bool SdlHost::open_recording(std::string& error) {
+  return recorder_.open(options_.record, m_.dos.time_of_day(),
+                        {"A session recorded in the window by: " + options_.command_line,
+                         "Play it again with the same program and arguments, --headless --script " +
+                             options_.record + " in place of --record, from the same SCORES."},
+                        error);
 }
 
 void SdlHost::close_all() {
@@ -215,6 +229,13 @@ bool SdlHost::finish(std::string& error) {
   (void)m_.speaker.take_changes();
   const uint64_t end_us = now_us();
   close_all();
+  if (!recorder_.finish(end_us, error)) return false;
+  if (!options_.shot.empty()) {
+    const int w = m_.video.frame_width(), h = m_.video.frame_height();
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    m_.video.render(rgb.data(), w);
+    if (!write_png(options_.shot, rgb.data(), w, h, 1, error)) return false;
+  }
   if (!options_.wav.empty() && !write_speaker_wav(options_.wav, m_.speaker.recorded(), end_us,
                                                   SpeakerOutput::kRate, error)) {
     return false;
@@ -484,6 +505,8 @@ void SdlHost::move_pointer(int window_x, int window_y) {
   window_scale(sx, sy);
   int px = 0, py = 0;
   output_to_screen(layout_.dest, (window_x + 0.5) * sx, (window_y + 0.5) * sy, px, py);
+  last_px_ = px;
+  last_py_ = py;
   m_.mouse.host_move(px * 2, py);
 }
 
@@ -536,7 +559,9 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
     const uint16_t code = pc_scan_for(sc);
     if (code == 0) return;
     if (key.repeat && is_lock_key(code)) return;
+    const uint8_t flags = m_.keyboard.flags();
     m_.keyboard.press(code);
+    recorder_.key(code, flags);
   } else {
     if (swallowed_keys_.erase(sc)) return;
     const uint16_t code = pc_scan_for(sc);
@@ -551,11 +576,13 @@ void SdlHost::handle(const SDL_Event& ev) {
   if (ev.type != SDL_MOUSEMOTION) tick_need_.note_input(now_us());
   switch (ev.type) {
     case SDL_QUIT:
+      recorder_.window_closed(now_us());
       m_.request_quit();
       break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
+          recorder_.window_closed(now_us());
           m_.request_quit();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -736,8 +763,10 @@ void SdlHost::wait_for_something(uint64_t now) {
     const int ms = static_cast<int>((wake - t + 999) / 1000);
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, ms)) {
+      recorder_.begin(m_.mouse);
       handle(ev);
       while (SDL_PollEvent(&ev)) handle(ev);
+      recorder_.end(m_.mouse, last_px_, last_py_, now_us());
       break;
     }
   }
@@ -753,6 +782,7 @@ void SdlHost::pump(PumpReason reason) {
   const uint64_t now = now_us();
   tick_need_.note_pump(reason, now);
   follow_program_pointer();
+  recorder_.begin(m_.mouse);
   buttons_.settle();
   bool news = false;
   SDL_Event ev;
@@ -760,6 +790,7 @@ void SdlHost::pump(PumpReason reason) {
     handle(ev);
     news = true;
   }
+  recorder_.end(m_.mouse, last_px_, last_py_, now);
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device
 

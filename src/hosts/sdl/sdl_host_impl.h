@@ -13,6 +13,7 @@
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/pump_pacing.h"
 #include "hosts/common/run_host.h"
+#include "hosts/common/session_recorder.h"
 #include "hosts/sdl/frame_scaler.h"
 #include "hosts/sdl/sdl_audio.h"
 
@@ -72,6 +73,8 @@ class SdlHost : public RunHost {
   Shown observe() const { return observe_shown(m_); }
 
   void close_all();
+  // Creates the --record file and writes its head.
+  bool open_recording(std::string& error);
   void handle(const SDL_Event& ev);
   void handle_key(const SDL_KeyboardEvent& key, bool down);
   void move_pointer(int window_x, int window_y);
@@ -158,6 +161,9 @@ class SdlHost : public RunHost {
   // Fullscreen made by the host itself (no window manager), and the window's place before.
   bool own_fullscreen_ = false;
   SDL_Rect windowed_{};
+
+  SessionRecorder recorder_;       // --record
+  int last_px_ = 0, last_py_ = 0;  // the host's last placement of the mouse, in screen pixels
 
   std::string last_shot_;
   uint64_t title_reset_us_ = 0;  // when a status shown in the title goes away (0: none)

@@ -8,7 +8,10 @@
 //   down BUTTON      press left or right
 //   up BUTTON        release left or right
 //   click BUTTON     press, hold while the program looks, release
+//   press BUTTON     press at once and go on (one step, like key and mouse)
+//   release BUTTON   release at once and go on
 //   shot FILE.png    write the displayed picture now
+//   time-of-day T    (first, at most once) the DOS time of day when the program starts
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "machine/dos.h"
 
 namespace baize {
 
@@ -26,7 +31,7 @@ struct KeyStroke {
   uint16_t scan = 0;
 };
 
-enum class ScriptOp { kWait, kIdle, kKey, kMouse, kDown, kUp, kClick, kShot };
+enum class ScriptOp { kWait, kIdle, kKey, kMouse, kDown, kUp, kClick, kPress, kRelease, kShot };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::kIdle;
@@ -34,12 +39,13 @@ struct ScriptCommand {
   uint32_t ms = 0;      // wait
   KeyStroke key;        // key
   int x = 0, y = 0;     // mouse, screen pixels
-  uint16_t button = 0;  // down, up, click: 1 left, 2 right (the driver's button bits)
+  uint16_t button = 0;  // down, up, click, press, release: 1 left, 2 right, 4 middle
   std::string file;     // shot
 };
 
 struct Script {
-  std::string name;  // the file name, for messages
+  std::string name;                    // the file name, for messages
+  std::optional<DosTime> time_of_day;  // from a time-of-day line
   std::vector<ScriptCommand> commands;
 };
 
@@ -52,6 +58,11 @@ constexpr uint32_t kMaxScriptWaitMs = 30u * 60u * 1000u;
 // up, down, left, right, f1..f12, kp0..kp9, kp., kp+, kp-, kp*, kp/, kpenter, numlock,
 // capslock, scrolllock) are read without regard to case.
 bool parse_key_name(std::string_view name, KeyStroke& out);
+
+// The name `parse_key_name` reads back as the key with make code `scan` pressed while the
+// keyboard's shift state is `flags` (Ctrl, Alt and either Shift become modifiers; the lock
+// states are no part of a name). Nothing for a modifier key itself or a key without a name.
+std::optional<std::string> key_name(uint16_t scan, uint8_t flags);
 
 // Parses a whole script. On a bad line returns nothing and sets `error` to
 // "NAME:LINE: what is wrong".

@@ -1,4 +1,4 @@
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 #include <cctype>
 #include <charconv>
@@ -63,61 +63,64 @@ bool char_key(char c, KeyStroke& k) {
   return false;
 }
 
+using namespace pc_scan;
+
+struct Name {
+  const char* name;
+  uint16_t scan;
+};
+// The long key names; where two name one key, the first is the one a recording writes.
+constexpr Name kNames[] = {
+    {"enter", kEnter},
+    {"return", kEnter},
+    {"esc", kEsc},
+    {"escape", kEsc},
+    {"tab", kTab},
+    {"space", kSpace},
+    {"backspace", kBackspace},
+    {"del", kDelete},
+    {"delete", kDelete},
+    {"ins", kInsert},
+    {"insert", kInsert},
+    {"home", kHome},
+    {"end", kEnd},
+    {"pgup", kPageUp},
+    {"pageup", kPageUp},
+    {"pgdn", kPageDown},
+    {"pagedown", kPageDown},
+    {"up", kUp},
+    {"down", kDown},
+    {"left", kLeft},
+    {"right", kRight},
+    {"f11", kF11},
+    {"f12", kF12},
+    {"kp7", kKp7},
+    {"kp8", kKp8},
+    {"kp9", kKp9},
+    {"kp4", kKp4},
+    {"kp5", kKp5},
+    {"kp6", kKp6},
+    {"kp1", kKp1},
+    {"kp2", kKp2},
+    {"kp3", kKp3},
+    {"kp0", kKp0},
+    {"kp.", kKpDot},
+    {"kpdot", kKpDot},
+    {"kp+", kKpPlus},
+    {"kpplus", kKpPlus},
+    {"kp-", kKpMinus},
+    {"kpminus", kKpMinus},
+    {"kp*", 0x37},
+    {"kpstar", 0x37},
+    {"kp/", kKpSlash},
+    {"kpslash", kKpSlash},
+    {"kpenter", kKpEnter},
+    {"numlock", kNumLock},
+    {"capslock", kCapsLock},
+    {"scrolllock", kScrollLock},
+};
+
 bool named_key(const std::string& n, uint16_t& scan) {
-  using namespace pc_scan;
-  struct Name {
-    const char* name;
-    uint16_t scan;
-  };
-  static const Name kNames[] = {
-      {"enter", kEnter},
-      {"return", kEnter},
-      {"esc", kEsc},
-      {"escape", kEsc},
-      {"tab", kTab},
-      {"space", kSpace},
-      {"backspace", kBackspace},
-      {"del", kDelete},
-      {"delete", kDelete},
-      {"ins", kInsert},
-      {"insert", kInsert},
-      {"home", kHome},
-      {"end", kEnd},
-      {"pgup", kPageUp},
-      {"pageup", kPageUp},
-      {"pgdn", kPageDown},
-      {"pagedown", kPageDown},
-      {"up", kUp},
-      {"down", kDown},
-      {"left", kLeft},
-      {"right", kRight},
-      {"f11", kF11},
-      {"f12", kF12},
-      {"kp7", kKp7},
-      {"kp8", kKp8},
-      {"kp9", kKp9},
-      {"kp4", kKp4},
-      {"kp5", kKp5},
-      {"kp6", kKp6},
-      {"kp1", kKp1},
-      {"kp2", kKp2},
-      {"kp3", kKp3},
-      {"kp0", kKp0},
-      {"kp.", kKpDot},
-      {"kpdot", kKpDot},
-      {"kp+", kKpPlus},
-      {"kpplus", kKpPlus},
-      {"kp-", kKpMinus},
-      {"kpminus", kKpMinus},
-      {"kp*", 0x37},
-      {"kpstar", 0x37},
-      {"kp/", kKpSlash},
-      {"kpslash", kKpSlash},
-      {"kpenter", kKpEnter},
-      {"numlock", kNumLock},
-      {"capslock", kCapsLock},
-      {"scrolllock", kScrollLock},
-  };
   for (const Name& e : kNames) {
     if (n == e.name) {
       scan = e.scan;
@@ -184,6 +187,8 @@ bool parse_button(std::string_view w, uint16_t& button) {
     button = 1;
   } else if (b == "right") {
     button = 2;
+  } else if (b == "middle") {
+    button = 4;
   } else {
     return false;
   }
@@ -230,13 +235,17 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
     c.op = ScriptOp::kMouse;
     c.x = static_cast<int>(x);
     c.y = static_cast<int>(y);
-  } else if (op == "down" || op == "up" || op == "click") {
-    if (!arity(1, "takes a button, left or right")) return false;
+  } else if (op == "down" || op == "up" || op == "click" || op == "press" || op == "release") {
+    if (!arity(1, "takes a button, left, right or middle")) return false;
     if (!parse_button(w[1], c.button)) {
-      why = "'" + op + "' takes a button, left or right, not '" + shown(w[1]) + "'";
+      why = "'" + op + "' takes a button, left, right or middle, not '" + shown(w[1]) + "'";
       return false;
     }
-    c.op = op == "down" ? ScriptOp::kDown : op == "up" ? ScriptOp::kUp : ScriptOp::kClick;
+    c.op = op == "down"    ? ScriptOp::kDown
+           : op == "up"    ? ScriptOp::kUp
+           : op == "click" ? ScriptOp::kClick
+           : op == "press" ? ScriptOp::kPress
+                           : ScriptOp::kRelease;
   } else if (op == "shot") {
     if (!arity(1, "takes one file name")) return false;
     c.op = ScriptOp::kShot;
@@ -285,6 +294,28 @@ bool parse_key_name(std::string_view name, KeyStroke& out) {
   return true;
 }
 
+std::optional<std::string> key_name(uint16_t scan, uint8_t flags) {
+  if (scan == kCtrl || scan == kLeftShift || scan == kRightShift || scan == kAlt) {
+    return std::nullopt;
+  }
+  std::string base;
+  for (char c = '!'; c <= '~' && base.empty(); ++c) {
+    KeyStroke k;
+    if (char_key(c, k) && k.modifiers.empty() && k.scan == scan) base = std::string(1, c);
+  }
+  for (const Name& e : kNames) {
+    if (!base.empty()) break;
+    if (e.scan == scan) base = e.name;
+  }
+  if (base.empty() && scan >= kF1 && scan <= kF10) base = "f" + std::to_string(scan - kF1 + 1);
+  if (base.empty()) return std::nullopt;
+  std::string name;
+  if (flags & Keyboard::kFlagCtrl) name += "ctrl+";
+  if (flags & Keyboard::kFlagAlt) name += "alt+";
+  if (flags & (Keyboard::kFlagLeftShift | Keyboard::kFlagRightShift)) name += "shift+";
+  return name + base;
+}
+
 std::optional<Script> parse_script(std::string_view text, const std::string& name,
                                    std::string& error) {
   Script script;
@@ -300,6 +331,22 @@ std::optional<Script> parse_script(std::string_view text, const std::string& nam
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> words = split(strip_comment(line));
     if (words.empty()) continue;
+    if (lower(words[0]) == "time-of-day") {
+      std::string why;
+      DosTime t;
+      if (words.size() != 2 || !parse_dos_time(std::string(words[1]), t)) {
+        why = "'time-of-day' takes a time HH:MM:SS or HH:MM:SS.hh";
+        if (words.size() == 2) why += ", not '" + shown(words[1]) + "'";
+      } else if (!script.commands.empty() || script.time_of_day) {
+        why = "'time-of-day' comes once, before every other command";
+      }
+      if (!why.empty()) {
+        error = name + ":" + std::to_string(line_number) + ": " + why;
+        return std::nullopt;
+      }
+      script.time_of_day = t;
+      continue;
+    }
     ScriptCommand c;
     c.line = line_number;
     std::string why;

@@ -1,5 +1,5 @@
 // Reading the input script: commands, key names and the messages for bad lines.
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,97 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(c[8].line, 11);
 }
 
+TEST(Script, ReadsTheRecordingCommands) {
+  std::string error;
+  const auto s =
+      parse_script("# recorded\nTime-of-Day 14:03:22.03\npress left\nrelease MIDDLE\npress right\n",
+                   "r.txt", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_TRUE(s->time_of_day);
+  EXPECT_EQ(s->time_of_day->hours, 14);
+  EXPECT_EQ(s->time_of_day->minutes, 3);
+  EXPECT_EQ(s->time_of_day->seconds, 22);
+  EXPECT_EQ(s->time_of_day->hundredths, 3);
+  ASSERT_EQ(s->commands.size(), 3u);  // the time of day is no command
+  EXPECT_EQ(s->commands[0].op, ScriptOp::kPress);
+  EXPECT_EQ(s->commands[0].button, 1);
+  EXPECT_EQ(s->commands[1].op, ScriptOp::kRelease);
+  EXPECT_EQ(s->commands[1].button, 4);
+  EXPECT_EQ(s->commands[2].op, ScriptOp::kPress);
+  EXPECT_EQ(s->commands[2].button, 2);
+  EXPECT_FALSE(parse_script("idle\n", "n.txt", error)->time_of_day);
+}
+
+TEST(KeyNames, ARecordingNamesKeysAsTheScriptWritesThem) {
+  using namespace pc_scan;
+  struct Case {
+    uint16_t scan;
+    uint8_t flags;
+    const char* name;  // nullptr: no name
+  };
+  const uint8_t shift = Keyboard::kFlagLeftShift, rshift = Keyboard::kFlagRightShift,
+                ctrl = Keyboard::kFlagCtrl, alt = Keyboard::kFlagAlt;
+  const Case cases[] = {
+      {0x1F, ctrl, "ctrl+s"},
+      {0x10, ctrl, "ctrl+q"},
+      {0x30, 0, "b"},
+      {0x30, shift, "shift+b"},
+      {0x30, rshift, "shift+b"},
+      {0x30, Keyboard::kFlagCapsLock, "b"},  // the lock states are the keyboard's, not the name's
+      {0x04, shift, "shift+3"},
+      {0x09, shift, "shift+8"},
+      {0x0D, 0, "="},
+      {0x2D, alt, "alt+x"},
+      {0x3B, ctrl | shift, "ctrl+shift+f1"},
+      {kF12, 0, "f12"},
+      {kEnter, 0, "enter"},
+      {kEsc, 0, "esc"},
+      {kDelete, 0, "del"},
+      {kUp, 0, "up"},
+      {kKp8, 0, "kp8"},
+      {kKpEnter, 0, "kpenter"},
+      {0x37, 0, "kp*"},
+      {kNumLock, 0, "numlock"},
+      {kCtrl, 0, nullptr},
+      {kLeftShift, ctrl, nullptr},
+      {kRightShift, 0, nullptr},
+      {kAlt, 0, nullptr},
+      {0x59, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto name = key_name(c.scan, c.flags);
+    if (c.name) {
+      EXPECT_EQ(name.value_or("(none)"), c.name) << std::hex << c.scan;
+    } else {
+      EXPECT_FALSE(name) << std::hex << c.scan << " named " << *name;
+    }
+  }
+}
+
+TEST(KeyNames, EveryNamedKeyTypesWhatItTypedWhenRecorded) {
+  const uint8_t combos[] = {0,
+                            Keyboard::kFlagLeftShift,
+                            Keyboard::kFlagRightShift,
+                            Keyboard::kFlagCtrl,
+                            Keyboard::kFlagAlt,
+                            Keyboard::kFlagCtrl | Keyboard::kFlagLeftShift};
+  int named = 0;
+  for (uint16_t scan = 1; scan < 0x200; ++scan) {
+    for (uint8_t flags : combos) {
+      const auto name = key_name(scan, flags);
+      if (!name) continue;
+      ++named;
+      Keyboard kb;
+      kb.set_flags(flags);
+      const uint16_t pressed = kb.press(scan);
+      EXPECT_EQ(typed(*name), pressed)
+          << std::hex << scan << " with flags " << int(flags) << " named " << *name;
+    }
+  }
+  // Every key of a US keyboard but the four modifiers, in each of the six states.
+  EXPECT_GE(named, 6 * 80);
+}
+
 TEST(Script, BadLinesAreNamedByNumber) {
   struct Case {
     const char* text;
@@ -125,7 +216,12 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"mouse 320 0", "s.txt:1: 'mouse' takes a column 0..319 and a row 0..199, not '320 0'"},
       {"mouse 0 200", "s.txt:1: 'mouse' takes a column"},
       {"mouse 10", "s.txt:1: 'mouse' takes a column"},
-      {"down middle", "s.txt:1: 'down' takes a button, left or right, not 'middle'"},
+      {"down wheel", "s.txt:1: 'down' takes a button, left, right or middle, not 'wheel'"},
+      {"press", "s.txt:1: 'press' takes a button"},
+      {"wait 5\ntime-of-day 10:00:00", "s.txt:2: 'time-of-day' comes once, before every other"},
+      {"time-of-day 10:00:00\ntime-of-day 11:00:00", "s.txt:2: 'time-of-day' comes once"},
+      {"time-of-day 24:00:00", "s.txt:1: 'time-of-day' takes a time HH:MM:SS or HH:MM:SS.hh, not"},
+      {"time-of-day", "s.txt:1: 'time-of-day' takes a time"},
       {"click", "s.txt:1: 'click' takes a button"},
       {"shot", "s.txt:1: 'shot' takes one file name"},
       {"wait 1\nwait 2\nwait 3\nwait 4\nwait x\n", "s.txt:5:"},
