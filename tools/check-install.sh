@@ -44,12 +44,39 @@ echo "own" > "$disk/WHEEL1"
 grep -q "Keeping your own WHEEL1" "$work/menu.out" && [ "$(cat "$disk/WHEEL1")" = own ] ||
   fail "the player's own WHEEL1 was not kept"
 
+# The menu entry starts the game: its Exec line, run with the programs' directory on PATH,
+# opens the menu on a player's disk it makes ready from the data set beside the programs; its
+# icon is there at the usual sizes. $1 the root the programs and files were put in (the prefix,
+# or the unpacked package's usr/).
+check_entry() {
+  local root=$1 entry command
+  entry=$(ls "$root"/share/applications/*.desktop)
+  command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuUick]//g')
+  [ -n "$command" ] || fail "$(basename "$entry") has no Exec line"
+  local icon
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  for size in 16 32 48 64 128 256; do
+    [ -s "$root/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
+      fail "the menu entry's icon $icon is missing at ${size}x${size} under $root"
+  done
+  local home=$work/entry-$(basename "$root")
+  # shellcheck disable=SC2086  # the Exec line is a command and its arguments
+  XDG_DATA_HOME=$home PATH="$root/bin:$PATH" $command --headless --script "$work/quit.txt" \
+    --shot "$home.png" > "$home.out" 2>&1 || fail "the menu entry's '$command' failed: $(cat "$home.out")"
+  cmp -s "$home/baize/WHEEL1" "$root/share/baize/WHEEL1" ||
+    fail "the menu entry's '$command' did not make the player's disk ready from $root"
+  [ -s "$home.png" ] || fail "the menu entry's '$command' drew nothing"
+}
+check_entry "$prefix"
+
 # The Debian package: built from the same build, checked by lintian (errors fail the check;
-# warnings are shown).
+# warnings are shown), and its menu entry starts the game from the unpacked package.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null 2>&1) || fail "cpack could not build the package"
 deb=$(ls "$work"/deb/*.deb)
 contents=$(dpkg-deb --contents "$deb")
 grep -q './usr/bin/baize$' <<< "$contents" || fail "the package has no /usr/bin/baize"
+dpkg-deb -x "$deb" "$work/unpacked"
+check_entry "$work/unpacked/usr"
 status=0
 report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || status=$?
 grep -v 'running with root privileges' <<< "$report" || true

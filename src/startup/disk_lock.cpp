@@ -24,10 +24,12 @@ struct Held {
 };
 
 // The locks this process holds, by the lock file's identity: flock locks belong to one open
-// file, so a second open of the same lock file in this process would shut out the first.
+// file, so a second open of the same lock file in this process would shut out the first. The
+// record is never destroyed: a lock of static duration (the table's) may be let go while the
+// process exits, after every local static has gone.
 std::map<std::pair<dev_t, ino_t>, Held>& held_locks() {
-  static std::map<std::pair<dev_t, ino_t>, Held> locks;
-  return locks;
+  static auto* const locks = new std::map<std::pair<dev_t, ino_t>, Held>;
+  return *locks;
 }
 
 }  // namespace

@@ -116,6 +116,22 @@ TEST(OneTablePerDisk, AMenuAndATableInOneProcessShareTheLock) {
   EXPECT_FALSE(lock_is_taken(dir / "SCORES.LCK"));
 }
 
+TEST(OneTablePerDiskDeathTest, ALockHeldAtAnAbruptExitIsLetGoCleanly) {
+  // The table's lock is a static object, made before the first lock is taken; an exit that
+  // skips the program's own ending (a display server that went away makes the window library
+  // call exit) destroys it last. Letting it go then must still be sound.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no lock taken before
+  TempDir dir;
+  write_player_disk(dir.path(), 1, 1000);
+  EXPECT_EXIT(
+      {
+        static DiskLock held;
+        if (held.acquire(dir / "SCORES") != DiskLockResult::kHeld) std::_Exit(3);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
 TEST(OneTablePerDisk, TheMenuWritesScoresOnlyWhileItHoldsTheLock) {
   TempDir dir;
   write_player_disk(dir.path(), 1, 1000);

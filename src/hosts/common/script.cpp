@@ -307,7 +307,9 @@ std::optional<std::string> key_name(uint16_t scan, uint8_t flags) {
     if (!base.empty()) break;
     if (e.scan == scan) base = e.name;
   }
-  if (base.empty() && scan >= kF1 && scan <= kF10) base = "f" + std::to_string(scan - kF1 + 1);
+  static constexpr const char* kFunctionKeys[] = {"f1", "f2", "f3", "f4", "f5",
+                                                  "f6", "f7", "f8", "f9", "f10"};
+  if (base.empty() && scan >= kF1 && scan <= kF10) base = kFunctionKeys[scan - kF1];
   if (base.empty()) return std::nullopt;
   std::string name;
   if (flags & Keyboard::kFlagCtrl) name += "ctrl+";
