@@ -115,7 +115,14 @@ session() {
     leave_table
   fi
   # The table (or the menu) ends by itself: the disk's TITLE.EXE is the menu's disk it waits for.
-  for _ in $(seq 100); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
+  # A box the game opened on its own (the dice decide) took the Enter: close it and leave again.
+  for attempt in 1 2 3 4; do
+    for _ in $(seq 30); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$table" 2>/dev/null || break
+    xdotool key Return sleep 1
+    if [ "$play" = menu ]; then xdotool key q; else leave_table; fi
+  done
+  for _ in $(seq 50); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$table" 2>/dev/null; then
     echo "check-record: $name: the program did not end" >&2
     cat "$work/$name/session.txt" >&2

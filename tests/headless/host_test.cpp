@@ -260,33 +260,8 @@ TEST(HeadlessHost, TimeOfDayIsNoonUnlessGiven) {
   EXPECT_EQ(seen.seconds, want.seconds);
   EXPECT_EQ(seen.hundredths, want.hundredths);
 
-  // The runner applies --time-of-day; the host leaves it alone.
-  Machine m;
-  install_machine(&m);
-  HostOptions options;
-  options.headless = true;
-  options.time_of_day = DosTime{8, 30, 15, 0};
-  m.dos.set_start_time(*options.time_of_day);
-  auto host = make_headless_host(m, options);
-  m.attach_host(host.get());
-  std::string error;
-  ASSERT_TRUE(host->start(error)) << error;
-  EXPECT_EQ(m.dos.time_of_day().hours, 8);
-  EXPECT_EQ(m.dos.time_of_day().minutes, 30);
-  install_machine(nullptr);
-}
-
-TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClockUnlessTheCommandLineGivesOne) {
-  DosTime seen{};
-  const Outcome r =
-      run("time-of-day 14:03:22.03\nidle\n", [&](Machine& m) { seen = m.dos.time_of_day(); });
-  ASSERT_TRUE(r.finished) << r.error;
-  EXPECT_EQ(seen.hours, 14);
-  EXPECT_EQ(seen.minutes, 3);
-  EXPECT_EQ(seen.seconds, 22);
-  EXPECT_EQ(seen.hundredths, 5);  // the clock starts at the next tick, 14:03:22.05
-
-  // --time-of-day is applied by the runner before the host starts, and wins.
+  // The runner applies --time-of-day; the host leaves it alone, even when the script has a
+  // time-of-day line of its own.
   Machine m;
   install_machine(&m);
   HostOptions options;
@@ -296,15 +271,29 @@ TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClockUnlessTheCommandLineGivesOne) 
   options.script = temp_path("timed.txt").string();
   std::ofstream(options.script) << "time-of-day 14:03:22\n";
   auto host = make_headless_host(m, options);
+  m.attach_host(host.get());
   std::string error;
   ASSERT_TRUE(host->start(error)) << error;
   EXPECT_EQ(m.dos.time_of_day().hours, 8);
+  EXPECT_EQ(m.dos.time_of_day().minutes, 30);
   fs::remove(options.script);
   install_machine(nullptr);
 }
 
+TEST(HeadlessHost, AScriptsTimeOfDayStartsTheClock) {
+  DosTime seen{};
+  const Outcome r =
+      run("time-of-day 14:03:22.03\nidle\n", [&](Machine& m) { seen = m.dos.time_of_day(); });
+  ASSERT_TRUE(r.finished) << r.error;
+  EXPECT_EQ(seen.hours, 14);
+  EXPECT_EQ(seen.minutes, 3);
+  EXPECT_EQ(seen.seconds, 22);
+  EXPECT_EQ(seen.hundredths, 5);  // the clock starts at the next tick, 14:03:22.05
+}
+
 TEST(HeadlessHost, PressAndReleaseTakeOneStepWhetherOrNotTheProgramLooks) {
-  // The program reads the buttons only every 5 ms; `press` and `release` do not wait for it.
+  // The program never reads the mouse driver (where `down` and `up` would wait for it to);
+  // `press` and `release` go on at once.
   std::vector<std::pair<uint64_t, uint16_t>> changes;  // time, buttons as the host left them
   const Outcome r =
       run("press left\npress middle\nwait 3\nrelease left\nrelease middle\n", [&](Machine& m) {
