@@ -93,11 +93,16 @@ class XvfbWindowTest : public ::testing::Test {
     saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
   }
 
-  // Lets the host take the X server's answers, then draws the whole picture.
+  // Lets the host take the X server's answers until the window has kept its place for a
+  // while (3 s at most), then draws the whole picture.
   void settle() {
-    for (int i = 0; i < 30; ++i) {
+    SDL_Rect last = window_on_screen();
+    for (int i = 0, still = 0; i < 300 && still < 20; ++i) {
       m.sync(PumpReason::kInputPoll);
       SDL_Delay(10);
+      const SDL_Rect now = window_on_screen();
+      still = SDL_RectEquals(&now, &last) ? still + 1 : 0;
+      last = now;
     }
     host->present();
     XSync(x_, False);
