@@ -32,33 +32,14 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 class XvfbWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-    server_ = ::fork();
-    ASSERT_GE(server_, 0);
-    if (server_ == 0) {
-      ::close(fds[0]);
-      // It says on standard error which display numbers it found taken.
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) ::dup2(null, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-br",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-      ::_exit(127);
+    // A display number named outright: Xvfb then takes the display's lock file first and ends
+    // at once when another server has it, and the next number is tried.
+    const int first = 300 + static_cast<int>(::getpid() % 3000);
+    for (int display = first; display < first + 20 && server_ < 0; ++display) {
+      const int status = start_server(display);
+      if (status == 127) GTEST_SKIP() << "Xvfb is not installed";
     }
-    ::close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
-    ::close(fds[0]);
-    if (n <= 0) {
-      int status = 0;
-      ::waitpid(server_, &status, 0);
-      server_ = -1;
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 127) GTEST_SKIP() << "Xvfb is not installed";
-      FAIL() << "Xvfb did not start";
-    }
-    display_name_ = std::string(":") + std::to_string(std::atoi(buf));
+    ASSERT_GT(server_, 0) << "Xvfb did not start on any display from :" << first;
     save("DISPLAY");
     save("SDL_VIDEODRIVER");
     save("SDL_RENDER_DRIVER");
@@ -66,7 +47,7 @@ class XvfbWindowTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("SDL_RENDER_DRIVER");
     x_ = XOpenDisplay(display_name_.c_str());
-    ASSERT_NE(x_, nullptr);
+    ASSERT_NE(x_, nullptr) << display_name_;
     install_machine(&m);
   }
   void TearDown() override {
@@ -87,6 +68,42 @@ class XvfbWindowTest : public ::testing::Test {
       ::kill(server_, SIGTERM);
       ::waitpid(server_, nullptr, 0);
     }
+  }
+  // Starts Xvfb on the display and waits until it is ready; its exit status when it ended
+  // instead (127: there is no Xvfb), 0 when it runs.
+  int start_server(int display) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const std::string name = ":" + std::to_string(display);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) ::dup2(null, 2);  // "server already active" and the like
+      ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+               screen.c_str(), "-br", "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // The server writes the number and the line's end apart, and dies when the second write
+    // finds the pipe closed: read the whole line.
+    std::string line;
+    char c = 0;
+    while (pid > 0 && line.find('\n') == std::string::npos && ::read(fds[0], &c, 1) == 1) {
+      line += c;
+    }
+    ::close(fds[0]);
+    if (pid < 0) return -1;
+    if (line.empty()) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    server_ = pid;
+    display_name_ = name;
+    return 0;
   }
   void save(const char* name) {
     const char* v = std::getenv(name);
