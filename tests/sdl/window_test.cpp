@@ -82,8 +82,10 @@ class XvfbWindowTest : public ::testing::Test {
       ::close(fds[0]);
       const int null = ::open("/dev/null", O_WRONLY);
       if (null >= 0) ::dup2(null, 2);  // "server already active" and the like
+      // -terminate: the server also ends when the test's connections go, however it ends.
       ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-               screen.c_str(), "-br", "-nolisten", "tcp", static_cast<char*>(nullptr));
+               screen.c_str(), "-br", "-nolisten", "tcp", "-terminate",
+               static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
