@@ -27,26 +27,9 @@ std::optional<bool> x11_window_manager_runs(SDL_Window* window) {
   return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
-std::optional<SDL_Rect> x11_window_geometry(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!x11_info(window, info)) return std::nullopt;
-  Display* d = info.info.x11.display;
-  XSync(d, False);
-  XWindowAttributes a{};
-  if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return std::nullopt;
-  int x = 0, y = 0;
-  ::Window child = 0;
-  XTranslateCoordinates(d, info.info.x11.window, a.root, 0, 0, &x, &y, &child);
-  return SDL_Rect{x, y, a.width, a.height};
-}
-
 #else
 
 std::optional<bool> x11_window_manager_runs(SDL_Window*) {
-  return std::nullopt;
-}
-
-std::optional<SDL_Rect> x11_window_geometry(SDL_Window*) {
   return std::nullopt;
 }
 

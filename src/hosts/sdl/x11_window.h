@@ -14,8 +14,4 @@ namespace baize {
 // always places windows.
 std::optional<bool> x11_window_manager_runs(SDL_Window* window);
 
-// The window's place on its screen and its size, as the X server has them; nothing when the
-// window is not an X11 window.
-std::optional<SDL_Rect> x11_window_geometry(SDL_Window* window);
-
 }  // namespace baize
