@@ -1,10 +1,11 @@
 // The headless host's input script: parse_script on any text, compared with a reading of the
 // script rules done here: one command a line, words split at white space, a word that starts
 // with '#' begins a comment, the command word in any case, numbers in range, and on the first
-// bad line an error "NAME:LINE: ..." that names that line.
+// bad line an error "NAME:LINE: ..." that names that line; a time-of-day line once, first.
 //
 // Input: the script's text.
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,12 +78,20 @@ bool expected_command(const std::vector<std::string_view>& w, ScriptCommand& c) 
     c.y = static_cast<int>(b);
     return true;
   }
-  if ((op == "down" || op == "up" || op == "click") && args == 1) {
+  const struct {
+    const char* word;
+    ScriptOp op;
+  } kButtonCommands[] = {{"down", ScriptOp::kDown},
+                         {"up", ScriptOp::kUp},
+                         {"click", ScriptOp::kClick},
+                         {"press", ScriptOp::kPress},
+                         {"release", ScriptOp::kRelease}};
+  for (const auto& b : kButtonCommands) {
+    if (op != b.word || args != 1) continue;
     const std::string button = lower(w[1]);
-    if (button != "left" && button != "right") return false;
-    c.op = op == "down" ? ScriptOp::kDown : op == "up" ? ScriptOp::kUp : ScriptOp::kClick;
-    c.button = button == "left" ? 1 : 2;
-    return true;
+    c.op = b.op;
+    c.button = button == "left" ? 1 : button == "right" ? 2 : button == "middle" ? 4 : 0;
+    return c.button != 0;
   }
   if (op == "shot" && args == 1) {
     c.op = ScriptOp::kShot;
@@ -90,6 +99,28 @@ bool expected_command(const std::vector<std::string_view>& w, ScriptCommand& c) 
     return true;
   }
   return false;
+}
+
+// A time of day: three or four fields of one or two digits, "H:M:S" or "H:M:S.h", in range.
+bool time_of_day(std::string_view w, baize::DosTime& t) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (size_t i = 0; i <= w.size(); ++i) {
+    const bool end = i == w.size();
+    if (!end && w[i] != ':' && w[i] != '.') continue;
+    // The separators are ':', ':' and then '.'.
+    if (!end && (w[i] == '.') != (fields.size() == 2)) return false;
+    fields.push_back(w.substr(start, i - start));
+    start = i + 1;
+  }
+  if (fields.size() < 3 || fields.size() > 4) return false;
+  unsigned long long v[4] = {0, 0, 0, 0};
+  const unsigned long long max[4] = {23, 59, 59, 99};
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (fields[k].empty() || fields[k].size() > 2 || !number(fields[k], max[k], v[k])) return false;
+  }
+  t = baize::DosTime{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+  return true;
 }
 
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
@@ -104,6 +135,8 @@ bool same(const ScriptCommand& a, const ScriptCommand& b) {
     case ScriptOp::kDown:
     case ScriptOp::kUp:
     case ScriptOp::kClick:
+    case ScriptOp::kPress:
+    case ScriptOp::kRelease:
       return a.button == b.button;
     case ScriptOp::kShot:
       return a.file == b.file;
@@ -118,6 +151,7 @@ bool same(const ScriptCommand& a, const ScriptCommand& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<ScriptCommand> want;
+  std::optional<baize::DosTime> want_time;
   int bad_line = 0;
   int line_number = 0;
   for (size_t pos = 0; pos <= text.size() && bad_line == 0;) {
@@ -128,6 +162,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++line_number;
     const auto words = words_of(line);
     if (words.empty()) continue;
+    if (lower(words[0]) == "time-of-day") {
+      // Once, before every command.
+      baize::DosTime t;
+      if (words.size() != 2 || !want.empty() || want_time || !time_of_day(words[1], t)) {
+        bad_line = line_number;
+        break;
+      }
+      want_time = t;
+      continue;
+    }
     ScriptCommand c;
     c.line = line_number;
     if (!expected_command(words, c)) {
@@ -166,6 +210,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < want.size(); ++k) {
     FUZZ_EXPECT(same(script->commands[k], want[k]), "command %zu (line %d) differs", k,
                 want[k].line);
+  }
+  const auto& got = script->time_of_day;
+  FUZZ_EXPECT(got.has_value() == want_time.has_value(), "the time of day is %s",
+              got ? "there and should not be" : "missing");
+  if (got) {
+    FUZZ_EXPECT(got->hours == want_time->hours && got->minutes == want_time->minutes &&
+                    got->seconds == want_time->seconds && got->hundredths == want_time->hundredths,
+                "the time of day %02d:%02d:%02d.%02d is not the one written", got->hours,
+                got->minutes, got->seconds, got->hundredths);
   }
   return 0;
 }

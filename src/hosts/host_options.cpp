@@ -48,6 +48,23 @@ bool set_file(HostOptions& o, const std::string& value, std::string&) {
   return true;
 }
 
+template <std::string HostOptions::*kField>
+void pass_file(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if ((o.*kField).empty()) return;
+  args.emplace_back(name);
+  args.push_back(o.*kField);
+}
+
+bool set_shot_dir(HostOptions& o, const std::string& value, std::string& error) {
+  std::error_code ec;
+  if (value.empty() || !std::filesystem::is_directory(value, ec)) {
+    error = "--shot-dir " + value + ": not a directory; make it first or name another";
+    return false;
+  }
+  o.shot_dir = value;
+  return true;
+}
+
 bool set_time_of_day(HostOptions& o, const std::string& value, std::string& error) {
   DosTime t;
   if (!parse_dos_time(value, t)) {
@@ -160,6 +177,8 @@ constexpr OptionSpec kOptions[] = {
      set_flag<&HostOptions::fullscreen>, pass_flag<&HostOptions::fullscreen>},
     {"--no-aspect", nullptr, "window: square pixels instead of the 4:3 picture",
      set_flag<&HostOptions::no_aspect>, pass_flag<&HostOptions::no_aspect>},
+    {"--shot-dir", "DIR", "window: where F12 saves screenshots", set_shot_dir,
+     pass_file<&HostOptions::shot_dir>},
     {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
     {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
      set_flag<&HostOptions::demo>, nullptr},
@@ -206,10 +225,15 @@ std::string host_options_help() {
   for (const OptionSpec& spec : kOptions) {
     std::string usage = spec.name;
     if (spec.value) usage += std::string(" ") + spec.value;
-    usage.resize(std::max<size_t>(usage.size(), kUsageWidth), ' ');
-    help += "  " + usage + "  " + spec.help + "\n";
+    help += option_help_line(usage, spec.help);
   }
   return help;
+}
+
+std::string option_help_line(const std::string& usage, const std::string& text) {
+  std::string padded = usage;
+  padded.resize(std::max<size_t>(padded.size(), kUsageWidth), ' ');
+  return "  " + padded + "  " + text + "\n";
 }
 
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error) {

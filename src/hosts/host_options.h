@@ -17,6 +17,9 @@ namespace baize {
 // what is wrong.
 std::optional<HostOptions> parse_host_options(int argc, char** argv, std::string& error);
 std::string host_options_help();
+// One line of a help list: the option with its value, then what it does, in the host options'
+// columns.
+std::string option_help_line(const std::string& usage, const std::string& text);
 
 using Program = std::function<int(const std::vector<std::string>& args)>;
 

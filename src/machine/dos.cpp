@@ -303,16 +303,24 @@ std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name,
 }
 
 bool parse_dos_time(const std::string& text, DosTime& t) {
-  int h = 0, m = 0, sec = 0, hh = 0;
-  char tail = 0;
-  const int n = std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail);
-  if (n == 4 && tail == '.') {
-    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &sec, &hh) != 4) return false;
-  } else if (n != 3) {
-    return false;
+  // H:M:S or H:M:S.h, each field one or two digits, nothing before or after.
+  int fields[4] = {0, 0, 0, 0};
+  int count = 0;
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    int v = 0;
+    while (i < text.size() && i - start < 3 && text[i] >= '0' && text[i] <= '9') {
+      v = v * 10 + (text[i++] - '0');
+    }
+    if (i == start || i - start > 2) return false;
+    fields[count++] = v;
+    if (i == text.size()) break;
+    if (count == 4 || text[i] != (count < 3 ? ':' : '.')) return false;
+    ++i;
   }
-  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59 || hh < 0 || hh > 99) return false;
-  t = DosTime{h, m, sec, hh};
+  if (count < 3 || fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return false;
+  t = DosTime{fields[0], fields[1], fields[2], fields[3]};
   return true;
 }
 

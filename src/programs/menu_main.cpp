@@ -72,6 +72,16 @@ int main(int argc, char** argv) {
   std::vector<char*> rest;
   bool player_disk = false;
   for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--help") == 0) {
+      std::printf("Usage: baize [--player-disk] [host options]\n%s%s%s\n%s",
+                  baize::option_help_line("--player-disk",
+                                          "make the player's own disk ready and play on it")
+                      .c_str(),
+                  baize::option_help_line("--version", "print the version and exit").c_str(),
+                  baize::option_help_line("--help", "print this list and exit").c_str(),
+                  baize::host_options_help().c_str());
+      return 0;
+    }
     if (i > 0 && std::strcmp(argv[i], "--version") == 0) {
       std::printf("baize %s\n", BAIZE_VERSION);
       return 0;

@@ -12,6 +12,15 @@
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf(
+          "Usage: baize-table GAME UNUSED VIDEO [host options]  (\"r x e\": roulette in EGA)\n"
+          "%s%s\n%s",
+          baize::option_help_line("--version", "print the version and exit").c_str(),
+          baize::option_help_line("--help", "print this list and exit").c_str(),
+          baize::host_options_help().c_str());
+      return 0;
+    }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("baize-table %s\n", BAIZE_VERSION);
       return 0;

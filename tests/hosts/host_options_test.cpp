@@ -34,9 +34,9 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
        {"--headless", "--no-mouse", "--mute"}},
       {"every option passed on, in the order of the help",
        {"--no-aspect", "--fullscreen", "--scale", "3", "--start-drive", "a", "--drive", "c=" + dir,
-        "--drive", "A=" + dir, "--time-of-day", "7:05:09", "--no-mouse"},
+        "--drive", "A=" + dir, "--time-of-day", "7:05:09", "--no-mouse", "--shot-dir", dir},
        {"--time-of-day", "07:05:09", "--no-mouse", "--drive", "C=" + dir, "--drive", "A=" + dir,
-        "--start-drive", "A", "--scale", "3", "--fullscreen", "--no-aspect"}},
+        "--start-drive", "A", "--scale", "3", "--fullscreen", "--no-aspect", "--shot-dir", dir}},
       {"hundredths of the time of day",
        {"--time-of-day", "23:59:59.5"},
        {"--time-of-day", "23:59:59.05"}},
@@ -87,9 +87,20 @@ TEST(HostOptions, BadOptionsSayWhatIsWrong) {
       {{"--start-drive", "D"}, "--start-drive wants A, B or C, not \"D\""},
       {{"--time-of-day", "24:00:00"},
        "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"24:00:00\""},
+      {{"--time-of-day", "10:00:00.5x"},
+       "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"10:00:00.5x\""},
+      {{"--time-of-day", "+9:00:00"},
+       "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"+9:00:00\""},
+      {{"--time-of-day", "10:00"}, "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"10:00\""},
+      {{"--time-of-day", "10:000:00"},
+       "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"10:000:00\""},
+      {{"--headless", "--record", "r.txt"},
+       "--record needs a window (a headless run plays its script and records nothing)"},
       {{"--drive", "C"}, "--drive wants X=DIR with X one of A, B, C, not \"C\""},
       {{"--script", "s.txt"}, "--script needs --headless"},
       {{"--start-drive", "A"}, "--start-drive A needs --drive A=DIR"},
+      {{"--shot-dir", "/nonexistent/baize"},
+       "--shot-dir /nonexistent/baize: not a directory; make it first or name another"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -105,6 +116,7 @@ TEST(HostOptions, TheHelpListsEachOptionWithItsValue) {
            "  --time-of-day HH:MM:SS  the DOS time of day when the program starts\n",
            "  --drive X=DIR           map drive X: (A, B or C) to a directory\n",
            "  --mute                  no sound\n",
+           "  --shot-dir DIR          window: where F12 saves screenshots\n",
        }) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }

@@ -222,6 +222,10 @@ TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
       std::filesystem::temp_directory_path() / ("baize-sdl-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
+  // A home without a pictures directory: the shots go to the disk (here the current directory).
+  EnvGuard home("HOME"), config("XDG_CONFIG_HOME");
+  setenv("HOME", dir.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
   open();
   m.video.set_mode(kModeEga320);
   push_key(SDL_SCANCODE_F12, true);
@@ -233,15 +237,15 @@ TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
   m.sync(PumpReason::kInputPoll);
   EXPECT_EQ(m.keyboard.count(), 0);
   EXPECT_TRUE(host->fullscreen());
-  const std::string shot = host->last_screenshot();
-  EXPECT_EQ(shot.rfind("baize-", 0), 0u) << shot;
-  EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
-  EXPECT_GT(std::filesystem::file_size(dir / shot), 60u);
-  // A second screenshot in the same second gets a name of its own.
+  const auto shot = dir / "screenshots" / "baize-0001.png";
+  EXPECT_EQ(host->last_screenshot(), shot.string());
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 60u);
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "test - screenshot saved as baize-0001.png");
+  // The next one is numbered after it.
   std::string error;
-  const std::string second = host->save_screenshot(error);
-  EXPECT_NE(second, "") << error;
-  EXPECT_NE(second, shot);
+  EXPECT_EQ(host->save_screenshot(error), (dir / "screenshots" / "baize-0002.png").string())
+      << error;
 
   push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
   push_key(SDL_SCANCODE_KP_ENTER, true, KMOD_LALT);
@@ -249,6 +253,62 @@ TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
   EXPECT_FALSE(host->fullscreen());
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlHostTest, F12SavesInThePicturesDirectoryOrWhereTheOptionSays) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("baize-sdl-shots-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "home" / ".config");
+  fs::create_directories(dir / "home" / "Pictures");
+  fs::create_directories(dir / "chosen");
+  fs::create_directories(dir / "disk");
+  std::ofstream(dir / "home" / ".config" / "user-dirs.dirs")
+      << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  std::ofstream(dir / "home" / "Pictures" / "baize-0004.png") << "someone else's";
+  EnvGuard home("HOME"), config("XDG_CONFIG_HOME");
+  setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  struct Case {
+    const char* what;
+    std::string shot_dir;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"the pictures directory", "", dir / "home" / "Pictures" / "baize-0005.png"},
+      {"--shot-dir", (dir / "chosen").string(), dir / "chosen" / "baize-0001.png"},
+  };
+  for (const auto& c : cases) {
+    HostOptions o;
+    o.mute = true;
+    o.shot_dir = c.shot_dir;
+    m.dos.map_drive(3, dir / "disk");
+    open(o);
+    m.video.set_mode(kModeEga320);
+    push_key(SDL_SCANCODE_F12, true);
+    push_key(SDL_SCANCODE_F12, false);
+    m.sync(PumpReason::kInputPoll);
+    EXPECT_EQ(host->last_screenshot(), c.expected.string()) << c.what;
+    EXPECT_TRUE(fs::exists(c.expected)) << c.what;
+    std::string error;
+    EXPECT_TRUE(host->finish(error)) << error;
+    host.reset();
+  }
+  EXPECT_FALSE(fs::exists(dir / "disk" / "screenshots"));
+  // With neither, the start drive's folder.
+  fs::remove(dir / "home" / ".config" / "user-dirs.dirs");
+  HostOptions o;
+  o.mute = true;
+  o.start_drive = 1;
+  m.dos.map_drive(1, dir / "disk");
+  m.dos.map_drive(3, dir / "elsewhere");
+  open(o);
+  std::string error;
+  EXPECT_EQ(host->save_screenshot(error),
+            (dir / "disk" / "screenshots" / "baize-0001.png").string())
+      << error;
+  fs::remove_all(dir);
 }
 
 TEST_F(SdlHostTest, WindowCloseRequestsQuit) {

@@ -25,6 +25,7 @@ struct HostOptions {
   int scale = 0;                                    // 0: choose from the desktop size
   bool fullscreen = false;
   bool no_aspect = false;
+  std::string shot_dir;  // where F12 saves screenshots (empty: the pictures directory or the disk)
   bool mute = false;
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order

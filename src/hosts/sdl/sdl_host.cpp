@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "hosts/common/cursor_overlay.h"
 #include "hosts/common/png_writer.h"
+#include "hosts/common/screenshot_place.h"
 #include "hosts/common/wav_writer.h"
 #include "hosts/sdl/sdl_host_impl.h"
 #include "hosts/sdl/sdl_keymap.h"
+#include "hosts/sdl/x11_window.h"
 
 namespace baize {
 
@@ -21,20 +22,6 @@ namespace {
 
 // How long a status (a saved screenshot) stays in the window title.
 constexpr uint64_t kTitleStatusUs = 3000000;
-
-std::string screenshot_name() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("baize-") + stamp + ".png";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(name, ec); ++n) {
-    name = std::string("baize-") + stamp + "-" + std::to_string(n) + ".png";
-  }
-  return name;
-}
 
 // Whether the renderer is OpenGL rasterised on the processor (Mesa's llvmpipe and softpipe,
 // and the like). The renderer's context is current right after it is made.
@@ -139,8 +126,10 @@ bool SdlHost::start(std::string& error) {
     scale =
         SDL_GetDisplayUsableBounds(0, &usable) == 0 ? default_scale(usable.w, usable.h, aspect) : 2;
   }
+  // A window that starts fullscreen is made fullscreen before it is shown: how depends on
+  // whether a window manager places it, which only the window can tell.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.fullscreen) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenUnitsW * scale, screen_units_h(aspect) * scale, flags);
   if (!window_) {
@@ -148,6 +137,10 @@ bool SdlHost::start(std::string& error) {
             "; run with --headless or set DISPLAY";
     close_all();
     return false;
+  }
+  if (options_.fullscreen) {
+    set_fullscreen(true);
+    SDL_ShowWindow(window_);
   }
   // Keys are read by position; no text composition is wanted.
   SDL_StopTextInput();
@@ -251,7 +244,7 @@ bool SdlHost::finish(std::string& error) {
 }
 
 bool SdlHost::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ && (own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 bool SdlHost::system_arrow() const {
@@ -433,17 +426,78 @@ std::string SdlHost::save_screenshot(std::string& error) {
   const int w = m_.video.frame_width(), h = m_.video.frame_height();
   std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
   m_.video.render(rgb.data(), w);
-  const std::string name = screenshot_name();
-  if (!write_png(name, rgb.data(), w, h, 1, error)) return "";
+  // The player's disk is the drive the program started on (C: is the current directory unless
+  // it is mapped).
+  const std::filesystem::path disk =
+      m_.dos.drive_dir(options_.start_drive.value_or(3)).value_or(std::filesystem::path("."));
+  const ScreenshotPlace place = screenshot_place(
+      options_.shot_dir, [](const char* name) { return std::getenv(name); }, disk);
+  const auto file = claim_screenshot_file(place, error);
+  if (!file) return "";
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(*file, ec).lexically_normal();
+  const std::string name = ec ? file->string() : full.string();
+  if (!write_png(name, rgb.data(), w, h, 1, error)) {
+    std::filesystem::remove(*file, ec);  // the claimed name goes back
+    return "";
+  }
   last_shot_ = name;
   return name;
 }
 
 void SdlHost::toggle_fullscreen() {
   if (!window_) return;
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  set_fullscreen(!fullscreen());
+}
+
+bool SdlHost::window_manager_places_window() const {
+  return x11_window_manager_runs(window_).value_or(true);
+}
+
+void SdlHost::set_fullscreen(bool on) {
+  if (own_fullscreen_ && !on) {
+    // Back from the host's own fullscreen (below) to the window's own place and size.
+    own_fullscreen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else if (window_manager_places_window()) {
+    if (!own_fullscreen_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (!on) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (!own_fullscreen_) {
+    // Nobody carries out SDL's fullscreen request (SDL would leave the window where it was
+    // while drawing for the whole display), so the window covers the display itself.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      own_fullscreen_ = true;
+    }
+  }
   refresh_layout();
   invalidate();
+}
+
+void SdlHost::keep_window_on_display() {
+  if (fullscreen() || window_manager_places_window()) return;
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (x >= display.x && y >= display.y && x + w <= display.x + display.w &&
+      y + h <= display.y + display.h) {
+    return;
+  }
+  // With no window manager to keep it on the screen, a window that no longer fits where it is
+  // is made to fit and centred on the display.
+  const int nw = std::min(w, display.w), nh = std::min(h, display.h);
+  if (nw != w || nh != h) SDL_SetWindowSize(window_, nw, nh);
+  SDL_SetWindowPosition(window_, display.x + (display.w - nw) / 2,
+                        display.y + (display.h - nh) / 2);
 }
 
 void SdlHost::move_pointer(int window_x, int window_y) {
@@ -488,14 +542,17 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
         toggle_fullscreen();
       } else {
         std::string why;
-        const std::string name = save_screenshot(why);
-        if (name.empty()) {
+        const std::string path = save_screenshot(why);
+        std::string status;
+        if (path.empty()) {
           std::fprintf(stderr, "%s: screenshot not saved: %s\n", title_.c_str(), why.c_str());
+          status = " - screenshot not saved (see the terminal)";
         } else {
-          std::fprintf(stderr, "%s: screenshot saved as %s\n", title_.c_str(), name.c_str());
-          SDL_SetWindowTitle(window_, (title_ + " - screenshot saved as " + name).c_str());
-          title_reset_us_ = now_us() + kTitleStatusUs;
+          std::fprintf(stderr, "%s: screenshot saved as %s\n", title_.c_str(), path.c_str());
+          status = " - screenshot saved as " + std::filesystem::path(path).filename().string();
         }
+        SDL_SetWindowTitle(window_, (title_ + status).c_str());
+        title_reset_us_ = now_us() + kTitleStatusUs;
       }
       return;
     }
@@ -539,6 +596,7 @@ void SdlHost::handle(const SDL_Event& ev) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          keep_window_on_display();
           refresh_layout();
           invalidate();
           break;

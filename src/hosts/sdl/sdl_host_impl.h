@@ -31,10 +31,14 @@ class SdlHost : public RunHost {
 
   // Converts and shows the displayed picture now, whatever the rate limit says.
   void present();
-  // Writes the displayed picture (without the mouse cursor) as a PNG in the current directory;
-  // returns the file name, or "" with a message.
+  // Writes the displayed picture (without the mouse cursor) as the next numbered PNG where
+  // screenshots go (--shot-dir, the pictures directory or the disk's screenshots folder);
+  // returns the file's path, or "" with a message that says what to do.
   std::string save_screenshot(std::string& error);
   void toggle_fullscreen();
+  // Fullscreen on the desktop's own resolution, or back to the window's own place and size.
+  // Where no window manager places windows, the host covers the display with the window itself.
+  void set_fullscreen(bool on);
 
   // For tests, benchmarks and the status line.
   SDL_Window* window() const { return window_; }
@@ -81,6 +85,10 @@ class SdlHost : public RunHost {
   void maybe_present(uint64_t now);
   void wait_for_something(uint64_t now);
   void refresh_layout();
+  // Whether a window manager places the window (false only on an X display without one).
+  bool window_manager_places_window() const;
+  // With no window manager, a window resized past the display's edge is brought back on it.
+  void keep_window_on_display();
   bool ensure_textures();
   void output_size(int& w, int& h) const;
   // Whether the driver's arrow is drawn into the frame now.
@@ -149,6 +157,10 @@ class SdlHost : public RunHost {
   };
   ArrowLook arrow_look_;
   SDL_Cursor* cursor_set_ = nullptr;  // the cursor last given to SDL_SetCursor
+
+  // Fullscreen made by the host itself (no window manager), and the window's place before.
+  bool own_fullscreen_ = false;
+  SDL_Rect windowed_{};
 
   SessionRecorder recorder_;       // --record
   int last_px_ = 0, last_py_ = 0;  // the host's last placement of the mouse, in screen pixels
