@@ -5,7 +5,8 @@
 # by xdotool -- three chips put down (three clicks), then a wheel spin -- with SDL's
 # pulseaudio driver, records the sink's monitor with parec, and compares the recording with the
 # table's --wav of the same run (tools/sound-compare.py: the tones' frequencies, the clicks, no
-# gap or shift). Prints the server's latency figures while the spin plays.
+# gap or shift). Shows the server's latency figures while the spin plays (pactl) and checks that
+# the server holds enough of the stream not to run dry.
 # Skips, saying so, only when the server cannot start on this machine.
 set -euo pipefail
 build=$(cd "${1:?"usage: tools/check-sound-server.sh BUILD_DIR"}" && pwd)
@@ -102,9 +103,13 @@ PY
     key b sleep 0.6
   xdotool mousemove $(at 250 120) sleep 0.3 key ctrl+s
   sleep 4
-  pactl list sink-inputs | grep -E 'Buffer Latency|Sink Latency' | tr -s '\t' ' ' \
-    >"$work/latency.txt" || true
-  sleep 8.5  # the rest of the spin (174 ticks, 9.6 s), the marker and the settlement
+  : >"$work/latency.txt"
+  for _ in 1 2 3; do
+    pactl list sink-inputs | grep -E 'Buffer Latency|Sink Latency' | tr -s '\t' ' ' \
+      >>"$work/latency.txt" || true
+    sleep 0.3
+  done
+  sleep 7.6  # the rest of the spin (174 ticks, 9.6 s), the marker and the settlement
   xdotool key ctrl+q sleep 0.5 mousemove $(at 130 120) click 1
   local status=0
   wait "$table" || status=$?
@@ -128,6 +133,12 @@ for attempt in 1 2; do
   ! grep -q 'no sound' "$work/table.out" ||
     fail "the table opened no sound device: $(cat "$work/table.out")"
   echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
+  # The server must hold enough of the stream to ride out a moment's delay of the device's
+  # thread (the table asks for 25 ms; by itself SDL asks for one 12 ms buffer).
+  held=$(sed -n 's/.*Buffer Latency: \([0-9]*\) usec.*/\1/p' "$work/latency.txt" | sort -n | tail -1)
+  [ -n "$held" ] || fail "pactl showed no stream while the spin played: $(cat "$work/latency.txt")"
+  [ "$held" -ge 12000 ] ||
+    fail "the server holds only $((held / 1000)) ms of the table's sound; it would run dry on a busy machine"
   status=0
   python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 || status=$?
   [ $status -eq 0 ] && break
