@@ -207,6 +207,22 @@ class XvfbWindowTest : public ::testing::Test {
 
   Machine m;
   std::unique_ptr<SdlHost> host;
+  // A muted window at scale 2 (fullscreen when asked) showing an all-white EGA picture, at rest.
+  void open_white_picture(bool fullscreen) {
+    HostOptions o;
+    o.scale = 2;
+    o.mute = true;
+    o.fullscreen = fullscreen;
+    host = std::make_unique<SdlHost>(m, o, "test");
+    std::string error;
+    ASSERT_TRUE(host->start(error)) << error;
+    m.attach_host(host.get());
+    m.video.set_mode(kModeEga320);
+    for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
+    m.video.touch();
+    settle();
+  }
+
   pid_t server_ = -1;
   std::string display_name_;
   Display* x_ = nullptr;
@@ -214,17 +230,8 @@ class XvfbWindowTest : public ::testing::Test {
 };
 
 TEST_F(XvfbWindowTest, FullscreenAndResizesShowTheWholePictureCentred) {
-  HostOptions o;
-  o.scale = 2;
-  o.mute = true;
-  host = std::make_unique<SdlHost>(m, o, "test");
-  std::string error;
-  ASSERT_TRUE(host->start(error)) << error;
-  m.attach_host(host.get());
-  m.video.set_mode(kModeEga320);
-  for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
-  m.video.touch();
-  settle();
+  open_white_picture(false);
+  if (HasFatalFailure()) return;
   // 640 x 480, centred on the 1024 x 768 screen.
   expect_window_at({192, 144, 640, 480}, "at the start");
   expect_picture_at({192, 144, 640, 480}, "at the start");
@@ -256,18 +263,8 @@ TEST_F(XvfbWindowTest, FullscreenAndResizesShowTheWholePictureCentred) {
 }
 
 TEST_F(XvfbWindowTest, StartingFullscreenCoversTheScreen) {
-  HostOptions o;
-  o.scale = 2;
-  o.mute = true;
-  o.fullscreen = true;
-  host = std::make_unique<SdlHost>(m, o, "test");
-  std::string error;
-  ASSERT_TRUE(host->start(error)) << error;
-  m.attach_host(host.get());
-  m.video.set_mode(kModeEga320);
-  for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
-  m.video.touch();
-  settle();
+  open_white_picture(true);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(host->fullscreen());
   expect_window_at({0, 0, 1024, 768}, "started fullscreen");
   expect_picture_at({32, 24, 960, 720}, "started fullscreen");
