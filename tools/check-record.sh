@@ -53,14 +53,13 @@ play_roulette() {
   sleep 12.5
 }
 play_craps() {
-  for _ in 1 2 3; do
-    drag 234 178 80 146 # 5 on the pass line (its odds once a point stands)
+  # 5 on the pass line before each roll: a new pass bet, or its odds once a point stands, so
+  # that every roll has a bet whatever the dice did.
+  for _ in 1 2 3 4; do
+    drag 234 178 80 146
     xdotool key ctrl+s
     sleep 7 # the roll (about 6 s) and the settlement
   done
-  drag 234 178 83 76 # 5 on come
-  xdotool key ctrl+s
-  sleep 7
 }
 
 # Plays one session on an X server of its own. $1 the name, $2 what to play (a function: the
@@ -115,17 +114,22 @@ session() {
     leave_table
   fi
   # The table (or the menu) ends by itself: the disk's TITLE.EXE is the menu's disk it waits for.
-  # A box the game opened on its own (the dice decide) took the Enter: close it and leave again.
-  for attempt in 1 2 3 4; do
+  # A box still open (with the mouse, Enter is the pointer's button, not the box's answer) is
+  # answered with a click on its one button, and the table is left again.
+  for _ in 1 2 3; do
     for _ in $(seq 30); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$table" 2>/dev/null || break
-    xdotool key Return sleep 1
+    xdotool mousemove $(at 151 115) sleep 0.2 click 1 sleep 1
     if [ "$play" = menu ]; then xdotool key q; else leave_table; fi
   done
   for _ in $(seq 50); do kill -0 "$table" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$table" 2>/dev/null; then
     echo "check-record: $name: the program did not end" >&2
     cat "$work/$name/session.txt" >&2
+    if command -v import >/dev/null; then import -window root "$work/$name/stuck.png" || true; fi
+    rm -rf "/tmp/check-record-$name"
+    cp -r "$work/$name" "/tmp/check-record-$name"
+    echo "check-record: kept in /tmp/check-record-$name" >&2
     exit 1
   fi
   wait "$table" || { echo "check-record: $name: the window session failed" >&2; cat "$work/$name/window.out" >&2; exit 1; }
@@ -162,12 +166,22 @@ session() {
 
 # The sessions run side by side, each on its own display.
 pids=()
-session roulette-ega play_roulette baize-table r x e &
-pids+=($!)
-session craps-cga play_craps baize-table c x c &
-pids+=($!)
-session menu menu baize &
-pids+=($!)
+if [ -n "${ONLY:-}" ]; then
+  # ONLY=craps-cga (say) plays that session alone, for chasing a problem.
+  case "$ONLY" in
+    roulette-ega) session roulette-ega play_roulette baize-table r x e & ;;
+    craps-cga) session craps-cga play_craps baize-table c x c & ;;
+    menu) session menu menu baize & ;;
+  esac
+  pids+=($!)
+else
+  session roulette-ega play_roulette baize-table r x e &
+  pids+=($!)
+  session craps-cga play_craps baize-table c x c &
+  pids+=($!)
+  session menu menu baize &
+  pids+=($!)
+fi
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 exit "$status"
