@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/png_writer.h"
+#include "hosts/common/picture_file.h"
 #include "hosts/common/script.h"
 #include "hosts/common/wav_writer.h"
 
@@ -204,11 +204,7 @@ class HeadlessHost : public RunHost {
   }
 
   bool write_screen(const std::string& path, std::string& error) {
-    const int w = m_.video.frame_width();
-    const int h = m_.video.frame_height();
-    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
-    m_.video.render(rgb.data(), w);
-    return write_png(path, rgb.data(), w, h, 1, error);
+    return write_displayed_picture(path, m_.video, error);
   }
 
   void fail_at(const ScriptCommand& c, const std::string& why) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "hosts/common/cursor_overlay.h"
-#include "hosts/common/png_writer.h"
+#include "hosts/common/picture_file.h"
 #include "hosts/common/screenshot_place.h"
 #include "hosts/common/wav_writer.h"
 #include "hosts/sdl/sdl_host_impl.h"
@@ -230,11 +230,8 @@ bool SdlHost::finish(std::string& error) {
   const uint64_t end_us = now_us();
   close_all();
   if (!recorder_.finish(end_us, error)) return false;
-  if (!options_.shot.empty()) {
-    const int w = m_.video.frame_width(), h = m_.video.frame_height();
-    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
-    m_.video.render(rgb.data(), w);
-    if (!write_png(options_.shot, rgb.data(), w, h, 1, error)) return false;
+  if (!options_.shot.empty() && !write_displayed_picture(options_.shot, m_.video, error)) {
+    return false;
   }
   if (!options_.wav.empty() && !write_speaker_wav(options_.wav, m_.speaker.recorded(), end_us,
                                                   SpeakerOutput::kRate, error)) {
@@ -423,9 +420,6 @@ void SdlHost::maybe_present(uint64_t now) {
 }
 
 std::string SdlHost::save_screenshot(std::string& error) {
-  const int w = m_.video.frame_width(), h = m_.video.frame_height();
-  std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
-  m_.video.render(rgb.data(), w);
   // The player's disk is the drive the program started on (C: is the current directory unless
   // it is mapped).
   const std::filesystem::path disk =
@@ -437,7 +431,7 @@ std::string SdlHost::save_screenshot(std::string& error) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(*file, ec).lexically_normal();
   const std::string name = ec ? file->string() : full.string();
-  if (!write_png(name, rgb.data(), w, h, 1, error)) {
+  if (!write_displayed_picture(name, m_.video, error)) {
     std::filesystem::remove(*file, ec);  // the claimed name goes back
     return "";
   }
