@@ -35,8 +35,18 @@ struct Held {
 // lock file in this process would shut out the first. The record is never destroyed: a lock of
 // static duration (the table's) may be let go while the process exits, after every local
 // static has gone.
+// A child made by fork starts with none: the parent's are not its own (the descriptors it got
+// are closed, which leaves the parent's flock as it is).
 std::map<std::pair<dev_t, ino_t>, Held>& held_locks() {
   static auto* const locks = new std::map<std::pair<dev_t, ino_t>, Held>;
+  static pid_t owner = ::getpid();
+  if (owner != ::getpid()) {
+    for (auto& [key, held] : *locks) {
+      if (held.fd >= 0) ::close(held.fd);
+    }
+    locks->clear();
+    owner = ::getpid();
+  }
   return *locks;
 }
 
