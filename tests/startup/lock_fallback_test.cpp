@@ -324,19 +324,34 @@ int play_on_a_disk_this_user_may_not_write(const fs::path& dir) {
 }
 
 TEST(NoLockFileDeathTest, ADiskThePlayerMayNotWriteIsSaidBeforeTheTable) {
-  TempDir dir;
-  write_player_disk(dir.path(), 1, 1000);
-  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions(dir / "SCORES", fs::perms::all);
-  // Said on the text screen before the table is drawn, played, then not saved at the leave.
-  EXPECT_EXIT(std::_Exit(play_on_a_disk_this_user_may_not_write(dir.path())),
-              ::testing::ExitedWithCode(kExitScoresNotWritten),
-              "screen: SCORES on drive C: cannot be saved: the disk cannot be locked \\(Permission "
-              "denied\\)\\. You can play, but the bankroll of this session will not be saved "
-              "when you leave the table\\. Press a key to play\\.(.|\n)*the bankroll of 1000 was "
-              "not saved");
-  EXPECT_EQ(read_bytes(dir / "SCORES"), scores_bytes(1, 1000));
+  struct Case {
+    const char* what;
+    bool lock_file_there;  // a lock file made before (by a player who could write the disk)
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no lock can be made", false, "the disk cannot be locked \\(Permission denied\\)"},
+      {"the lock is held, SCORES cannot be replaced", true,
+       "the disk cannot be written \\(Permission denied\\)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_player_disk(dir.path(), 1, 1000);
+    if (c.lock_file_there) write_bytes(dir / "SCORES.LCK", {});
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions(dir / "SCORES", fs::perms::all);
+    // Said on the text screen before the table is drawn, played, then not saved at the leave.
+    EXPECT_EXIT(std::_Exit(play_on_a_disk_this_user_may_not_write(dir.path())),
+                ::testing::ExitedWithCode(kExitScoresNotWritten),
+                std::string("screen: SCORES on drive C: cannot be saved: ") + c.says +
+                    "\\. You can play, but the bankroll of this session will not be saved when "
+                    "you leave the table\\. Press a key to play\\.(.|\n)*the bankroll of 1000 "
+                    "was not saved");
+    EXPECT_EQ(read_bytes(dir / "SCORES"), scores_bytes(1, 1000));
+  }
 }
 
 }  // namespace
