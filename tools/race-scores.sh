@@ -1,12 +1,14 @@
 #!/bin/sh
 # Races on one player's disk, counted (not a test: the timing is the machine's). Usage:
 #   tools/race-scores.sh BUILD_DIR tables ROUNDS   ten tables at once, every flock refused
+#   tools/race-scores.sh BUILD_DIR loop ROUNDS     ten tables at once, SCORES.LCK a link to itself
 #   tools/race-scores.sh BUILD_DIR menu ROUNDS     a menu left open while a table plays
 #
 # tables: each round starts ten headless tables together on one disk (SCORES 1,000), each
 # winning 5 on the pass line, with an LD_PRELOAD shim that makes every flock fail with ENOLCK
 # (as on NFS without a lock manager). A round loses updates when SCORES ends below 1,000 plus
 # 5 for every table that ended with status 0 ("saved"); it is empty when SCORES has 0 bytes.
+# loop: the same with flock working but no SCORES.LCK to be opened (a symbolic link to itself).
 # menu: each round opens a headless menu on the disk and, 0-15 ms later, starts the table (a
 # win of 5); the menu, open meanwhile, then chooses level 2. A round loses the win when the
 # table saved (status 0) and SCORES does not end with 1,005.
@@ -82,9 +84,14 @@ b[186:198] = b"BAIZE SCORES"
 open(sys.argv[1], "wb").write(b)
 EOF
   saved=0
-  if [ "$what" = tables ]; then
+  if [ "$what" = tables ] || [ "$what" = loop ]; then
+    preload=$work/enolck.so
+    if [ "$what" = loop ]; then
+      preload=
+      ln -s SCORES.LCK "$disk/SCORES.LCK"
+    fi
     for k in 0 1 2 3 4 5 6 7 8 9; do
-      (cd "$disk" && LD_PRELOAD=$work/enolck.so "$table" c x e --headless \
+      (cd "$disk" && LD_PRELOAD=$preload "$table" c x e --headless \
         --time-of-day 10:14:07.85 --script "$work/win.txt" >out$k.txt 2>&1
        echo $? >status$k) &
     done
