@@ -229,10 +229,18 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
   const fs::path target = follow_links(*named);
   struct stat st {};
   const bool existed = ::stat(target.c_str(), &st) == 0;
-  fs::path tmp = target;
-  tmp += ".tmp";
-  // A new file gets the usual 0644 (less what the umask takes); an old one keeps its bits.
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Every writer has a temporary of its own ("SCORES.4711-1.tmp"), made afresh: one writer's
+  // temporary is never cut short or renamed by another. A new file gets the usual 0644 (less
+  // what the umask takes); an old one keeps its bits.
+  static unsigned serial = 0;
+  fs::path tmp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    tmp = target;
+    tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   size_t done = 0;
   bool ok = !existed || ::fchmod(fd, st.st_mode & 07777) == 0;
@@ -264,6 +272,28 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
     ::close(dfd);
   }
   return true;
+}
+
+std::optional<long> Dos::replacement_writer(const std::string& name, const std::string& file) {
+  if (name.size() <= file.size() + 1 || name.compare(0, file.size(), file) != 0 ||
+      name[file.size()] != '.') {
+    return std::nullopt;
+  }
+  const std::string rest = name.substr(file.size() + 1);
+  if (rest == "tmp") return 0;  // the one name every writer shared before
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6 ||
+      rest.compare(rest.size() - 4, 4, ".tmp") != 0) {
+    return std::nullopt;
+  }
+  const std::string pid = rest.substr(0, dash);
+  const std::string serial = rest.substr(dash + 1, rest.size() - 4 - dash - 1);
+  auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(pid) || !digits(serial)) return std::nullopt;
+  return std::stol(pid);
 }
 
 FileRead Dos::read_prefix(const std::string& dos_name, size_t max_bytes) const {

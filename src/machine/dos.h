@@ -80,8 +80,13 @@ class Dos {
   // Replaces a file's whole content safely: a temporary file in the same directory is
   // written, flushed and renamed over the old one. A symbolic link is written through: the
   // file it leads to is replaced, in that file's directory, and the link stays. The file keeps
-  // its permission bits. False (old file untouched) on failure.
+  // its permission bits. False (old file untouched) on failure. The temporary is the writer's
+  // own: NAME.PID-N.tmp (this process's id, a number new for each replacement), made with
+  // O_EXCL, so two writers never share one; a writer killed before its rename leaves it.
   bool replace_file(const std::string& dos_name, const std::vector<uint8_t>& bytes);
+  // When the host file name `name` is a temporary a replacement of the file named `file` left
+  // in its directory: the writer's process id (0 for the old shared name FILE.tmp).
+  static std::optional<long> replacement_writer(const std::string& name, const std::string& file);
   // Reads the first `max_bytes` of a plain file (all of it by default), or says why not.
   FileRead read_prefix(const std::string& dos_name, size_t max_bytes = SIZE_MAX) const;
   // The same; nothing when it cannot be read.

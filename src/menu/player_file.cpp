@@ -23,40 +23,73 @@ Player read_player() {
   return p;
 }
 
-bool write_player(Player& p) {
-  if (p.record.marked) {
-    store_player_record(p.bytes, p.record);
-  } else {
-    store_scores_fields(p.bytes, p.record.fields);  // someone else's file: only our two fields
-  }
-  return write_scores_file(p.bytes);
+namespace {
+
+constexpr int kBestAt = 28;
+
+int32_t get32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+      (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
-bool write_new_player(const std::string& name) {
+}  // namespace
+
+ScoresWrite write_level(Player& p, int16_t level) {
+  const ScoresWrite result = update_scores([level](std::span<uint8_t> bytes) {
+    auto fields = parse_scores(bytes);
+    fields->table_level = level;
+    store_scores_fields(bytes, *fields);  // the bankroll as the file holds it
+    return true;
+  });
+  p = read_player();
+  return result;
+}
+
+bool write_new_player(const std::string& name, ScoresWrite* result) {
   const auto bytes = new_player_scores(name);
-  return write_scores_file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const ScoresWrite r = replace_scores(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  if (result) *result = r;
+  return r == ScoresWrite::kWritten;
 }
 
-std::string scores_write_problem() {
-  DiskLock probe;
-  if (acquire_scores_lock(probe) == DiskLockResult::kInUse) return "A table is open on this disk";
-  return "SCORES could not be written";
-}
-
-void count_visit(Player& p, int16_t game, int16_t video) {
-  if (!p.record.marked) return;
-  p.record.last_game = game;
-  p.record.last_video = video;
-  p.record.sessions = static_cast<uint16_t>(p.record.sessions + 1);
-  write_player(p);
-}
-
-void keep_best_bankroll(Player& p) {
-  if (p.record.marked && p.record.fields.bankroll > p.record.best_bankroll) {
-    p.record.best_bankroll = p.record.fields.bankroll;
-    write_player(p);
-    p = read_player();
+std::string scores_write_problem(ScoresWrite result) {
+  switch (result) {
+    case ScoresWrite::kInUse:
+      return "A table is open on this disk";
+    case ScoresWrite::kNoLock:
+      return "The disk cannot be locked";
+    case ScoresWrite::kMissing:
+      return "SCORES is missing or damaged";
+    default:
+      return "SCORES could not be written";
   }
+}
+
+ScoresWrite count_visit(Player& p, int16_t game, int16_t video) {
+  const ScoresWrite result = update_scores([game, video](std::span<uint8_t> bytes) {
+    auto record = parse_player_record(bytes);
+    if (!record->marked) return false;  // someone else's file: left as it is
+    record->last_game = game;
+    record->last_video = video;
+    record->sessions = static_cast<uint16_t>(record->sessions + 1);
+    store_player_record(bytes, *record);  // every other field as the file holds it
+    return true;
+  });
+  p = read_player();
+  return result;
+}
+
+ScoresWrite keep_best_bankroll(Player& p) {
+  const ScoresWrite result = update_scores([](std::span<uint8_t> bytes) {
+    const auto record = parse_player_record(bytes);
+    if (!record->marked || record->fields.bankroll <= get32(bytes, kBestAt)) return false;
+    const auto best = static_cast<uint32_t>(record->fields.bankroll);
+    for (int k = 0; k < 4; ++k) bytes[kBestAt + k] = static_cast<uint8_t>((best >> (8 * k)) & 0xFF);
+    return true;
+  });
+  p = read_player();
+  return result;
 }
 
 std::string visit_result(int32_t before, int32_t after) {

@@ -20,19 +20,24 @@ struct Player {
 
 // SCORES on the current drive; not present when it is missing or shorter than 186 bytes.
 Player read_player();
-// Writes the record back: every field for a file the menu wrote, only the table's two fields
-// for someone else's file. False when SCORES could not be written.
-bool write_player(Player& p);
-// A new player's file (level 1, bankroll 1,000) in place of whatever was there.
-bool write_new_player(const std::string& name);
-// Why SCORES was not written: a table open on this disk holds its lock, or the file itself.
-std::string scores_write_problem();
+// Every write starts from SCORES as it is on disk now, under the disk's lock, and changes only
+// what the menu owns in it (a table elsewhere may have played meanwhile): see update_scores.
 
-// Before a visit to the table: the game and video chosen, and one more visit (a file the menu
-// wrote only; someone else's file is left as it is).
-void count_visit(Player& p, int16_t game, int16_t video);
-// After it, with the file read again: the best bankroll kept when this one is higher.
-void keep_best_bankroll(Player& p);
+// The table level chosen: only bytes 180..181 change. `p` is read again afterwards.
+ScoresWrite write_level(Player& p, int16_t level);
+// A new player's file (level 1, bankroll 1,000) in place of whatever was there. True when
+// written; `result` (when given) says what the write came to.
+bool write_new_player(const std::string& name, ScoresWrite* result = nullptr);
+// What the menu says when a write came to `result`: a table open on this disk, a disk that
+// cannot be locked, or a SCORES that could not be written (at most 36 characters).
+std::string scores_write_problem(ScoresWrite result);
+
+// Before a visit to the table: the game and video chosen, and one more visit (bytes 5, 6 and
+// 32..33 of a file the menu wrote; someone else's file is left as it is). `p` is read again.
+ScoresWrite count_visit(Player& p, int16_t game, int16_t video);
+// After it: the best bankroll (bytes 28..31) kept when the bankroll the file holds now is
+// higher. `p` is read again. kUnchanged when there was nothing to keep.
+ScoresWrite keep_best_bankroll(Player& p);
 // "Back with $1,250 (won $250)": the bankroll the table wrote and what the visit changed.
 std::string visit_result(int32_t before, int32_t after);
 

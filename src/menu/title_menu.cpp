@@ -31,9 +31,8 @@ struct Menu {
 
 void choose_level(Menu& menu, int16_t level) {
   if (!menu.player.present) return;
-  menu.player.record.fields.table_level = level;
-  if (!write_player(menu.player)) menu.say(scores_write_problem(), kMenuRed);
-  menu.player = read_player();
+  const ScoresWrite written = write_level(menu.player, level);
+  if (written != ScoresWrite::kWritten) menu.say(scores_write_problem(written), kMenuRed);
 }
 
 void new_player(Menu& menu) {
@@ -44,8 +43,9 @@ void new_player(Menu& menu) {
   }
   auto name = ask_line("Name: ", kPlayerNameSize);
   if (!name) return;
-  if (!write_new_player(*name)) {
-    menu.say(scores_write_problem(), kMenuRed);
+  ScoresWrite written = ScoresWrite::kFailed;
+  if (!write_new_player(*name, &written)) {
+    menu.say(scores_write_problem(written), kMenuRed);
   } else {
     append_new_player_mark();  // the career starts again; the sessions before stay in the file
     menu.say("Welcome! You start with $1,000", kMenuGreen);
@@ -78,10 +78,12 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   } else if (!menu.player.present) {
     menu.say("SCORES is missing after the table", kMenuRed);
   } else {
-    keep_best_bankroll(menu.player);
+    const ScoresWrite best = keep_best_bankroll(menu.player);
     const int32_t after = menu.player.record.fields.bankroll;
     if (run.status != 0) {
       menu.say("The table ended with status " + std::to_string(run.status), kMenuRed);
+    } else if (best != ScoresWrite::kWritten && best != ScoresWrite::kUnchanged) {
+      menu.say("The best bankroll could not be saved", kMenuRed);
     } else {
       menu.say(visit_result(before, after), after >= before ? kMenuGreen : kMenuRed);
     }
@@ -123,6 +125,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     // The keyboard focus starts on what a player most likely does next.
     menu.focus = focus_on(menu.player.present ? kPlay : kNewPlayer);
     for (;;) {
+      menu.player = read_player();  // as the file holds it now: a table elsewhere may have played
       draw_menu(menu.player, menu.choices, menu.focus, menu.status, menu.status_colour);
       menu.say("", kMenuGrey);
       const int id = next_button(menu.focus, menu.player.present);

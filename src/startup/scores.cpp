@@ -1,12 +1,19 @@
 #include "startup/scores.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "machine/machine.h"
 #include "startup/disk_lock.h"
 
 namespace baize {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -92,20 +99,101 @@ ScoresRead read_scores() {
   return r;
 }
 
-bool write_scores_file(const std::vector<uint8_t>& bytes) {
+namespace {
+
+// The host path of the file SCORES finally names.
+std::optional<std::filesystem::path> scores_target() {
+  auto path = machine().dos.resolve(kScoresName);
+  if (!path) return std::nullopt;
+  return Dos::follow_links(*path);
+}
+
+// Takes the lock for a write; kWritten when it is held.
+ScoresWrite lock_for_write(DiskLock& lock) {
+  switch (acquire_scores_lock(lock)) {
+    case DiskLockResult::kHeld:
+      clear_stale_scores_temporaries();
+      return ScoresWrite::kWritten;
+    case DiskLockResult::kInUse:
+      return ScoresWrite::kInUse;
+    case DiskLockResult::kNoLock:
+      break;
+  }
+  return ScoresWrite::kNoLock;
+}
+
+ScoresWrite replace_locked(const std::vector<uint8_t>& bytes) {
+  return machine().dos.replace_file(kScoresName, bytes) ? ScoresWrite::kWritten
+                                                        : ScoresWrite::kFailed;
+}
+
+}  // namespace
+
+void clear_stale_scores_temporaries() {
+  const auto target = scores_target();
+  if (!target) return;
+  fs::path dir = target->parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string name = target->filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    const auto writer = Dos::replacement_writer(entry, name);
+    if (!writer) continue;
+    // A writer of this computer that still runs (not this one, which writes nothing now) is
+    // left alone: it may be a program that does not take the lock.
+    if (*writer > 0 && *writer != ::getpid() &&
+        (::kill(static_cast<pid_t>(*writer), 0) == 0 || errno == EPERM)) {
+      continue;
+    }
+    std::error_code rm;
+    if (fs::is_regular_file(fs::symlink_status(it->path(), rm))) fs::remove(it->path(), rm);
+  }
+}
+
+std::optional<std::string> scores_folder_unwritable() {
+  const auto target = scores_target();
+  if (!target) return std::nullopt;
+  fs::path dir = target->parent_path();
+  if (dir.empty()) dir = ".";
+  if (::access(dir.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+  return std::string(std::strerror(errno));
+}
+
+ScoresWrite replace_scores(const std::vector<uint8_t>& bytes) {
   DiskLock lock;
-  if (acquire_scores_lock(lock) == DiskLockResult::kInUse) return false;
-  return machine().dos.replace_file(kScoresName, bytes);
+  const ScoresWrite locked = lock_for_write(lock);
+  if (locked != ScoresWrite::kWritten) return locked;
+  return replace_locked(bytes);
+}
+
+bool write_scores_file(const std::vector<uint8_t>& bytes) {
+  return replace_scores(bytes) == ScoresWrite::kWritten;
+}
+
+ScoresWrite update_scores(const std::function<bool(std::span<uint8_t>)>& change) {
+  DiskLock lock;
+  const ScoresWrite locked = lock_for_write(lock);
+  if (locked != ScoresWrite::kWritten) return locked;
+  FileRead now = machine().dos.read_prefix(kScoresName, kScoresSize);
+  if (!now.ok() || now.bytes.size() < static_cast<size_t>(kScoresReadSize)) {
+    return ScoresWrite::kMissing;
+  }
+  now.bytes.resize(kScoresSize, 0);
+  if (!change(now.bytes)) return ScoresWrite::kUnchanged;
+  return replace_locked(now.bytes);
 }
 
 bool rewrite_scores(const ScoresFields& fields, std::span<const uint8_t> at_start) {
+  DiskLock lock;
+  if (lock_for_write(lock) != ScoresWrite::kWritten) return false;
   // The menu's bytes as they are on disk now, not as they were at start: a change another
   // program made meanwhile survives.
   const FileRead now = machine().dos.read_prefix(kScoresName, kScoresSize);
   const auto bytes =
       compose_scores(now.ok() ? std::span<const uint8_t>(now.bytes) : std::span<const uint8_t>(),
                      fields, at_start);
-  return write_scores_file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return replace_locked(std::vector<uint8_t>(bytes.begin(), bytes.end())) == ScoresWrite::kWritten;
 }
 
 std::string scores_problem(const ScoresRead& read, int drive) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,18 +53,48 @@ struct ScoresRead {
 // read, however long the file is.
 ScoresRead read_scores();
 
+// What a write of SCORES came to.
+enum class ScoresWrite {
+  kWritten,    // the file was replaced
+  kUnchanged,  // the change found nothing to change: nothing written
+  kInUse,      // a program in another process holds the disk's lock: nothing written
+  kNoLock,     // no lock can be taken on this disk: nothing written
+  kMissing,    // (an update) SCORES is missing or shorter than 186 bytes: nothing written
+  kFailed,     // the file could not be replaced; the old one is untouched
+};
+
+// Every write of SCORES takes the disk's lock first (see disk_lock.h) and writes nothing
+// without it; two writers never run unlocked on one disk. Once the lock is held, temporaries a
+// killed writer left beside SCORES are cleared. The file is replaced as a whole: a temporary of
+// this writer's own in the same directory is written, flushed and renamed over the old one, so
+// a crash leaves either the old or the new file; a symbolic link is written through to its file.
+
+// Replaces SCORES on the current drive with `bytes`.
+ScoresWrite replace_scores(const std::vector<uint8_t>& bytes);
+// The same; true when written.
+bool write_scores_file(const std::vector<uint8_t>& bytes);
+
+// Changes SCORES on the current drive as it is now: under the lock the file's 198 bytes are
+// read (what it does not hold is 0), `change` changes what its writer owns and says whether
+// anything changed, and the file is replaced. A SCORES missing or shorter than 186 bytes is
+// left alone (kMissing).
+ScoresWrite update_scores(const std::function<bool(std::span<uint8_t>)>& change);
+
 // Rewrites SCORES on the current drive with the two fields, taking the menu's bytes from the
-// file as it is now; what it cannot give (it cannot be read, or is short) comes from
-// `at_start`. The file is replaced as a whole (see write_scores_file). False when it could not
-// be replaced; the old file is then untouched.
+// file as it is now, under the lock; what it cannot give (it cannot be read, or is short)
+// comes from `at_start`. False when it could not be replaced; the old file is then untouched.
 bool rewrite_scores(const ScoresFields& fields, std::span<const uint8_t> at_start = {});
 
-// Replaces SCORES on the current drive with `bytes` while holding the disk's lock (a table
-// running in another process holds it: nothing is written then). A temporary file in the same
-// directory is written, flushed and renamed over the old one, so a crash leaves either the old
-// or the new file; a symbolic link is written through to its file. False when nothing was
-// written.
-bool write_scores_file(const std::vector<uint8_t>& bytes);
+// Removes the temporaries that writers killed before their rename left beside the file SCORES
+// leads to (Dos::replacement_writer names them), except one whose writer still runs on this
+// computer. Call it only while holding the disk's lock: every writer of SCORES holds it while
+// it writes, so no temporary of a writer at work can be among them.
+void clear_stale_scores_temporaries();
+
+// Why SCORES on the current drive could not be written now, before anything is played: the
+// folder that holds the file it leads to may not be written (a read-only disk, no permission),
+// in the host's words; nothing when it may.
+std::optional<std::string> scores_folder_unwritable();
 
 // A sentence for the player that says what is wrong with SCORES on `drive` (1 = A:).
 std::string scores_problem(const ScoresRead& read, int drive);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "craps/craps_game.h"
 #include "craps/craps_state.h"
@@ -45,6 +46,9 @@ struct StartupState {
   uint16_t seed = 0;
   // Set while the table answers save requests: from the read of SCORES until the leave begins.
   bool answers_saves = false;
+  // The disk's lock was taken at start: only then is SCORES written (a table that read it
+  // unlocked may hold an old bankroll).
+  bool locked = false;
 };
 StartupState startup_state;
 // Held from the read of SCORES until the program ends, so that no second table plays from
@@ -137,6 +141,21 @@ int report_problem(const std::string& text, int status) {
   wait_for_one_key();
   log_exit(status, text);
   return status;
+}
+
+// Before the table is drawn: SCORES will not be saved on this disk (`why`). The player may
+// play all the same; the leave says again that nothing was saved.
+void warn_not_saved(const std::string& why) {
+  Machine& m = machine();
+  const std::string text = "SCORES on drive " + drive_name(m.dos.current_drive()) +
+                           " cannot be saved: " + why +
+                           ". You can play, but the bankroll of this session will not be saved "
+                           "when you leave the table.";
+  std::fprintf(stderr, "baize-table: %s\n", text.c_str());
+  set_video_mode(kModeText80);
+  write_wrapped(text);
+  m.dos.write_console("\r\nPress a key to play.\r\n");
+  wait_for_one_key();
 }
 
 // A raw read from an open DOS file at an offset.
@@ -271,6 +290,33 @@ int start_up(const std::vector<std::string>& args) {
   table.start_drive = static_cast<int16_t>(dos.current_drive());
 
   const CommandLine line = parse_command_line(args);
+
+  // The disk's lock first, before anything is drawn: a second table on the disk goes, and a
+  // disk whose SCORES cannot be saved is said before the first bet.
+  const DiskLockResult locked = acquire_scores_lock(g_disk_lock);
+  if (locked == DiskLockResult::kInUse) {
+    return report_problem("Another table is already open on this disk (drive " +
+                              drive_name(dos.current_drive()) +
+                              "): it plays from the same player's file SCORES. Leave that "
+                              "table first, then start this one again.",
+                          kExitDiskInUse);
+  }
+  startup_state.locked = locked == DiskLockResult::kHeld;
+  std::optional<std::string> unsaved;
+  if (!startup_state.locked) {
+    unsaved = "the disk cannot be locked (" + g_disk_lock.problem() + ")";
+  } else if (auto why = scores_folder_unwritable()) {
+    unsaved = "the disk cannot be written (" + *why + ")";
+  }
+  if (unsaved) {
+    // A SCORES that cannot be played from is said first, for what it is.
+    const ScoresRead early = read_scores();
+    if (early.status != ScoresStatus::kOk) {
+      return report_problem(scores_problem(early, dos.current_drive()), kExitScoresUnusable);
+    }
+    warn_not_saved(*unsaved);
+  }
+
   choose_table_game(line.game_kind);
   if (line.video_kind == VIDEO_CGA) {
     set_video_mode(kModeCga320);
@@ -294,13 +340,6 @@ int start_up(const std::vector<std::string>& args) {
   allocate_buffers();
   load_small_pictures_and_font();
 
-  if (acquire_scores_lock(g_disk_lock) == DiskLockResult::kInUse) {
-    return report_problem("Another table is already open on this disk (drive " +
-                              drive_name(dos.current_drive()) +
-                              "): it plays from the same player's file SCORES. Leave that "
-                              "table first, then start this one again.",
-                          kExitDiskInUse);
-  }
   const ScoresRead scores = read_scores();
   if (scores.status != ScoresStatus::kOk) {
     return report_problem(scores_problem(scores, dos.current_drive()), kExitScoresUnusable);
@@ -345,7 +384,8 @@ int leave_in_order() {
   if (table.start_drive == 2) m.dos.set_current_drive(2);
   prompt_for_disk_one();
   int status = kExitOk;
-  if (!rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start)) {
+  if (!startup_state.locked ||
+      !rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start)) {
     status = kExitScoresNotWritten;
     const std::string text = "SCORES could not be written on drive " +
                              drive_name(m.dos.current_drive()) + "; the bankroll of " +
@@ -419,7 +459,7 @@ SaveNowResult save_now() {
   const int drive = dos.current_drive();
   if (table.start_drive == 2) dos.set_current_drive(2);
   const bool written =
-      dos.exists("TITLE.EXE") &&
+      startup_state.locked && dos.exists("TITLE.EXE") &&
       rewrite_scores({table.table_level, table.bankroll}, startup_state.scores_at_start);
   dos.set_current_drive(drive);
   // The status of the save, as the exit's: 0 written, 1 SCORES not written.

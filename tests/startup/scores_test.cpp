@@ -6,18 +6,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "startup/startup_fixture.h"
 
 // A crash between writing the new file and renaming it over the old one: when armed, the
 // process ends at the rename, as if the power went off there.
+// A rename that fails when armed (as on a disk that went away), and the temporaries renamed.
 namespace {
 bool g_crash_at_rename = false;
-}
+bool g_rename_fails = false;
+std::vector<std::string> g_renamed_from;
+}  // namespace
 
 extern "C" int rename(const char* from, const char* to) {
   if (g_crash_at_rename) _exit(42);
+  if (g_rename_fails) {
+    errno = EIO;
+    return -1;
+  }
+  g_renamed_from.push_back(std::filesystem::path(from).filename().string());
   using Rename = int (*)(const char*, const char*);
   static Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
   return real(from, to);
@@ -73,6 +85,13 @@ class ScoresOnDisk : public ::testing::Test {
     machine_.dos.map_drive(3, dir_.path());
   }
   ~ScoresOnDisk() override { install_machine(nullptr); }
+  // The names in the drive's directory, sorted.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   TempDir dir_;
   Machine machine_;
 };
@@ -117,17 +136,69 @@ TEST_F(ScoresOnDisk, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 42) << "the replacement did not rename";
   EXPECT_EQ(read_bytes(dir_ / "SCORES"), old_bytes);
-  // The next rewrite still works, over whatever the crash left.
+  // The next rewrite still works, over whatever the crash left, and clears the temporary the
+  // crashed writer left behind.
   ASSERT_TRUE(rewrite_scores({2, 9999}));
   EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(2, 9999));
+  EXPECT_EQ(files(), (std::vector<std::string>{"SCORES", "SCORES.LCK"}));
 }
 
 TEST_F(ScoresOnDisk, AFailedReplacementLeavesTheOldFileAndSaysSo) {
   const auto old_bytes = scores_bytes(2, 5000);
   write_bytes(dir_ / "SCORES", old_bytes);
-  fs::create_directory(dir_ / "SCORES.tmp");  // the temporary file cannot be made
-  EXPECT_FALSE(rewrite_scores({2, 1}));
+  g_rename_fails = true;
+  const bool written = rewrite_scores({2, 1});
+  g_rename_fails = false;
+  EXPECT_FALSE(written);
   EXPECT_EQ(read_bytes(dir_ / "SCORES"), old_bytes);
+  EXPECT_EQ(files(), (std::vector<std::string>{"SCORES", "SCORES.LCK"}));  // its temporary gone
+}
+
+TEST_F(ScoresOnDisk, EachWriteHasATemporaryOfItsOwn) {
+  // A file in the way under the one name every writer shared before does not stop a write.
+  write_bytes(dir_ / "SCORES", scores_bytes(1, 1000));
+  fs::create_directory(dir_ / "SCORES.tmp");
+  g_renamed_from.clear();
+  ASSERT_TRUE(rewrite_scores({1, 1005}));
+  ASSERT_TRUE(write_scores_file(scores_bytes(1, 1010)));
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(1, 1010));
+  ASSERT_EQ(g_renamed_from.size(), 2u);
+  const std::string pid = std::to_string(::getpid());
+  for (const std::string& name : g_renamed_from) {
+    SCOPED_TRACE(name);
+    // SCORES.PID-N.tmp: this process's id, then a number of the write's own.
+    ASSERT_EQ(name.rfind("SCORES." + pid + "-", 0), 0u);
+    ASSERT_GE(name.size(), 7 + pid.size() + 1 + 1 + 4);
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+    const std::string n = name.substr(7 + pid.size() + 1, name.size() - 4 - (7 + pid.size() + 1));
+    EXPECT_FALSE(n.empty());
+    EXPECT_EQ(n.find_first_not_of("0123456789"), std::string::npos);
+  }
+  EXPECT_NE(g_renamed_from[0], g_renamed_from[1]);
+}
+
+TEST_F(ScoresOnDisk, TemporariesOfWritersThatAreGoneAreClearedAndALiveWritersKept) {
+  write_bytes(dir_ / "SCORES", scores_bytes(1, 1000));
+  // A process id that is free now: a child that has ended and been waited for.
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+  const std::vector<std::string> stale = {"SCORES.tmp", "SCORES." + dead + "-1.tmp",
+                                          "SCORES." + dead + "-27.tmp"};
+  const std::vector<std::string> kept = {
+      "SCORES." + live + "-1.tmp",  // a writer on this computer that still runs
+      "SCORES." + dead + "-1.tmp.keep", "SCORES.tmpx", "SCORES." + dead + ".tmp",
+      "OTHER." + dead + "-1.tmp",       "SCORES.LCK"};
+  for (const auto& f : stale) write_bytes(dir_ / f, {1, 2, 3});
+  for (const auto& f : kept) write_bytes(dir_ / f, {1, 2, 3});
+  ASSERT_TRUE(rewrite_scores({1, 1005}));
+  EXPECT_EQ(read_bytes(dir_ / "SCORES"), scores_bytes(1, 1005));
+  std::vector<std::string> want = kept;
+  want.push_back("SCORES");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(files(), want);
 }
 
 TEST(PlayerRecord, ANewPlayerHasLevelOneAndAThousand) {
