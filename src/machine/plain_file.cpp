@@ -12,9 +12,7 @@ namespace baize {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-FileProblem problem_of_errno(int e) {
+FileProblem file_problem_of_errno(int e) {
   switch (e) {
     case ENOENT:
     case ENOTDIR:
@@ -31,6 +29,8 @@ FileProblem problem_of_errno(int e) {
   }
 }
 
+namespace {
+
 // Reads from `fd` at `offset` until `max_bytes` or the end; false with `r` saying why.
 bool read_from(int fd, uint64_t offset, size_t max_bytes, FileRead& r) {
   uint8_t buf[65536];
@@ -40,7 +40,7 @@ bool read_from(int fd, uint64_t offset, size_t max_bytes, FileRead& r) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int e = errno;
-      r.problem = problem_of_errno(e);
+      r.problem = file_problem_of_errno(e);
       r.host_error = std::strerror(e);
       if (r.problem == FileProblem::kMissing) r.problem = FileProblem::kOther;
       r.bytes.clear();
@@ -58,7 +58,7 @@ int open_plain_file(const fs::path& path, FileProblem& problem, std::string& hos
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
-    problem = problem_of_errno(e);
+    problem = file_problem_of_errno(e);
     host_error = std::strerror(e);
     return -1;
   }

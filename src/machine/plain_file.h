@@ -13,6 +13,9 @@
 
 namespace baize {
 
+// What a host error number means for a file (ENOENT: kMissing, EACCES: kNoPermission, ...).
+FileProblem file_problem_of_errno(int e);
+
 // Opens `path` for reading: a file descriptor, or -1 with `problem` (and the host's own words
 // in `host_error`) saying why not.
 int open_plain_file(const std::filesystem::path& path, FileProblem& problem,
