@@ -69,7 +69,8 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   const bool noted = launcher.shares_machine() && open_table_session(menu.choices.game);
   const TableRun run = launcher.run(table_command_line(menu.choices));
   // The session's line in the history, from the figures of the table run here; a table run as
-  // a program of its own tells none. A history that cannot be written costs nothing else.
+  // a program of its own tells none. A history that cannot be written is said, and costs
+  // nothing else.
   HistoryWrite history;
   if (run.session && run.session->played) {
     const TableSession& t = *run.session;
