@@ -244,6 +244,22 @@ TEST_F(OnDisk, AHistoryPastItsBoundIsFoldedAndItsFiguresKept) {
   EXPECT_EQ(baize::history_figures(baize::read_history()).sessions, 0);
 }
 
+// A fold that cannot be written (here its file beside HISTORY cannot be made) loses no line:
+// the line goes to the end of the file as it is.
+TEST_F(OnDisk, AFoldThatFailsStillKeepsTheLine) {
+  std::string text;
+  while (text.size() <= kFourMiB) text += kWin;
+  put_history(text);
+  fs::create_directories(dir_ / "HISTORY.fold");
+  ASSERT_TRUE(baize::append_history({C, 2, 1010, 1000, 3, 0}).ok());
+  EXPECT_EQ(history(), text + kLoss);
+  fs::remove_all(dir_ / "HISTORY.fold");
+  ASSERT_TRUE(baize::append_history({C, 2, 1010, 1000, 3, 0}).ok());
+  EXPECT_LE(fs::file_size(dir_ / "HISTORY"), kFourMiB);
+  EXPECT_EQ(baize::history_figures(baize::read_history()).sessions,
+            static_cast<int32_t>(text.size() / kWin.size()) + 2);
+}
+
 // A HISTORY the menu cannot read or write is said, not taken for an empty one; a pipe is never
 // waited on.
 TEST_F(OnDisk, AHistoryThatCannotBeReadOrWrittenIsSaid) {
