@@ -91,15 +91,14 @@ TEST_F(TitleMenuHistory, AVisitWritesItsLine) {
   EXPECT_FALSE(fs::exists(dir_ / "HISTORY.OPEN"));
 }
 
-// The status line after the visit, as the menu draws it: the same text drawn alone in red.
-TEST_F(TitleMenuHistory, AHistoryTheMenuCannotWriteIsSaidAfterTheVisit) {
-  fs::create_directories(dir_ / "HISTORY");
-  table_.play = won_five;
-  const std::string text = "HISTORY not written: a directory";
+// What the menu's status line shows once `keys` are typed: compared with `text` drawn alone in
+// red where the menu centres it on row 24; the number of pixels that differ.
+int status_differs(baize::test::ScriptedHost& host, StandInTable& table,
+                   const std::vector<uint16_t>& keys, const std::string& text) {
   const int col = 20 - static_cast<int>(text.size()) / 2 + 1;
   baize::test::Screen after, alone;
-  host_.key(kKeyT)
-      .then([&](baize::Machine&) {
+  for (uint16_t k : keys) host.key(k);
+  host.then([&](baize::Machine&) {
         after = baize::test::screen();
         baize::clear_screen();
         baize::set_text_color(baize::kMenuRed);
@@ -108,15 +107,31 @@ TEST_F(TitleMenuHistory, AHistoryTheMenuCannotWriteIsSaidAfterTheVisit) {
         alone = baize::test::screen();
       })
       .key(kKeyQ);
-  baize::title_menu({}, table_, "");
-  ASSERT_FALSE(after.empty());
+  baize::title_menu({}, table, "");
+  if (after.empty()) return -1;
   int differ = 0;
   for (int y = 23 * 8; y < 24 * 8; ++y) {
     for (int x = (col - 1) * 8; x < (col - 1 + static_cast<int>(text.size())) * 8; ++x) {
       differ += after[y * 320 + x] != alone[y * 320 + x];
     }
   }
-  EXPECT_EQ(differ, 0) << "the status line does not say: " << text;
+  return differ;
+}
+
+// A line the menu cannot append is said: after the visit, and after a new player (whose mark
+// the career page would otherwise miss).
+TEST_F(TitleMenuHistory, AHistoryTheMenuCannotWriteIsSaid) {
+  fs::create_directories(dir_ / "HISTORY");
+  table_.play = won_five;
+  EXPECT_EQ(status_differs(host_, table_, {kKeyT}, "HISTORY not written: a directory"), 0)
+      << "after the visit";
+  host_.reset();
+  constexpr uint16_t kKeyN = 0x316E, kKeyY = 0x1579, kKeyB = 0x3042, kEnter = 0x1C0D;
+  EXPECT_EQ(status_differs(host_, table_, {kKeyN, kKeyY, kKeyB, kEnter},
+                           "HISTORY not written: a directory"),
+            0)
+      << "after a new player";
+  EXPECT_EQ(baize::parse_player_record(*m_.dos.read_file(baize::kScoresName))->name, "B");
 }
 
 // The menu killed right after the table wrote SCORES (the stand-in ends the process there, as
