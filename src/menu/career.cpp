@@ -279,8 +279,10 @@ HistoryWrite append_line(const std::string& line) {
     }
     HistoryWrite result;
     const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (size + line.size() + 2 > kHistoryBound) {
-      result = fold_and_append(fd, *path, st, line);
+    // A fold that fails (a full disk, a folder the menu may not write) loses nothing: the line
+    // is appended to the file as it is.
+    if (size + line.size() + 2 > kHistoryBound && fold_and_append(fd, *path, st, line).ok()) {
+      result = {};
     } else {
       char last = '\n';
       if (size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) last = '\n';
