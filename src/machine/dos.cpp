@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "machine/machine.h"
+#include "machine/plain_file.h"
 #include "machine/ports.h"
 
 namespace baize {
@@ -27,46 +28,6 @@ constexpr uint64_t kTickHundredths = uint64_t{pit::kFullCount} * 100;
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-FileProblem problem_of_errno(int e) {
-  switch (e) {
-    case ENOENT:
-    case ENOTDIR:
-      return FileProblem::kMissing;
-    case EISDIR:
-      return FileProblem::kDirectory;
-    case EACCES:
-    case EPERM:
-      return FileProblem::kNoPermission;
-    case ENAMETOOLONG:
-      return FileProblem::kPathTooLong;
-    default:
-      return FileProblem::kOther;
-  }
-}
-
-// Opens a plain file for reading without ever waiting on it: a pipe or device of that name is
-// opened without blocking, seen for what it is and closed again. -1 with `problem` set when the
-// file cannot be read.
-int open_plain_file(const fs::path& path, FileProblem& problem, std::string& host_error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const int e = errno;
-    problem = problem_of_errno(e);
-    host_error = std::strerror(e);
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = S_ISDIR(st.st_mode) ? FileProblem::kDirectory : FileProblem::kNotAFile;
-    ::close(fd);
-    return -1;
-  }
-  // Reads of a plain file never wait; the flag only kept the open itself from waiting.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  problem = FileProblem::kNone;
-  return fd;
 }
 
 }  // namespace
@@ -303,26 +264,7 @@ FileRead Dos::read_prefix(const std::string& dos_name, size_t max_bytes) const {
     r.problem = FileProblem::kNoDrive;
     return r;
   }
-  const int fd = open_plain_file(*p, r.problem, r.host_error);
-  if (fd < 0) return r;
-  uint8_t buf[4096];
-  while (r.bytes.size() < max_bytes) {
-    const size_t want = std::min(sizeof buf, max_bytes - r.bytes.size());
-    const ssize_t n = ::read(fd, buf, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      r.problem = problem_of_errno(errno);
-      r.host_error = std::strerror(errno);
-      if (r.problem == FileProblem::kMissing) r.problem = FileProblem::kOther;
-      r.bytes.clear();
-      ::close(fd);
-      return r;
-    }
-    if (n == 0) break;
-    r.bytes.insert(r.bytes.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return r;
+  return read_plain_file(*p, max_bytes);
 }
 
 std::optional<std::vector<uint8_t>> Dos::read_file(const std::string& dos_name,

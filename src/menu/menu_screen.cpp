@@ -369,7 +369,7 @@ int16_t net_colour(int64_t net) {
 }  // namespace
 
 void draw_career_page(const History& history) {
-  const CareerFigures f = career_figures(history.sessions);
+  const CareerFigures f = history_figures(history);
   open_page("C A R E E R");
   bankroll_chart(history.sessions);
   figure(4, "Sessions", kWhite, std::to_string(f.sessions));
@@ -379,7 +379,9 @@ void draw_career_page(const History& history) {
   figure(16, "Roulette net", net_colour(f.net_roulette), money64(f.net_roulette));
   figure(19, "Craps net", net_colour(f.net_craps), money64(f.net_craps));
   key_help("The bankroll after each session", "Any key or click goes back");
-  if (history.damaged > 0) {
+  if (const std::string problem = history_read_problem(history); !problem.empty()) {
+    centred(24, kRed, problem);
+  } else if (history.damaged > 0) {
     centred(24, kRed,
             std::to_string(history.damaged) +
                 (history.damaged == 1 ? " damaged line skipped" : " damaged lines skipped"));

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "machine/plain_file.h"
+
 namespace baize {
 
 namespace fs = std::filesystem;
@@ -15,13 +17,12 @@ namespace {
 
 constexpr const char* kLauncherMark = "# baize-launcher";
 
+// A file of the data set or the disk, read as SCORES is: a pipe or device of the name is
+// never waited on and counts as unreadable.
 std::optional<std::string> read_whole(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return s.str();
+  const FileRead r = read_plain_file(path);
+  if (!r.ok()) return std::nullopt;
+  return std::string(r.bytes.begin(), r.bytes.end());
 }
 
 // Writes `path` through a file beside it, renamed over it.
@@ -174,11 +175,13 @@ DiskPreparation prepare_player_disk(const fs::path& disk, const fs::path& data_s
                                    fs::perms::group_read | fs::perms::others_read;
   std::string new_manifest;
   for (const char* name : kDataFiles) {
-    const auto bytes = read_whole(data_set / name);
-    if (!bytes) {
-      result.error = "the data set has no " + (data_set / name).string();
+    const FileRead from_set = read_plain_file(data_set / name);
+    if (!from_set.ok()) {
+      result.error = "the data set's " + (data_set / name).string() + " " +
+                     describe(from_set.problem, from_set.host_error);
       return result;
     }
+    const std::string bytes(from_set.bytes.begin(), from_set.bytes.end());
     if (const auto have = on_disk(disk, name)) {
       const std::string have_name = have->filename().string();
       const auto have_bytes = read_whole(*have);
@@ -188,8 +191,8 @@ DiskPreparation prepare_player_disk(const fs::path& disk, const fs::path& data_s
       }
       if (have_name != name) fs::remove(*have, ec);
     }
-    if (!replace_with(disk / name, *bytes, kFilePerms, result.error)) return result;
-    new_manifest += sha256_hex(*bytes) + "  " + name + "\n";
+    if (!replace_with(disk / name, bytes, kFilePerms, result.error)) return result;
+    new_manifest += sha256_hex(bytes) + "  " + name + "\n";
   }
   // The player's own files stay out of the manifest, so they are never replaced later.
   if (!replace_with(disk / kDiskManifest, new_manifest, kFilePerms, result.error)) return result;

@@ -46,8 +46,10 @@ void new_player(Menu& menu) {
   ScoresWrite written = ScoresWrite::kFailed;
   if (!write_new_player(*name, &written)) {
     menu.say(scores_write_problem(written), kMenuRed);
+  } else if (const HistoryWrite mark = append_new_player_mark(); !mark.ok()) {
+    // The career starts again at the mark; without it the page would go on with the last player.
+    menu.say(history_write_problem(mark), kMenuRed);
   } else {
-    append_new_player_mark();  // the career starts again; the sessions before stay in the file
     menu.say("Welcome! You start with $1,000", kMenuGreen);
   }
   menu.player = read_player();
@@ -62,14 +64,20 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   count_visit(menu.player, menu.choices.game, menu.choices.video);
   const int32_t before = menu.player.record.fields.bankroll;
   draw_table_open();
+  // A table run here tells its figures: the session is noted first, so that a kill between the
+  // table's write of SCORES and the line below leaves what the next start needs to write it.
+  const bool noted = launcher.shares_machine() && open_table_session(menu.choices.game);
   const TableRun run = launcher.run(table_command_line(menu.choices));
   // The session's line in the history, from the figures of the table run here; a table run as
-  // a program of its own tells none. A history that cannot be written costs nothing else.
+  // a program of its own tells none. A history that cannot be written is said, and costs
+  // nothing else.
+  HistoryWrite history;
   if (run.session && run.session->played) {
     const TableSession& t = *run.session;
-    append_history(
+    history = append_history(
         {t.game, t.table_level, t.start_bankroll, t.end_bankroll, t.turns, t.best_turn_win});
   }
+  if (noted) close_table_session();
   // The file first: a quit request that ended the table ends the menu at its next machine
   // call, and the best bankroll is kept before that.
   menu.player = read_player();
@@ -84,6 +92,8 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
       menu.say("The table ended with status " + std::to_string(run.status), kMenuRed);
     } else if (best != ScoresWrite::kWritten && best != ScoresWrite::kUnchanged) {
       menu.say("The best bankroll could not be saved", kMenuRed);
+    } else if (!history.ok()) {
+      menu.say(history_write_problem(history), kMenuRed);
     } else {
       menu.say(visit_result(before, after), after >= before ? kMenuGreen : kMenuRed);
     }
@@ -108,6 +118,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
   try {
     open_menu_screen();
     ensure_title_exe(menu_program);
+    reconcile_history();  // the line of a session a kill cut off after the table saved
 
     Menu menu;
     menu.player = read_player();

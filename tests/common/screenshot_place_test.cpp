@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fifo_watch.h"
+
 namespace baize {
 namespace {
 
@@ -188,6 +190,15 @@ TEST_F(ScreenshotPlaceTest, NumbersFollowTheHighestAndNeverOverwrite) {
         "baize-0050.PNG", "baize-1234567890.png"},
        "baize-0003.png"},
       {"past four digits", {"baize-9999.png"}, "baize-10000.png"},
+      // Nine digits at most: a stray last number does not use up the count.
+      {"a stray last number",
+       {"baize-0001.png", "baize-0002.png", "baize-999999999.png"},
+       "baize-0003.png"},
+      {"strays at the top",
+       {"baize-0007.png", "baize-999999998.png", "baize-999999999.png"},
+       "baize-0008.png"},
+      {"only the last number", {"baize-999999999.png"}, "baize-0001.png"},
+      {"below the last number", {"baize-999999997.png"}, "baize-999999998.png"},
       {"unpadded numbers count", {"baize-41.png"}, "baize-0042.png"},
   };
   for (const auto& c : cases) {
@@ -213,6 +224,24 @@ TEST_F(ScreenshotPlaceTest, NumbersFollowTheHighestAndNeverOverwrite) {
   const auto again = claim_screenshot_file({dir, ScreenshotPlace::Kind::kPictures}, error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->filename(), "baize-0043.png");
+}
+
+// A user-dirs file that is a pipe: read as SCORES is, it is not waited on and names no folder.
+TEST_F(ScreenshotPlaceTest, AUserDirsFileThatIsAPipeIsNotWaitedOn) {
+  fs::create_directories(root_ / "home" / ".config");
+  fs::create_directories(root_ / "home" / "Pictures");
+  const fs::path fifo = root_ / "home" / ".config" / "user-dirs.dirs";
+  ASSERT_TRUE(test::make_fifo(fifo));
+  const std::string home = (root_ / "home").string();
+  const EnvLookup lookup = [&home](const char* name) -> const char* {
+    return std::string(name) == "HOME" ? home.c_str() : nullptr;
+  };
+  ScreenshotPlace place;
+  EXPECT_FALSE(
+      test::waits_on_fifo(fifo, [&] { place = screenshot_place("", lookup, root_ / "disk"); }))
+      << "F12 waited for a writer of the pipe " << fifo;
+  EXPECT_EQ(place.kind, ScreenshotPlace::Kind::kDisk);
+  EXPECT_EQ(place.dir, root_ / "disk" / "screenshots");
 }
 
 TEST_F(ScreenshotPlaceTest, TheDisksFolderIsMadeOtherFoldersMustExist) {

@@ -1,12 +1,15 @@
 // The title menu runs the table in its own program: two visits to the table in one process
 // play as two separate table programs would. The first visit (craps in CGA) leaves a point on
 // and a stake on the pass line; the second (craps in EGA) must start from nothing of it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,70 @@ TEST(MenuInProcess, ASessionOfSeveralTurnsLeavesOneHistoryLineWithItsFigures) {
       (std::vector<std::string>{
           "new_player", "session game=craps level=1 start=1000 end=1010 turns=4 best_win=5"}));
   if (!HasFailure()) fs::remove_all(menu.dir);
+}
+
+// A visit the table refuses, or that ends without the bankroll saved, is no session: the
+// history stays as it was. Each case prepares the disk, plays a visit to craps and quits.
+TEST(MenuInProcess, AVisitTheTableRefusesWritesNoSessionLine) {
+  ASSERT_TRUE(fs::exists(kMenuProgram)) << kMenuProgram << " is not built";
+  const std::string kHistory =
+      "new_player\nsession game=craps level=1 start=1000 end=1005 turns=1 best_win=5\n";
+  // At a refusal the table waits for a key (x, which the menu does not answer to); at a table
+  // that plays, the player leaves.
+  const std::string refused =
+      "idle\nwait 200\nkey c\nkey t\nidle\nkey x\nidle\nwait 100\nidle\nkey q\n";
+  const std::string leaves =
+      "idle\nwait 200\nkey c\nkey t\nidle\nkey ctrl+q\nwait 100\nidle\n"
+      "key enter\nwait 100\nidle\nkey x\nidle\nwait 100\nidle\nkey q\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> prepare;
+    std::string prefix;  // before the program on its command line
+    const std::string& script;
+    const char* table_says;
+  };
+  int lock_fd = -1;
+  const Case cases[] = {
+      {"a data file missing", [](const fs::path& d) { fs::remove(d / "CRAP.EGC"); }, "", refused,
+       "The data file CRAP.EGC is not on drive C:"},
+      {"the disk in use by another table",
+       [&](const fs::path& d) {
+         lock_fd = ::open((d / "SCORES.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+         ASSERT_EQ(::flock(lock_fd, LOCK_EX | LOCK_NB), 0);
+       },
+       "", refused, "Another table is already open on this disk"},
+      // No file may grow past 150 bytes: SCORES (198 bytes) cannot be written at the leave,
+      // while a line of the history still could be.
+      {"SCORES not writable at the leave", [](const fs::path&) {},
+       "trap '' XFSZ; exec prlimit --fsize=150 ", leaves, "the bankroll of 1000 was not saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir =
+        fs::temp_directory_path() / ("baize_inproc_refused_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    copy_built_data_set(dir);
+    put_file(dir / "SCORES", player("Cy"));
+    put_file(dir / "TITLE.EXE", {'#', '!'});
+    std::ofstream(dir / "HISTORY", std::ios::binary) << kHistory;
+    std::ofstream(dir / "script.txt") << c.script;
+    c.prepare(dir);
+    const std::string command = "cd '" + dir.string() + "' && timeout 300 sh -c \"" + c.prefix +
+                                "'" + kMenuProgram +
+                                "' --headless --script script.txt --time-of-day 10:14:00\" "
+                                "> out.txt 2>&1";
+    const int rc = std::system(command.c_str());
+    if (lock_fd >= 0) ::close(lock_fd);
+    lock_fd = -1;
+    const auto out = file_bytes(dir / "out.txt");
+    const std::string output(out.begin(), out.end());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output;
+    EXPECT_NE(output.find(c.table_says), std::string::npos) << output;
+    const auto history = file_bytes(dir / "HISTORY");
+    EXPECT_EQ(std::string(history.begin(), history.end()), kHistory);
+    if (!HasFailure()) fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fifo_watch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,6 +134,32 @@ TEST_F(PlayerDisk, AnotherTitleExeIsThePlayersAndAMissingDataSetIsSaid) {
   const auto done = prepare();
   EXPECT_FALSE(done.ok);
   EXPECT_NE(done.error.find("DICEPART"), std::string::npos) << done.error;
+}
+
+}  // namespace
+
+namespace {
+
+// Every file the routine reads is read as SCORES is: a pipe in the place of the manifest or of
+// a data file is never waited on. A manifest that cannot be read vouches for nothing, so the
+// disk's data files are kept as the player's own, as with no manifest at all.
+TEST_F(PlayerDisk, APipeInThePlaceOfAFileItReadsIsNotWaitedOn) {
+  ASSERT_TRUE(prepare().ok);
+  fs::remove(disk_ / ".baize-dataset");
+  ASSERT_TRUE(baize::test::make_fifo(disk_ / ".baize-dataset"));
+  baize::DiskPreparation done;
+  EXPECT_FALSE(baize::test::waits_on_fifo(disk_ / ".baize-dataset", [&] { done = prepare(); }))
+      << "--player-disk waited on the pipe .baize-dataset";
+  ASSERT_TRUE(done.ok) << done.error;
+  EXPECT_EQ(done.kept.size(), 9u);
+  EXPECT_TRUE(fs::is_regular_file(disk_ / ".baize-dataset"));
+
+  fs::remove(set_ / "WHEEL1");
+  ASSERT_TRUE(baize::test::make_fifo(set_ / "WHEEL1"));
+  EXPECT_FALSE(baize::test::waits_on_fifo(set_ / "WHEEL1", [&] { done = prepare(); }))
+      << "--player-disk waited on the data set's pipe WHEEL1";
+  EXPECT_FALSE(done.ok);
+  EXPECT_NE(done.error.find("WHEEL1 is not a plain file"), std::string::npos) << done.error;
 }
 
 }  // namespace

@@ -882,6 +882,38 @@ TEST(TableLoopKeys, BRepeatsTheLastChipPutDownWhileTheBankrollCoversTheTable) {
   EXPECT_EQ(low, 0);
 }
 
+// B weighs the chip it puts down — the last one put down — against the bankroll, as the rack
+// does, whatever chip was picked from the rack since: a chip dropped where no spot is, or one the
+// rack refused, is picked but not put down.
+TEST(TableLoopKeys, BWeighsTheChipItRepeatsNotTheLastOnePicked) {
+  struct Case {
+    int32_t bankroll;
+    int16_t put_down, picked;  // put down on the first dozen, then picked and not put down
+    int16_t after_b;           // the table total after B on the third dozen
+  };
+  const Case cases[] = {
+      {40, 25, 5, 25},  // 25 + 25 would pass $40: refused, though 25 + 5 would not
+      {50, 25, 5, 50},  // covered exactly
+      {10, 5, 25, 10},  // the 25 was refused by the rack; another 5 is covered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "$" << c.bankroll << ", " << c.put_down << " down, " << c.picked << " picked");
+    Game g("r", 1, c.bankroll);
+    int16_t total = -1, third = -1;
+    g.chip(c.put_down, kFirstDozen);
+    g.chip(c.picked, kOutside);
+    g.move(kThirdDozen).key(kKeyB).then([&](Machine&) {
+      total = table.table_total;
+      third = table.StakeGrid[2][7];
+    });
+    g.leave();
+    g.play();
+    EXPECT_EQ(total, c.after_b);
+    EXPECT_EQ(third, c.after_b - c.put_down);
+  }
+}
+
 // A box answered with the mouse: the button is still held when the box closes, and the
 // pointer is then dragged off the table. The table waits for the release, so the stack that
 // lies under the box's button stays where it is.

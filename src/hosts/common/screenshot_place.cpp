@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <set>
+#include <string_view>
+
+#include "machine/plain_file.h"
 
 namespace baize {
 
@@ -19,6 +22,9 @@ constexpr const char kPrefix[] = "baize-";
 constexpr const char kSuffix[] = ".png";
 // Longer numbers are not ours to count on.
 constexpr size_t kMaxDigits = 9;
+constexpr long kHighestNumber = 999'999'999;
+// More than any user-dirs file holds; a longer one is read this far.
+constexpr size_t kUserDirsReadLimit = 1 << 20;
 
 std::string value_of(const EnvLookup& env, const char* name) {
   const char* v = env(name);
@@ -74,11 +80,16 @@ std::optional<fs::path> xdg_pictures_dir(const EnvLookup& env) {
     if (home.empty()) return std::nullopt;
     config = fs::path(home) / ".config";
   }
-  std::ifstream in(config / "user-dirs.dirs");
-  if (!in) return std::nullopt;
+  // Read as the player's files are: a pipe or device in the file's place is never waited on.
+  const FileRead file = read_plain_file(config / "user-dirs.dirs", kUserDirsReadLimit);
+  if (!file.ok()) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
   std::optional<fs::path> found;
-  for (std::string line; std::getline(in, line);) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line(text.substr(start, end - start));
     if (auto p = pictures_line(line, home)) found = p;  // the last line wins
+    start = end + 1;
   }
   if (!found) return std::nullopt;
   // The desktop says "no pictures directory" by naming the home directory.
@@ -119,19 +130,30 @@ std::string numbered_name(long n) {
   return text;
 }
 
-long highest_number(const fs::path& dir) {
-  long highest = 0;
+std::set<long> numbers_in(const fs::path& dir) {
+  std::set<long> used;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    highest = std::max(highest, screenshot_number(entry.path().filename().string()));
+    if (const long n = screenshot_number(entry.path().filename().string()); n > 0) used.insert(n);
   }
-  return highest;
+  return used;
+}
+
+// The number after the highest in use; when the highest is the last number there is, the one
+// after the highest that has a free number after it (a stray baize-999999999.png does not stop
+// the count), else 1. 0 when every number is taken.
+long next_number(const std::set<long>& used) {
+  for (auto it = used.rbegin(); it != used.rend(); ++it) {
+    if (*it < kHighestNumber && !used.count(*it + 1)) return *it + 1;
+  }
+  return used.count(1) ? 0 : 1;
 }
 
 }  // namespace
 
 std::string next_screenshot_name(const fs::path& dir) {
-  return numbered_name(highest_number(dir) + 1);
+  const long n = next_number(numbers_in(dir));
+  return n > 0 ? numbered_name(n) : std::string();
 }
 
 std::optional<fs::path> claim_screenshot_file(const ScreenshotPlace& place, std::string& error) {
@@ -152,7 +174,8 @@ std::optional<fs::path> claim_screenshot_file(const ScreenshotPlace& place, std:
     return std::nullopt;
   }
   // Another program may take a name between the look and the claim: take the next one then.
-  for (long n = highest_number(place.dir) + 1; n < 1000000000L; ++n) {
+  std::set<long> used = numbers_in(place.dir);
+  for (long n = next_number(used); n > 0; n = next_number(used)) {
     const fs::path file = place.dir / numbered_name(n);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
@@ -163,6 +186,7 @@ std::optional<fs::path> claim_screenshot_file(const ScreenshotPlace& place, std:
       error = "cannot write " + file.string() + ": " + std::strerror(errno) + "; " + elsewhere;
       return std::nullopt;
     }
+    used.insert(n);
   }
   error = "no free screenshot number is left in " + dir + "; " + elsewhere;
   return std::nullopt;

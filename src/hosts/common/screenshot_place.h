@@ -18,7 +18,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 // $HOME/.config/user-dirs.dirs) names in its XDG_PICTURES_DIR line, in that file's format:
 // "$HOME/..." or an absolute path, in double quotes. Nothing when there is no such line, when
 // it names the home directory itself (the desktop's way of having none) or when the directory
-// does not exist.
+// does not exist. The file is read as SCORES is: one that is no plain file (a pipe) is not
+// waited on and counts as none.
 std::optional<std::filesystem::path> xdg_pictures_dir(const EnvLookup& env);
 
 struct ScreenshotPlace {
@@ -32,12 +33,14 @@ ScreenshotPlace screenshot_place(const std::string& chosen, const EnvLookup& env
                                  const std::filesystem::path& disk);
 
 // The name after the highest baize-NNNN.png in `dir` (four digits at least): baize-0001.png in
-// a directory that has none.
+// a directory that has none. Numbers have nine digits at most: when the highest is
+// 999,999,999, the name after the highest one that has a free number after it (empty when
+// every number is taken).
 std::string next_screenshot_name(const std::filesystem::path& dir);
 
 // Makes the disk's folder when it is missing and creates the next numbered file there, empty,
-// so that no file is ever written over. The path made, or nothing with `error` saying what is
-// wrong and what to do.
+// so that no file is ever written over (a name taken meanwhile is passed over). The path made, or
+// nothing with `error` saying what is wrong and what to do.
 std::optional<std::filesystem::path> claim_screenshot_file(const ScreenshotPlace& place,
                                                            std::string& error);
 
