@@ -380,13 +380,20 @@ TEST_F(SdlHostTest, RecordsWhatTheMachineWasHandedAsAScript) {
   std::ifstream in(path);
   std::vector<std::string> commands;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("wait ", 0) != 0 && line.rfind("# A", 0) != 0 && line.rfind("# P", 0) != 0) {
-      commands.push_back(line);
-    }
+    if (line.rfind("clock ", 0) == 0) line = "clock";  // the window's own time
+    if (line.rfind("# A", 0) != 0 && line.rfind("# P", 0) != 0) commands.push_back(line);
   }
-  const std::vector<std::string> want = {
-      "time-of-day 09:30:00.01", "mouse 100 50", "press left", "key ctrl+s", "release left",
-      "# the program ended here"};
+  // Each call's input at its call: the release at the second call, after the program read
+  // the press, and the script's end after the last call.
+  const std::vector<std::string> want = {"time-of-day 09:30:00.01",
+                                         "clock",
+                                         "mouse 100 50",
+                                         "press left",
+                                         "key ctrl+s",
+                                         "calls 1",
+                                         "release left",
+                                         "calls 1",
+                                         "# the program ended here"};
   EXPECT_EQ(commands, want);
   std::filesystem::remove(path);
 }
