@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A session played in a real window and recorded with --record plays again headless to the same
-# events, the same pictures and the same SCORES. Each window runs on a private X server (Xvfb, no
+# events, the same sound, the same pictures and the same SCORES. Each window runs on a private X server (Xvfb, no
 # window manager) and is played with xdotool as a player would: chips carried with the mouse, a
 # chip repeated from the keyboard, spins or rolls, and leaving the table. After every settled
 # turn the player presses F12: the window writes the table's picture, the recording names it,
@@ -158,7 +158,7 @@ session() {
   xvfb=$!
   trap 'kill ${xvfb:-} ${table:-} 2>/dev/null || true; trap - RETURN' RETURN
   for _ in $(seq 200); do
-    n=$(cat "$work/$name/display")
+    n=$(cat "$work/$name/display" 2>/dev/null || true)
     [ -n "$n" ] && break
     sleep 0.05
   done
@@ -168,7 +168,7 @@ session() {
   cp -r "$win" "$rep"
   mkdir -p "$work/$name/shots"
   (cd "$win" && exec "$build/bin/$@" --scale 2 --mute --record "$work/$name/session.txt" \
-    --events "$work/$name/window.jsonl" --shot "$work/$name/window.png" \
+    --events "$work/$name/window.jsonl" --shot "$work/$name/window.png" --wav "$work/$name/window.wav" \
     --shot-dir "$work/$name/shots" >"$work/$name/window.out" 2>&1) &
   table=$!
   for _ in $(seq 200); do
@@ -220,7 +220,7 @@ session() {
   table=""
 
   (cd "$rep" && "$build/bin/$@" --headless --script "$work/$name/session.txt" \
-    --events "$work/$name/replay.jsonl" --shot "$work/$name/replay.png" \
+    --events "$work/$name/replay.jsonl" --shot "$work/$name/replay.png" --wav "$work/$name/replay.wav" \
     >"$work/$name/replay.out" 2>&1) ||
     { echo "check-record: $name: the replay failed" >&2; cat "$work/$name/replay.out" >&2; exit 1; }
   local turns
@@ -228,6 +228,22 @@ session() {
   if [ "$turns" -lt "${MIN_TURNS:-2}" ]; then
     echo "check-record: $name: the window session played only $turns turns" >&2
     cat "$work/$name/session.txt" >&2
+    exit 1
+  fi
+  # The sound: every change of the speaker at the same machine time. The window's WAV runs on to
+  # the window's close, the replay's to the program's last call: the shorter must begin the
+  # longer, and what follows must be silence.
+  if ! python3 - "$work/$name/window.wav" "$work/$name/replay.wav" <<'PY'
+import sys
+a, b = (open(f, "rb").read()[44:] for f in sys.argv[1:3])
+n = min(len(a), len(b))
+longer = a if len(a) > len(b) else b
+sys.exit(0 if a[:n] == b[:n] and longer[n:].count(0) == len(longer) - n else 1)
+PY
+  then
+    echo "check-record: $name: the replay's sound differs from the window's" >&2
+    cp -r "$work/$name" "/tmp/check-record-$name"
+    echo "check-record: kept in /tmp/check-record-$name" >&2
     exit 1
   fi
   local files=(window.jsonl replay.jsonl window.png replay.png window/SCORES replay/SCORES)
@@ -263,7 +279,7 @@ session() {
   done
   if [ -n "${KEEP:-}" ]; then rm -rf "/tmp/check-record-$name"; cp -r "$work/$name" "/tmp/check-record-$name"; fi
   echo "check-record: $name: $turns turns, $(grep -c . "$work/$name/session.txt") script lines," \
-    "replayed to the same events, $shots pictures during play, the last picture and SCORES"
+    "replayed to the same events, sound, $shots pictures during play, the last picture and SCORES"
 }
 
 # The sessions run side by side, each on its own display.
