@@ -1,7 +1,9 @@
 // The headless host's input script: parse_script on any text, compared with a reading of the
 // script rules done here: one command a line, words split at white space, a word that starts
 // with '#' begins a comment, the command word in any case, numbers in range, and on the first
-// bad line an error "NAME:LINE: ..." that names that line; a time-of-day line once, first.
+// bad line an error "NAME:LINE: ..." that names that line; a time-of-day line once, first. A
+// script with a calls or clock line counts in calls: its clock lines never go back, and a line
+// that waits on the program's pace (wait, idle, down, up, click) is its first bad line.
 //
 // Input: the script's text.
 #include <cctype>
@@ -49,7 +51,7 @@ bool number(std::string_view w, unsigned long long max, unsigned long long& out)
     if (c < '0' || c > '9') return false;
   }
   while (w.size() > 1 && w[0] == '0') w.remove_prefix(1);
-  if (w.size() > 12) return false;
+  if (w.size() > 19) return false;
   out = std::stoull(std::string(w));
   return out <= max;
 }
@@ -92,6 +94,16 @@ bool expected_command(const std::vector<std::string_view>& w, ScriptCommand& c) 
     c.op = b.op;
     c.button = button == "left" ? 1 : button == "right" ? 2 : button == "middle" ? 4 : 0;
     return c.button != 0;
+  }
+  if ((op == "calls" || op == "clock") && args == 1 &&
+      number(w[1], op == "calls" ? baize::kMaxScriptCalls : baize::kMaxScriptClockUs, a)) {
+    c.op = op == "calls" ? ScriptOp::kCalls : ScriptOp::kClock;
+    c.count = a;
+    return true;
+  }
+  if (op == "close" && args == 0) {
+    c.op = ScriptOp::kClose;
+    return true;
   }
   if (op == "shot" && args == 1) {
     c.op = ScriptOp::kShot;
@@ -140,7 +152,11 @@ bool same(const ScriptCommand& a, const ScriptCommand& b) {
       return a.button == b.button;
     case ScriptOp::kShot:
       return a.file == b.file;
+    case ScriptOp::kCalls:
+    case ScriptOp::kClock:
+      return a.count == b.count;
     case ScriptOp::kIdle:
+    case ScriptOp::kClose:
       return true;
   }
   return false;
@@ -193,6 +209,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     want.push_back(std::move(c));
   }
 
+  // Counted in calls: the first line that breaks its rules is the bad one.
+  bool clocked = false;
+  unsigned long long last_clock = 0;
+  for (const ScriptCommand& c : want) {
+    clocked = clocked || c.op == ScriptOp::kCalls || c.op == ScriptOp::kClock;
+  }
+  for (const ScriptCommand& c : want) {
+    if (!clocked || bad_line != 0) break;
+    const bool paced = c.op == ScriptOp::kWait || c.op == ScriptOp::kIdle ||
+                       c.op == ScriptOp::kDown || c.op == ScriptOp::kUp || c.op == ScriptOp::kClick;
+    if (paced || (c.op == ScriptOp::kClock && c.count < last_clock)) bad_line = c.line;
+    if (c.op == ScriptOp::kClock) last_clock = c.count;
+  }
+
   std::string error;
   const auto script = baize::parse_script(text, "fuzz.txt", error);
   if (bad_line != 0) {
@@ -211,6 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_EXPECT(same(script->commands[k], want[k]), "command %zu (line %d) differs", k,
                 want[k].line);
   }
+  FUZZ_EXPECT(script->clocked == clocked, "the script is%s taken as counted in calls",
+              script->clocked ? "" : " not");
+  FUZZ_EXPECT(script->last_clock_us == last_clock, "the last clock is %llu, not %llu",
+              static_cast<unsigned long long>(script->last_clock_us), last_clock);
   const auto& got = script->time_of_day;
   FUZZ_EXPECT(got.has_value() == want_time.has_value(), "the time of day is %s",
               got ? "there and should not be" : "missing");

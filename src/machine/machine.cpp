@@ -24,6 +24,7 @@ Machine::~Machine() {
 }
 
 uint64_t Machine::now_us() const {
+  ++time_reads_;
   return host_ ? host_->now_us() : 0;
 }
 
@@ -32,8 +33,10 @@ void Machine::sync(PumpReason reason) {
   if (in_sync_) return;
   in_sync_ = true;
   try {
-    if (host_) host_->pump(reason);
-    timer.deliver_until(now_us());
+    if (host_) {
+      host_->pump(reason);
+      timer.deliver_until(host_->now_us());  // the machine's own read: not counted
+    }
   } catch (...) {
     in_sync_ = false;
     throw;

@@ -66,8 +66,11 @@ class Machine {
   void attach_host(Host* host) { host_ = host; }
   Host* host() const { return host_; }
 
-  // Machine time: what the host says, for the speaker's time stamps and the tick count.
+  // Machine time: what the host says, for the program's own reads (the counted delay, the
+  // speaker's time stamps). Each read is counted (time_reads), so that a host recording the
+  // session knows which machine times the program saw.
   uint64_t now_us() const;
+  uint64_t time_reads() const { return time_reads_; }
 
   // Lets the host run, then delivers every timer tick that has fallen due since the last call
   // (each one calls the user tick hook). Raises QuitRequest when a quit is pending and the
@@ -99,6 +102,7 @@ class Machine {
 
  private:
   Host* host_ = nullptr;
+  mutable uint64_t time_reads_ = 0;
   bool quit_requested_ = false;
   bool quit_unwinds_ = false;
   bool in_sync_ = false;

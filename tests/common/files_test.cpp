@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "hosts/common/picture_file.h"
 #include "hosts/common/png_writer.h"
 #include "hosts/common/wav_writer.h"
 #include "support/picture.h"
@@ -120,6 +121,66 @@ TEST(WavWriter, ReportsAFileThatCannotBeWritten) {
   std::string error;
   EXPECT_FALSE(write_speaker_wav("/nonexistent-dir/x.wav", {}, 1000, 44100, error));
   EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos) << error;
+}
+
+// The displayed picture's rows each start where they should in every mode, the 640-pixel text
+// screen's as much as the 320-pixel graphics pictures': a mark at the right end of a row and
+// one at the start of the next row down must land there, and nowhere else.
+TEST(DisplayedPicture, EveryRowOfEveryModeIsWhereItBelongs) {
+  struct Case {
+    const char* name;
+    int mode;
+    int width;
+    void (*mark)(Video&);  // white at the right end of rows 0..7 and at the left of row 199
+    int right_row;         // a row the right-hand mark covers
+  };
+  const Case cases[] = {
+      {"text", kModeText80, 640,
+       [](Video& v) {
+         v.text()[79] = 0x0FDB;       // a full block, white on black, top right
+         v.text()[24 * 80] = 0x0FDB;  // and bottom left
+       },
+       7},
+      {"EGA", kModeEga320, 320,
+       [](Video& v) {
+         for (int p = 0; p < 4; ++p) {
+           v.plane(p)[1 * 40 + 39] = 0x01;  // row 1, the last pixel: colour 15
+           v.plane(p)[199 * 40] = 0x80;     // row 199, the first pixel
+         }
+         v.touch();
+       },
+       1},
+      {"CGA", kModeCga320, 320,
+       [](Video& v) {
+         v.cga()[0x2000 + 79] = 0x03;       // row 1 (the odd bank), the last pixel: 3
+         v.cga()[0x2000 + 99 * 80] = 0xC0;  // row 199, the first pixel
+         v.touch();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Video v;
+    v.set_mode(c.mode);
+    c.mark(v);
+    const auto path = temp_file(std::string("displayed_") + c.name + ".png");
+    std::string error;
+    ASSERT_TRUE(write_displayed_picture(path.string(), v, error)) << error;
+    test::Picture pic;
+    ASSERT_TRUE(test::read_picture(path, pic));
+    std::filesystem::remove(path);
+    ASSERT_EQ(pic.w, c.width);
+    ASSERT_EQ(pic.h, 200);
+    EXPECT_EQ(pic.at(c.width - 1, c.right_row), 0xFFFFFFu);
+    EXPECT_EQ(pic.at(c.width - 1, c.right_row + 1), 0x000000u);  // the row below
+    EXPECT_EQ(pic.at(0, c.right_row + 1), 0x000000u);            // the next row's start
+    EXPECT_EQ(pic.at(0, 199), 0xFFFFFFu);
+    EXPECT_EQ(pic.at(8, 198), 0x000000u);
+    int white = 0;
+    for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3) white += pic.rgb[i] == 0xFF;
+    const int marks = c.mode == kModeText80 ? 2 * 64 : 2;
+    EXPECT_EQ(white, marks);
+  }
 }
 
 }  // namespace

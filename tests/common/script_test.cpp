@@ -225,6 +225,14 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"click", "s.txt:1: 'click' takes a button"},
       {"shot", "s.txt:1: 'shot' takes one file name"},
       {"wait 1\nwait 2\nwait 3\nwait 4\nwait x\n", "s.txt:5:"},
+      {"calls", "s.txt:1: 'calls' takes a number of calls"},
+      {"calls -1", "s.txt:1: 'calls' takes a number of calls from 0 to 1000000000000, not '-1'"},
+      {"clock 1000000000001", "s.txt:1: 'clock' takes a machine time in microseconds from 0 to"},
+      {"close now", "s.txt:1: 'close' takes nothing after it"},
+      {"clock 5000\nclock 4999", "s.txt:2: 'clock' cannot go back, from 5000 to 4999"},
+      {"calls 3\nkey a\nidle", "s.txt:3: a script counted in calls (calls, clock) cannot also"},
+      {"click left\nclock 10", "s.txt:1: a script counted in calls"},
+      {"clock 10\nwait 5", "s.txt:2: a script counted in calls"},
   };
   for (const Case& c : cases) {
     std::string error;

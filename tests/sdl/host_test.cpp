@@ -380,13 +380,20 @@ TEST_F(SdlHostTest, RecordsWhatTheMachineWasHandedAsAScript) {
   std::ifstream in(path);
   std::vector<std::string> commands;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("wait ", 0) != 0 && line.rfind("# A", 0) != 0 && line.rfind("# P", 0) != 0) {
-      commands.push_back(line);
-    }
+    if (line.rfind("clock ", 0) == 0) line = "clock";  // the window's own time
+    if (line.rfind("# A", 0) != 0 && line.rfind("# P", 0) != 0) commands.push_back(line);
   }
-  const std::vector<std::string> want = {
-      "time-of-day 09:30:00.01", "mouse 100 50", "press left", "key ctrl+s", "release left",
-      "# the program ended here"};
+  // Each call's input at its call: the release at the second call, after the program read
+  // the press, and the script's end after the last call.
+  const std::vector<std::string> want = {"time-of-day 09:30:00.01",
+                                         "clock",
+                                         "mouse 100 50",
+                                         "press left",
+                                         "key ctrl+s",
+                                         "calls 1",
+                                         "release left",
+                                         "calls 1",
+                                         "# the program ended here"};
   EXPECT_EQ(commands, want);
   std::filesystem::remove(path);
 }
@@ -457,37 +464,59 @@ TEST_F(SdlHostTest, PresentsAfterAChangeAndNotWithout) {
 void count_tick() {}
 
 TEST_F(SdlHostTest, IdlePollsSleepUntilTheNextTickWhileTimeMatters) {
-  // A tick hook installed, or a program reading the clock: the host wakes at every tick.
-  for (const bool hook : {true, false}) {
-    SCOPED_TRACE(hook ? "tick hook" : "clock read");
-    const PumpReason reason = hook ? PumpReason::kInputPoll : PumpReason::kTimeRead;
+  // Each reason the ticks matter to a program that is only waiting: the host then wakes at the
+  // next tick, never sleeps until the next desktop event.
+  struct Case {
+    const char* name;
+    PumpReason reason;  // how the program calls while it waits
+    bool hook;          // a tick hook installed
+    bool key_waiting;   // a key in the BIOS buffer, typed long before
+  };
+  const Case cases[] = {
+      {"tick hook", PumpReason::kInputPoll, true, false},
+      {"clock read", PumpReason::kTimeRead, false, false},
+      {"counted delay", PumpReason::kIdle, false, false},
+      {"key waiting", PumpReason::kInputPoll, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.timer = Timer{};  // each window's machine time starts at 0: so do its ticks
     HostOptions o;
     o.mute = true;
     open(o);
     m.video.set_mode(kModeEga320);
-    if (hook) m.timer.set_user_vector(&count_tick);
-    for (int i = 0; i < 6; ++i) m.sync(reason);
-    // Nothing happens on the desktop from here on.
+    if (c.hook) m.timer.set_user_vector(&count_tick);
+    if (c.key_waiting) {
+      push_key(SDL_SCANCODE_A, true);
+      push_key(SDL_SCANCODE_A, false);
+    }
+    m.sync(PumpReason::kInputPoll);
+    ASSERT_EQ(m.keyboard.count(), c.key_waiting ? 1 : 0);
+    // Nothing happens on the desktop from here on, and the window's opening and the key are
+    // long past the while fresh input keeps the ticks coming: only the case's reason is left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < 6; ++i) m.sync(c.reason);
     // Poll until one poll sleeps.
     uint64_t sleeps = host->idle_sleeps();
     uint64_t ticks = m.timer.ticks();
     const uint64_t long_sleeps = host->long_sleeps();
     for (int i = 0; i < 4 && host->idle_sleeps() == sleeps; ++i) {
       ticks = m.timer.ticks();
-      m.sync(reason);
+      m.sync(c.reason);
     }
     ASSERT_EQ(host->idle_sleeps(), sleeps + 1);
     EXPECT_EQ(host->long_sleeps(), long_sleeps);
     EXPECT_EQ(m.timer.ticks(), ticks + 1);  // it slept until the next tick
     // The program gets one pass to look at what the tick brought, then the host sleeps again.
-    m.sync(reason);
+    m.sync(c.reason);
     EXPECT_EQ(host->idle_sleeps(), sleeps + 1);
-    m.sync(reason);
+    m.sync(c.reason);
     EXPECT_EQ(host->idle_sleeps(), sleeps + 2);
     EXPECT_EQ(m.timer.ticks(), ticks + 2);
     m.timer.set_user_vector(nullptr);
+    m.keyboard.clear();
     std::string error;
     EXPECT_TRUE(host->finish(error)) << error;
     host.reset();

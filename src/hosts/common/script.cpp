@@ -246,6 +246,22 @@ bool parse_line(const std::vector<std::string_view>& w, ScriptCommand& c, std::s
            : op == "click" ? ScriptOp::kClick
            : op == "press" ? ScriptOp::kPress
                            : ScriptOp::kRelease;
+  } else if (op == "calls" || op == "clock") {
+    const bool calls = op == "calls";
+    const long long most = static_cast<long long>(calls ? kMaxScriptCalls : kMaxScriptClockUs);
+    const char* what = calls ? "a number of calls" : "a machine time in microseconds";
+    if (!arity(1, (std::string("takes ") + what).c_str())) return false;
+    long long v = 0;
+    if (!parse_number(w[1], most, v)) {
+      why = "'" + op + "' takes " + what + " from 0 to " + std::to_string(most) + ", not '" +
+            shown(w[1]) + "'";
+      return false;
+    }
+    c.op = calls ? ScriptOp::kCalls : ScriptOp::kClock;
+    c.count = static_cast<uint64_t>(v);
+  } else if (op == "close") {
+    if (!arity(0, "takes nothing after it")) return false;
+    c.op = ScriptOp::kClose;
   } else if (op == "shot") {
     if (!arity(1, "takes one file name")) return false;
     c.op = ScriptOp::kShot;
@@ -358,6 +374,41 @@ std::optional<Script> parse_script(std::string_view text, const std::string& nam
     }
     script.commands.push_back(std::move(c));
   }
+  // A clocked script: time moves only at its clock lines, in the order it gives them, and the
+  // commands that wait on the program's pace have no place in it.
+  uint64_t clock = 0;
+  for (const ScriptCommand& c : script.commands) {
+    if (c.op == ScriptOp::kCalls || c.op == ScriptOp::kClock) script.clocked = true;
+  }
+  for (const ScriptCommand& c : script.commands) {
+    if (!script.clocked) break;
+    std::string why;
+    switch (c.op) {
+      case ScriptOp::kWait:
+      case ScriptOp::kIdle:
+      case ScriptOp::kDown:
+      case ScriptOp::kUp:
+      case ScriptOp::kClick:
+        why =
+            "a script counted in calls (calls, clock) cannot also wait on the program's pace "
+            "(wait, idle, down, up, click)";
+        break;
+      case ScriptOp::kClock:
+        if (c.count < clock) {
+          why = "'clock' cannot go back, from " + std::to_string(clock) + " to " +
+                std::to_string(c.count);
+        }
+        clock = c.count;
+        break;
+      default:
+        break;
+    }
+    if (!why.empty()) {
+      error = name + ":" + std::to_string(c.line) + ": " + why;
+      return std::nullopt;
+    }
+  }
+  script.last_clock_us = clock;
   return script;
 }
 

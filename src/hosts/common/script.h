@@ -12,6 +12,15 @@
 //   release BUTTON   release at once and go on
 //   shot FILE.png    write the displayed picture now
 //   time-of-day T    (first, at most once) the DOS time of day when the program starts
+//
+// A recorded session counts in the program's calls into the machine instead of milliseconds
+// (a "clocked" script: one with a calls or clock line):
+//   calls N          go on to the N-th call of the program from this one; the calls between
+//                    bring nothing new and machine time stands still
+//   clock US         machine time is US microseconds from here on (it never goes back)
+//   close            the window is closed at this call (the program is asked to leave)
+// There, key, mouse, press, release and shot act at the call where the script stands, and
+// wait, idle, down, up and click are not allowed.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +40,21 @@ struct KeyStroke {
   uint16_t scan = 0;
 };
 
-enum class ScriptOp { kWait, kIdle, kKey, kMouse, kDown, kUp, kClick, kPress, kRelease, kShot };
+enum class ScriptOp {
+  kWait,
+  kIdle,
+  kKey,
+  kMouse,
+  kDown,
+  kUp,
+  kClick,
+  kPress,
+  kRelease,
+  kShot,
+  kCalls,
+  kClock,
+  kClose,
+};
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::kIdle;
@@ -41,16 +64,23 @@ struct ScriptCommand {
   int x = 0, y = 0;     // mouse, screen pixels
   uint16_t button = 0;  // down, up, click, press, release: 1 left, 2 right, 4 middle
   std::string file;     // shot
+  uint64_t count = 0;   // calls: how many; clock: microseconds
 };
 
 struct Script {
   std::string name;                    // the file name, for messages
   std::optional<DosTime> time_of_day;  // from a time-of-day line
   std::vector<ScriptCommand> commands;
+  bool clocked = false;        // counted in calls (a calls or clock line)
+  uint64_t last_clock_us = 0;  // the latest machine time a clock line names
 };
 
 // The longest wait a script may ask for, in milliseconds.
 constexpr uint32_t kMaxScriptWaitMs = 30u * 60u * 1000u;
+// The largest count of calls and the latest machine time (in microseconds, about 11 days) a
+// clocked script may name.
+constexpr uint64_t kMaxScriptCalls = 1'000'000'000'000ull;
+constexpr uint64_t kMaxScriptClockUs = 1'000'000'000'000ull;
 
 // A key name: an optional chain of "ctrl+", "shift+" and "alt+" before a key. A single
 // printable character is that character as typed on a US keyboard ("B" is Shift+b, "*" is

@@ -1,6 +1,5 @@
 #include "hosts/common/session_recorder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,80 +27,92 @@ bool SessionRecorder::open(const std::string& path, const DosTime& start,
   return true;
 }
 
-uint64_t SessionRecorder::replay_ms(uint64_t us) {
-  const uint64_t tick = Timer::ticks_at(us);
-  const uint64_t up = (us + 999) / 1000;
-  return Timer::ticks_at(up * 1000) == tick ? up : us / 1000;
-}
-
 void SessionRecorder::write(const std::string& text) {
   if (!file_ || !write_error_.empty()) return;
   if (std::fputs(text.c_str(), file_) == EOF) write_error_ = std::strerror(errno);
 }
 
-void SessionRecorder::wait_until(uint64_t at_ms) {
-  // A script's wait is at most kMaxScriptWaitMs; a longer pause takes several.
-  while (at_ms > next_ms_) {
-    const uint64_t ms = std::min<uint64_t>(at_ms - next_ms_, kMaxScriptWaitMs);
-    write("wait " + std::to_string(ms) + "\n");
-    next_ms_ += ms;
+void SessionRecorder::flush(bool read, bool quit) {
+  Entry& e = pending_;
+  if (e.call == 0) return;
+  const uint64_t ticks = Timer::ticks_at(e.us);
+  // The first entry always gives the time: it also marks the script as one counted in calls.
+  const bool clock = !clock_written_ || read || ticks != clock_ticks_;
+  const bool close = (quit || e.quit) && !quit_written_;
+  if (clock || close || !e.lines.empty()) {
+    std::string text;
+    if (e.call > written_call_) text += "calls " + std::to_string(e.call - written_call_) + "\n";
+    if (clock) {
+      text += "clock " + std::to_string(e.us) + "\n";
+      clock_written_ = true;
+      clock_ticks_ = ticks;
+    }
+    for (const std::string& l : e.lines) text += l + "\n";
+    if (close) {
+      text += "close\n";
+      quit_written_ = true;
+    }
+    write(text);
+    written_call_ = e.call;
   }
+  e = Entry{};
 }
 
-void SessionRecorder::command(const std::string& text, uint64_t at_ms) {
-  wait_until(at_ms);
-  write(text + "\n");
-  ++next_ms_;  // each command takes one step of machine time
-}
-
-void SessionRecorder::begin(const MouseDriver& mouse) {
-  before_x_ = mouse.x();
-  before_y_ = mouse.y();
-  before_buttons_ = mouse.buttons();
-  keys_.clear();
+void SessionRecorder::begin_call(const Machine& m) {
+  if (!file_) return;
+  // What happened between the previous call and this one belongs to the previous call: the
+  // program read the time it gave, or a quit came after it (a signal).
+  flush(m.time_reads() != pending_.reads, m.quit_requested());
+  ++calls_;
+  before_x_ = m.mouse.x();
+  before_y_ = m.mouse.y();
+  before_buttons_ = m.mouse.buttons();
+  inputs_.clear();
 }
 
 void SessionRecorder::key(uint16_t scan, uint8_t flags) {
   if (!file_) return;
-  if (auto name = key_name(scan, flags)) keys_.push_back("key " + *name);
+  if (auto name = key_name(scan, flags)) inputs_.push_back("key " + *name);
 }
 
-void SessionRecorder::end(const MouseDriver& mouse, int pixel_x, int pixel_y, uint64_t now_us) {
+void SessionRecorder::shot(const std::string& file) {
   if (!file_) return;
-  const bool moved = mouse.x() != before_x_ || mouse.y() != before_y_;
+  inputs_.push_back("shot " + file);
+}
+
+void SessionRecorder::end_call(const Machine& m, int pixel_x, int pixel_y, uint64_t now_us) {
+  if (!file_) return;
+  Entry e;
+  e.call = calls_;
+  e.us = now_us;
+  e.reads = m.time_reads();
+  e.quit = m.quit_requested();
+  const MouseDriver& mouse = m.mouse;
+  if (mouse.x() != before_x_ || mouse.y() != before_y_) {
+    e.lines.push_back("mouse " + std::to_string(pixel_x) + " " + std::to_string(pixel_y));
+  }
   const uint16_t buttons = mouse.buttons();
-  if (!moved && buttons == before_buttons_ && keys_.empty()) return;
-  const uint64_t at = replay_ms(now_us);
-  if (moved) command("mouse " + std::to_string(pixel_x) + " " + std::to_string(pixel_y), at);
   static constexpr struct {
     uint16_t bit;
     const char* name;
   } kButtons[] = {{1, "left"}, {2, "right"}, {4, "middle"}};
   for (const auto& b : kButtons) {
     if ((buttons & b.bit) != (before_buttons_ & b.bit)) {
-      command(std::string((buttons & b.bit) ? "press " : "release ") + b.name, at);
+      e.lines.push_back(std::string((buttons & b.bit) ? "press " : "release ") + b.name);
     }
   }
-  for (const std::string& k : keys_) command(k, at);
-  keys_.clear();
-  before_x_ = mouse.x();
-  before_y_ = mouse.y();
-  before_buttons_ = buttons;
-  if (std::fflush(file_) != 0 && write_error_.empty()) write_error_ = std::strerror(errno);
+  for (const std::string& k : inputs_) e.lines.push_back(k);
+  inputs_.clear();
+  pending_ = std::move(e);
 }
 
-void SessionRecorder::window_closed(uint64_t now_us) {
-  if (closed_) return;
-  closed_ = true;
-  closed_us_ = now_us;
-}
-
-bool SessionRecorder::finish(uint64_t now_us, std::string& error) {
+bool SessionRecorder::finish(const Machine& m, std::string& error) {
   if (!file_) return true;
-  const uint64_t end_ms = replay_ms(closed_ ? closed_us_ : now_us);
-  wait_until(end_ms);
-  write(closed_ ? "# the window closed here: the end of the script closes it\n"
-                : "# the program ended here\n");
+  flush(m.time_reads() != pending_.reads, m.quit_requested());
+  // The script ends at the call after the last one: the program made no more.
+  write("calls " + std::to_string(calls_ + 1 - written_call_) + "\n");
+  write(m.quit_requested() ? "# the program left here, after the window was closed\n"
+                           : "# the program ended here\n");
   const bool closed_ok = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!closed_ok && write_error_.empty()) write_error_ = std::strerror(errno);

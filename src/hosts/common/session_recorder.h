@@ -1,14 +1,15 @@
 // Writes a windowed session as a headless input script, so that
 // `--headless --script FILE` with the same arguments and player file plays it again to the same
-// events and the same pictures.
+// events and the same pictures, however the window was paced.
 //
-// The window hands the machine its input at the calls the program makes into the machine; the
-// recorder notes, at each such hand-over, what the machine got: the mouse's position (the
-// host's last placement, in screen pixels) and buttons when they changed, and each key pressed.
-// The script gives each of them at a whole millisecond of machine time inside the same timer
-// tick as in the window (the program sees time only through the ticks), with `wait` lines
-// between them and one step per command (`mouse`, `press`, `release`, `key`), so a replay needs
-// nothing of the program's own pace.
+// The program sees the world only at its calls into the machine (Host::pump): the input the
+// host handed over there, the machine time it reads after it, and the timer ticks that fell due
+// by that time. The recorder numbers those calls and writes, for each call at which the program
+// could see something new, what it saw: the machine time (`clock`, when a tick fell due or the
+// program read the time), the mouse, the buttons and the keys the machine got, a picture taken
+// (F12, as `shot`) and a quit (`close`). The calls in between are counted (`calls N`). A replay
+// makes the same calls in the same order, so it hands over the same things at the same calls,
+// whatever the window's load, stalls or input rate were.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "machine/dos.h"
-#include "machine/mouse.h"
+#include "machine/machine.h"
 
 namespace baize {
 
@@ -34,40 +35,50 @@ class SessionRecorder {
             std::string& error);
   bool is_open() const { return file_ != nullptr; }
 
-  // Before the host hands the desktop's events to the machine: the mouse as the machine has it.
-  void begin(const MouseDriver& mouse);
-  // A make code the host gave the keyboard, and the keyboard's shift state when it did.
+  // At the start of a call of the program into the machine, before the host hands over the
+  // desktop's events: closes the previous call's entry (the program may have read the time, or
+  // been asked to quit, since) and notes the mouse as the machine has it.
+  void begin_call(const Machine& m);
+  // A make code the host gave the keyboard in this call, and the keyboard's shift state then.
   void key(uint16_t scan, uint8_t flags);
-  // After the events, at machine time `now_us`: writes what changed since `begin`, the mouse
-  // (the host's last placement, pixel_x 0..319, pixel_y 0..199) first, then the buttons and
-  // the keys in the order they came.
-  void end(const MouseDriver& mouse, int pixel_x, int pixel_y, uint64_t now_us);
-  // The window was asked to close at `now_us`: the replay's script ends there.
-  void window_closed(uint64_t now_us);
-  // Writes the last wait (to the window's close, or to `now_us` when the program ended by
-  // itself) and closes the file; false with a message when anything could not be written.
-  bool finish(uint64_t now_us, std::string& error);
+  // A picture written in this call (F12); `file` is the name a replay writes it under.
+  void shot(const std::string& file);
+  // At the end of the call, with the machine time `now_us` the program sees after it: what
+  // changed since `begin_call`, the mouse (the host's last placement, pixel_x 0..319, pixel_y
+  // 0..199) first, then the buttons, the keys in the order they came, the pictures, a quit.
+  void end_call(const Machine& m, int pixel_x, int pixel_y, uint64_t now_us);
+  // Writes the last call's entry and the count of the calls after it, and closes the file;
+  // false with a message when anything could not be written.
+  bool finish(const Machine& m, std::string& error);
 
-  // The script's millisecond for an input handed over at machine time `us`: a whole
-  // millisecond in the same timer tick (the next one up when it is, else the one below).
-  static uint64_t replay_ms(uint64_t us);
+  uint64_t calls() const { return calls_; }
 
  private:
-  // Writes `command` to run at millisecond `at_ms` (or as soon after the previous one as
-  // a replay can), with the wait before it.
-  void command(const std::string& command, uint64_t at_ms);
-  void wait_until(uint64_t at_ms);
+  // The entry of the call being closed: its time, and what it handed over.
+  struct Entry {
+    uint64_t call = 0;  // 0: none
+    uint64_t us = 0;
+    uint64_t reads = 0;  // the machine's count of time reads at the end of the call
+    std::vector<std::string> lines;
+    bool quit = false;  // a quit request stood at the end of the call
+  };
+  // Writes the pending entry, with its clock when the program saw the time (`read`) or a tick
+  // fell due by it.
+  void flush(bool read, bool quit);
   void write(const std::string& text);
 
   std::FILE* file_ = nullptr;
   std::string path_;
   std::string write_error_;
-  uint64_t next_ms_ = 1;  // when a replay starts the next command: the first at 1 ms
+  uint64_t calls_ = 0;         // calls begun
+  uint64_t written_call_ = 1;  // the call the script stands at: it starts at the first
+  uint64_t clock_ticks_ = 0;   // the ticks due by the last clock written
+  bool clock_written_ = false;
+  bool quit_written_ = false;
+  Entry pending_;
   int before_x_ = 0, before_y_ = 0;
   uint16_t before_buttons_ = 0;
-  std::vector<std::string> keys_;  // pressed since `begin`
-  bool closed_ = false;
-  uint64_t closed_us_ = 0;
+  std::vector<std::string> inputs_;  // keys and pictures of this call, in order
 };
 
 }  // namespace baize

@@ -47,6 +47,8 @@ class HeadlessHost : public RunHost {
     if (!options_.time_of_day)
       m_.dos.set_start_time(script_.time_of_day.value_or(DosTime{12, 0, 0, 0}));
     if (!options_.wav.empty()) m_.speaker.set_recording(true);
+    // A clocked script gives machine time itself; the limit counts from the last time it names.
+    run_limit_us_ = kRunLimitUs + (script_.clocked ? script_.last_clock_us : 0);
     last_generation_ = m_.video.generation();
     return true;
   }
@@ -71,7 +73,8 @@ class HeadlessHost : public RunHost {
   uint64_t now_us() const override { return now_; }
 
   void pump(PumpReason reason) override {
-    now_ += kStepUs;
+    // A clocked script moves time itself, at its clock lines, until it ends.
+    if (!script_.clocked || ended_) now_ += kStepUs;
     // Only the full record (when a WAV is wanted) is kept; the live queue is dropped.
     m_.speaker.take_changes();
     if (m_.video.generation() != last_generation_) {
@@ -81,11 +84,13 @@ class HeadlessHost : public RunHost {
     input_ = reason == PumpReason::kInputPoll || reason == PumpReason::kKeyWait;
     if (input_) ++polls_;
     play();
-    if (now_ >= kRunLimitUs && !limit_reached_) {
+    if (now_ >= run_limit_us_ && !limit_reached_) {
       limit_reached_ = true;
-      fail("the run reached its limit of 30 minutes of machine time");
+      fail(script_.clocked ? "the run reached its limit of 30 minutes of machine time after the "
+                             "script's last clock"
+                           : "the run reached its limit of 30 minutes of machine time");
     }
-    if (limit_reached_ && now_ >= kRunLimitUs + kRunGraceUs) throw QuitRequest();
+    if (limit_reached_ && now_ >= run_limit_us_ + kRunGraceUs) throw QuitRequest();
   }
 
  private:
@@ -128,7 +133,23 @@ class HeadlessHost : public RunHost {
   Step run(const ScriptCommand& c) {
     const bool first = !started_;
     started_ = true;
+    // In a clocked script an input takes no step: the next line acts at the same call.
+    const Step input_done = script_.clocked ? Step::kNext : Step::kNextPump;
     switch (c.op) {
+      case ScriptOp::kCalls:
+        // The next line acts at the count-th call after this one.
+        if (first) {
+          calls_left_ = c.count;
+        } else {
+          --calls_left_;
+        }
+        return calls_left_ == 0 ? Step::kNext : Step::kBusy;
+      case ScriptOp::kClock:
+        now_ = std::max(now_, c.count);
+        return Step::kNext;
+      case ScriptOp::kClose:
+        m_.request_quit();
+        return Step::kNext;
       case ScriptOp::kWait:
         if (first) until_ = now_ + uint64_t{c.ms} * 1000;
         return now_ >= until_ ? Step::kNext : Step::kBusy;
@@ -157,10 +178,10 @@ class HeadlessHost : public RunHost {
         for (auto it = c.key.modifiers.rbegin(); it != c.key.modifiers.rend(); ++it) {
           m_.keyboard.release(*it);
         }
-        return Step::kNextPump;
+        return input_done;
       case ScriptOp::kMouse:
         m_.mouse.host_move(c.x * 2, c.y);
-        return Step::kNextPump;
+        return input_done;
       case ScriptOp::kDown:
       case ScriptOp::kUp:
         if (first) {
@@ -172,10 +193,10 @@ class HeadlessHost : public RunHost {
         return mouse_reads_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
       case ScriptOp::kPress:
         m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
-        return Step::kNextPump;
+        return input_done;
       case ScriptOp::kRelease:
         m_.mouse.host_buttons(m_.mouse.buttons() & ~c.button);
-        return Step::kNextPump;
+        return input_done;
       case ScriptOp::kClick:
         if (first) {
           m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
@@ -233,6 +254,7 @@ class HeadlessHost : public RunHost {
   bool ended_ = false;
   bool releasing_ = false;
   uint64_t until_ = 0;
+  uint64_t calls_left_ = 0;  // calls: still to go by
   uint64_t mark_us_ = 0;
   uint64_t mark_polls_ = 0;
   uint64_t mark_reads_ = 0;
@@ -242,6 +264,7 @@ class HeadlessHost : public RunHost {
   uint64_t last_generation_ = 0;
   uint64_t last_change_us_ = 0;
 
+  uint64_t run_limit_us_ = kRunLimitUs;
   bool limit_reached_ = false;
   std::string failure_;
 };

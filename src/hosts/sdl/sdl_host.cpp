@@ -87,6 +87,10 @@ SdlHost::~SdlHost() {
 }
 
 uint64_t SdlHost::now_us() const {
+  return clock_us_;
+}
+
+uint64_t SdlHost::wall_us() const {
   const auto d = std::chrono::steady_clock::now() - t0_;
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
 }
@@ -183,7 +187,7 @@ bool SdlHost::start(std::string& error) {
     std::string why;
     if (SpeakerOutput::start_audio() != 0) {
       why = SDL_GetError();
-    } else if (!audio_.open(now_us(), why)) {
+    } else if (!audio_.open(wall_us(), why)) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!audio_.is_open()) {
@@ -195,6 +199,7 @@ bool SdlHost::start(std::string& error) {
   // sound device took to open is not the program's, and a recorded session's times are the
   // same in its replay.
   t0_ = std::chrono::steady_clock::now();
+  clock_us_ = 0;
   last_present_us_ = 0;
   return true;
 }
@@ -227,9 +232,10 @@ void SdlHost::close_all() {
 bool SdlHost::finish(std::string& error) {
   // Whatever the program left in the speaker's queue is not played any more.
   (void)m_.speaker.take_changes();
-  const uint64_t end_us = now_us();
+  // The sound lasted until the window closed, after the program's last call.
+  const uint64_t end_us = std::max(now_us(), wall_us());
   close_all();
-  if (!recorder_.finish(end_us, error)) return false;
+  if (!recorder_.finish(m_, error)) return false;
   if (!options_.shot.empty() && !write_displayed_picture(options_.shot, m_.video, error)) {
     return false;
   }
@@ -336,7 +342,7 @@ void SdlHost::present() {
   if (drawn) {
     shown_frame_.swap(next_frame_);
     full_needed_ = false;
-    last_present_us_ = now_us();
+    last_present_us_ = wall_us();
     if (frames_++ == 0) first_frame_at_ = std::chrono::steady_clock::now();
     if (!full) ++partial_frames_;
   }
@@ -543,10 +549,12 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
           status = " - screenshot not saved (see the terminal)";
         } else {
           std::fprintf(stderr, "%s: screenshot saved as %s\n", title_.c_str(), path.c_str());
+          // A replay writes the same picture, at the same call, under the same name.
+          recorder_.shot(std::filesystem::path(path).filename().string());
           status = " - screenshot saved as " + std::filesystem::path(path).filename().string();
         }
         SDL_SetWindowTitle(window_, (title_ + status).c_str());
-        title_reset_us_ = now_us() + kTitleStatusUs;
+        title_reset_us_ = wall_us() + kTitleStatusUs;
       }
       return;
     }
@@ -567,16 +575,14 @@ void SdlHost::handle(const SDL_Event& ev) {
   // A key, a button or a window event may be acted on in the program's next pass. Motion is
   // not counted: the program reads the position and acts on it in the same pass, and a moving
   // mouse brings events enough.
-  if (ev.type != SDL_MOUSEMOTION) tick_need_.note_input(now_us());
+  if (ev.type != SDL_MOUSEMOTION) tick_need_.note_input(wall_us());
   switch (ev.type) {
     case SDL_QUIT:
-      recorder_.window_closed(now_us());
       m_.request_quit();
       break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          recorder_.window_closed(now_us());
           m_.request_quit();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -753,18 +759,16 @@ void SdlHost::wait_for_something(uint64_t now) {
   if (!ticks_matter) ++long_sleeps_;
   // SDL counts the timeout in whole milliseconds and may return a little early: wait on until
   // the wake time is reached or something arrives.
-  for (uint64_t t = now; t < wake; t = now_us()) {
+  for (uint64_t t = now; t < wake; t = wall_us()) {
     const int ms = static_cast<int>((wake - t + 999) / 1000);
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, ms)) {
-      recorder_.begin(m_.mouse);
       handle(ev);
       while (SDL_PollEvent(&ev)) handle(ev);
-      recorder_.end(m_.mouse, last_px_, last_py_, now_us());
       break;
     }
   }
-  const uint64_t after = now_us();
+  const uint64_t after = wall_us();
   if (!(observe() == presented_)) dirty_ = true;
   maybe_present(after);
   update_system_cursor(after);
@@ -773,10 +777,10 @@ void SdlHost::wait_for_something(uint64_t now) {
 
 void SdlHost::pump(PumpReason reason) {
   if (!window_) return;
-  const uint64_t now = now_us();
+  const uint64_t now = wall_us();
   tick_need_.note_pump(reason, now);
+  recorder_.begin_call(m_);
   follow_program_pointer();
-  recorder_.begin(m_.mouse);
   buttons_.settle();
   bool news = false;
   SDL_Event ev;
@@ -784,7 +788,6 @@ void SdlHost::pump(PumpReason reason) {
     handle(ev);
     news = true;
   }
-  recorder_.end(m_.mouse, last_px_, last_py_, now);
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device
 
@@ -805,7 +808,10 @@ void SdlHost::pump(PumpReason reason) {
   if (!news && !changed && last_pump_end_us_ != 0 && now - last_pump_end_us_ < kSpinGapUs) {
     wait_for_something(now);
   }
-  last_pump_end_us_ = now_us();
+  last_pump_end_us_ = wall_us();
+  // The machine time the program sees until its next call, and what this call handed over.
+  clock_us_ = std::max(clock_us_, last_pump_end_us_);
+  recorder_.end_call(m_, last_px_, last_py_, clock_us_);
 }
 
 std::unique_ptr<RunHost> make_sdl_host(Machine& machine, const HostOptions& options,

@@ -27,7 +27,11 @@ class SdlHost : public RunHost {
   bool start(std::string& error) override;
   bool finish(std::string& error) override;
   void pump(PumpReason reason) override;
+  // Machine time: the host's clock at the end of the last pump. The program sees time only
+  // through its calls into the machine, so a recording can give it the same times.
   uint64_t now_us() const override;
+  // The host's own clock, for its pacing (presenting, sleeping).
+  uint64_t wall_us() const;
 
   // Converts and shows the displayed picture now, whatever the rate limit says.
   void present();
@@ -106,6 +110,7 @@ class SdlHost : public RunHost {
   HostOptions options_;
   std::string title_;
   std::chrono::steady_clock::time_point t0_;
+  uint64_t clock_us_ = 0;  // machine time, set at the end of each pump
 
   bool sdl_up_ = false;
   SDL_Window* window_ = nullptr;
