@@ -140,13 +140,12 @@ int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
   } else if (craps_spot_open(spot)) {
     result = stake_spot_action(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
   }
-  craps.come_odds[slot] = table.StakeGrid[spot.i][spot.j];
-  if (action == SPOT_QUERY && (craps.come_stake[slot] != 0 || craps.dontcome_stake[slot] != 0 ||
-                               craps.come_odds[slot] != 0)) {
+  if (action == SPOT_QUERY &&
+      (craps.come_stake[slot] != 0 || craps.dontcome_stake[slot] != 0 || come_odds(slot) != 0)) {
     char text[96];
     std::snprintf(text, sizeof text,
                   "[2][|Come bet:%03d|Dont Come bet:%03d|Odds bet:%03d|][Thanks]",
-                  craps.come_stake[slot], craps.dontcome_stake[slot], craps.come_odds[slot]);
+                  craps.come_stake[slot], craps.dontcome_stake[slot], come_odds(slot));
     show_summary(text);
     table.carried_stake = 0;
   }

@@ -112,12 +112,12 @@ std::string number_box_info_text(int16_t slot) {
   std::string text = "[2][|Come 1:1  Odds ";
   text += odds_text(odds);
   const int16_t come = craps.come_stake[slot];
-  const int16_t come_odds = craps.come_odds[slot];
+  const int16_t odds_stake = come_odds(slot);
   const int16_t dont_come = craps.dontcome_stake[slot];
   text += come != 0 ? format("|Come bet pays %03d", static_cast<int>(come))
                     : std::string("|No come bet placed.");
-  text += come_odds != 0
-              ? format("|Odds bet pays %03d", static_cast<int>(odds_amount(come_odds, odds)))
+  text += odds_stake != 0
+              ? format("|Odds bet pays %03d", static_cast<int>(odds_amount(odds_stake, odds)))
               : std::string("|No odds bet placed.");
   text += dont_come != 0 ? format("|Don't come pays %03d", static_cast<int>(dont_come))
                          : std::string("|No don't come bet.");

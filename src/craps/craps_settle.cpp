@@ -112,7 +112,7 @@ void settle_number_slots(int16_t total) {
     const int16_t chip_x = slot_chip_x(s);
     const int16_t number = craps.come_number[s];
     if (number != 0 && (total == number || total == 7)) {
-      const int16_t odds = craps.come_odds[s];
+      const int16_t odds = come_odds(s);
       if (total == number) {
         if (odds != 0) pay(odds_amount(odds, true_odds(number)));
         pay(craps.come_stake[s]);
@@ -122,10 +122,9 @@ void settle_number_slots(int16_t total) {
       }
       if (odds != 0) draw_spot_chip(chip_x, kOddsChipY, box_i, 0, CHIP_ERASE);
       draw_spot_chip(chip_x, kComeChipY, box_i, 0, CHIP_ERASE);
-      craps.come_odds[s] = 0;
+      come_odds(s) = 0;
       craps.come_stake[s] = 0;
       craps.come_number[s] = 0;
-      table.StakeGrid[box_i][0] = 0;
     }
     const int16_t dont_number = craps.dontcome_number[s];
     if (dont_number != 0 && (total == 7 || total == dont_number)) {
