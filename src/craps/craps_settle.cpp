@@ -145,7 +145,6 @@ void settle_number_slots(int16_t total) {
 void move_to_number(const Bet& bet, int16_t end, int16_t total, bool dont) {
   const int16_t slot = static_cast<int16_t>(box_index(total) + 6 * end);
   draw_spot_chip(bet.chip_x, bet.chip_y, bet.i, bet.j, CHIP_LIFT);
-  table.reuse_chip_colour = 1;
   draw_spot_chip(slot_chip_x(slot), dont ? kDontComeChipY : kComeChipY, number_box_cell_i(slot), 0,
                  CHIP_DRAW);
   if (dont) {

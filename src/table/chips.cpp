@@ -215,14 +215,8 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode) {
   const int16_t left = static_cast<int16_t>(x - 5);
   const int16_t top = static_cast<int16_t>(y - 5);
   int16_t k = 0;
-  if (mode == CHIP_LIFT || table.reuse_chip_colour) {
-    int16_t c;
-    if (table.reuse_chip_colour) {
-      c = table.chip_colour;
-      table.reuse_chip_colour = 0;
-    } else {
-      c = get_pixel(x, y);
-    }
+  if (mode == CHIP_LIFT) {
+    const int16_t c = get_pixel(x, y);
     const int16_t above = (graphics.video_kind == VIDEO_CGA && c == 2)
                               ? get_pixel(x, static_cast<int16_t>(y - 1))
                               : 0;

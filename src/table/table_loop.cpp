@@ -55,7 +55,6 @@ void start_of_loop() {
   TableLoopState& s = table_loop_state;
   show();
   table.chip_colour = 0;
-  table.reuse_chip_colour = 0;
   table.last_chip = 0;
   s = TableLoopState{};
 

@@ -196,7 +196,6 @@ class RulesTest : public RealCrapsTable {
     craps.point = kStatePoint[t.state];
     table.turn_net = 0;
     table.carried_stake = 0;
-    table.reuse_chip_colour = 0;
     for (const PuckAt& p : kPuck) {
       if (p.point != craps.point) continue;
       put_image(p.x, 15, table.puck_picture, PUT_XOR);
