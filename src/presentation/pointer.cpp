@@ -140,7 +140,7 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
     pointer.enter_toggled = 1;
     return;
   }
-  if (!pointer.mouse_present && pointer.pointer_min_y == 0) {
+  if (!pointer.mouse_present && !pointer.chip_carried) {
     put_image(i16(x / 2), y, pointer.pointer_save, PUT_PSET);
   }
   apply_move(move_of(code), x, y);
@@ -161,7 +161,7 @@ void show_pointer(int16_t x, int16_t y) {
     mouse_show_cursor();
     return;
   }
-  if (pointer.pointer_min_y != 0) return;  // the caller draws a carried chip instead
+  if (pointer.chip_carried) return;  // the caller draws a carried chip instead
   get_image(x, y, i16(x + 9), i16(y + 15), pointer.pointer_save);
   put_image(x, y, pointer.pointer_mask, PUT_AND);
   put_image(x, y, pointer.pointer_picture, PUT_OR);

@@ -21,10 +21,12 @@ struct PointerState {
   std::span<uint8_t> pointer_picture;
   std::span<uint8_t> pointer_save;
 
-  // The top-left limits of keyboard moves (pixels). A non-zero pointer_min_y also means that a
-  // carried chip stands in for the software pointer, which is then neither drawn nor erased.
+  // The top-left limits of keyboard moves: pixels across; down, half the limit of the moves.
   int16_t pointer_min_x = 0;
   int16_t pointer_min_y = 0;
+  // Set while a carried chip stands in for the software pointer, which is then neither drawn
+  // nor erased.
+  bool chip_carried = false;
   // Set when Enter has toggled the select button; the boxes clear it and look at it.
   int16_t enter_toggled = 0;
 };

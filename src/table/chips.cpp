@@ -158,6 +158,7 @@ void draw_carried_chip() {
 void carry_chip() {
   pointer.pointer_min_y = 5;
   pointer.pointer_min_x = 5;
+  pointer.chip_carried = true;
   hide();
   draw_carried_chip();
   int16_t ox = pointer.pointer_x;
@@ -187,6 +188,7 @@ void carry_chip() {
   show();
   pointer.pointer_min_y = 0;
   pointer.pointer_min_x = 0;
+  pointer.chip_carried = false;
 }
 
 int16_t chip_index_for_colour(int16_t c, int16_t above) {

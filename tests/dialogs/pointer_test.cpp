@@ -69,6 +69,7 @@ class PointerTest : public ::testing::Test {
     m_.video.touch();
     pointer.pointer_min_x = 0;
     pointer.pointer_min_y = 0;
+    pointer.chip_carried = false;
     pointer.enter_toggled = 0;
     pointer.button_state = 0;
     pointer.pointer_x = 160;
@@ -403,13 +404,30 @@ TEST_F(PointerTest, AKeyMoveRedrawsTheSoftwarePointer) {
 
 TEST_F(PointerTest, ACarriedChipKeepsTheSoftwarePointerOff) {
   use_mouse(false);
-  pointer.pointer_min_y = 5;
+  pointer.chip_carried = true;
   const auto before = snapshot_planes();
   show_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
   m_.keyboard.push(kBigK);
   poll_pointer();
   EXPECT_EQ(pointer.pointer_y, 120);
+  EXPECT_EQ(snapshot_planes(), before);
+}
+
+// The limits of a carry without a carried chip (as a box's keyboard moves have them) leave the
+// software pointer drawn.
+TEST_F(PointerTest, MoveLimitsAloneLeaveTheSoftwarePointerOn) {
+  use_mouse(false);
+  pointer.pointer_min_x = 5;
+  pointer.pointer_min_y = 5;
+  const auto before = snapshot_planes();
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  EXPECT_NE(snapshot_planes(), before);
+  m_.keyboard.push(kBigK);
+  poll_pointer();
+  EXPECT_EQ(pointer.pointer_y, 120);
+  EXPECT_EQ(get_pixel(160, 120), 14);  // the wedge's tip at the new place
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
 }
 

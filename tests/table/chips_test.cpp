@@ -245,6 +245,7 @@ TEST_F(ChipsTest, CarriedChipStopsAtTheScreenEdges) {
     EXPECT_EQ(differences(screen(), before), 0) << "the carried chip leaves no trace";
     EXPECT_EQ(pointer.pointer_min_x, 0);
     EXPECT_EQ(pointer.pointer_min_y, 0);
+    EXPECT_FALSE(pointer.chip_carried);
   }
 }
 
