@@ -8,8 +8,8 @@
 
 namespace baize {
 
-// The pointer's state. pointer_x is in pixels between polls; poll_input doubles it on entry and
-// returns it doubled (the mouse driver's units), and every caller halves it right after.
+// The pointer's state, in pixels. The mouse driver's columns are doubled (0..639): poll_input
+// halves what it reads from the driver and doubles what it gives it.
 struct PointerState {
   int16_t pointer_x = 0;
   int16_t pointer_y = 0;
@@ -32,8 +32,10 @@ struct PointerState {
 };
 extern PointerState pointer;
 
+// One poll of the pointer at pixel (x, y) with buttons `button`: a waiting pointer key moves it
+// or works a button, else the mouse driver (when there is one) gives all three.
 void poll_input(int16_t& button, int16_t& x, int16_t& y);
-// poll_input on the shared pointer state, then pointer_x halved.
+// poll_input on the shared pointer state.
 void poll_pointer();
 void show_pointer(int16_t x, int16_t y);
 void hide_pointer(int16_t x, int16_t y);

@@ -243,23 +243,24 @@ TEST_F(PointerTest, DeleteSetsTheWholeWord) {
   EXPECT_EQ(pointer.pointer_y, 100);
 }
 
-TEST_F(PointerTest, MouseReadingsComeInDoubledColumns) {
+// The driver's doubled columns come back as pixels.
+TEST_F(PointerTest, MouseReadingsComeBackInPixels) {
   use_mouse(true);
   m_.mouse.host_move(401, 77);  // the EGA driver keeps columns even
   m_.mouse.host_buttons(3);
   int16_t button = 0, x = 12, y = 0;
   poll_input(button, x, y);
-  EXPECT_EQ(x, 400);
+  EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 77);
   EXPECT_EQ(button, 3);
 }
 
-TEST_F(PointerTest, WithoutKeyOrMouseOnlyTheColumnDoubles) {
+TEST_F(PointerTest, WithoutKeyOrMouseNothingChanges) {
   use_mouse(false);
   const auto before = snapshot_planes();
   int16_t button = 1, x = 123, y = 45;
   poll_input(button, x, y);
-  EXPECT_EQ(x, 246);
+  EXPECT_EQ(x, 123);
   EXPECT_EQ(y, 45);
   EXPECT_EQ(button, 1);
   EXPECT_EQ(snapshot_planes(), before);
