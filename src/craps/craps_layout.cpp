@@ -110,9 +110,8 @@ int16_t stake_action(SpotAction action, const CrapsCell& cell) {
 }
 
 void show_summary(const char* text) {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text);
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
@@ -187,7 +186,7 @@ bool craps_spot_open(const CrapsSpot& spot) {
 }
 
 int16_t craps_spot_action(SpotAction action) {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerHidden hidden;
   const CrapsSpot spot = find_craps_spot(pointer.pointer_x, pointer.pointer_y);
   int16_t result = 0;
   switch (spot.kind) {
@@ -207,7 +206,6 @@ int16_t craps_spot_action(SpotAction action) {
     default:
       break;
   }
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return result;
 }
 

@@ -126,16 +126,14 @@ std::string number_box_info_text(int16_t slot) {
 
 void show_craps_payoff(int16_t i, int16_t j) {
   const std::string text = craps_payoff_text(i, j);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text.c_str());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void show_number_box_info(int16_t slot) {
   const std::string text = number_box_info_text(slot);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text.c_str());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 }  // namespace baize

@@ -182,6 +182,14 @@ void hide_pointer(int16_t x, int16_t y) {
   put_image(x, y, pointer.pointer_save, PUT_PSET);
 }
 
+void show_pointer() {
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+}
+
+void hide_pointer() {
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+}
+
 int16_t detect_mouse() {
   if (machine().mouse.interrupt_vector() == 0) {
     pointer.mouse_present = 0;

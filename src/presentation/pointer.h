@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 
 namespace baize {
@@ -39,6 +40,40 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y);
 void poll_pointer();
 void show_pointer(int16_t x, int16_t y);
 void hide_pointer(int16_t x, int16_t y);
+// The same, where the pointer stands.
+void show_pointer();
+void hide_pointer();
+
+// Hides the pointer where it stands for as long as the scope lasts, for drawing under it, and
+// shows it again where it then stands. A scope left by an exception (a quit unwinding the
+// program) leaves the pointer as it is: nothing more is drawn on the way out.
+class PointerHidden {
+ public:
+  PointerHidden() { hide_pointer(); }
+  ~PointerHidden() {
+    if (std::uncaught_exceptions() == exceptions_) show_pointer();
+  }
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  int exceptions_ = std::uncaught_exceptions();
+};
+
+// The other way round, for a box opened while the pointer is hidden: shows it for the scope and
+// hides it again at the end.
+class PointerShown {
+ public:
+  PointerShown() { show_pointer(); }
+  ~PointerShown() {
+    if (std::uncaught_exceptions() == exceptions_) hide_pointer();
+  }
+  PointerShown(const PointerShown&) = delete;
+  PointerShown& operator=(const PointerShown&) = delete;
+
+ private:
+  int exceptions_ = std::uncaught_exceptions();
+};
 int16_t detect_mouse();
 void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 void mouse_show_cursor();

@@ -127,7 +127,7 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y) {
 }
 
 int16_t roulette_spot_action(SpotAction action) {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerHidden hidden;
   int16_t result = 0;
   int16_t i = 0;
   int16_t j = 0;
@@ -141,7 +141,6 @@ int16_t roulette_spot_action(SpotAction action) {
       result = stake_spot_action(action, x, y, i, j);
     }
   }
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return result;
 }
 

@@ -415,6 +415,36 @@ TEST_F(PointerTest, ACarriedChipKeepsTheSoftwarePointerOff) {
   EXPECT_EQ(snapshot_planes(), before);
 }
 
+// Hiding the pointer for a scope: hidden inside, shown again where it then stands; a scope left
+// by an exception leaves it hidden. Showing it for a scope is the other way round.
+TEST_F(PointerTest, HidingAndShowingForAScope) {
+  use_mouse(false);
+  const auto bare = snapshot_planes();
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  {
+    const PointerHidden hidden;
+    EXPECT_EQ(snapshot_planes(), bare);
+    pointer.pointer_x = 200;
+  }
+  EXPECT_EQ(get_pixel(200, 100), 14);  // the wedge's tip at the new place
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  EXPECT_EQ(snapshot_planes(), bare);
+
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  try {
+    const PointerHidden hidden;
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(snapshot_planes(), bare);
+
+  {
+    const PointerShown shown;
+    EXPECT_EQ(get_pixel(200, 100), 14);
+  }
+  EXPECT_EQ(snapshot_planes(), bare);
+}
+
 // The limits of a carry without a carried chip (as a box's keyboard moves have them) leave the
 // software pointer drawn.
 TEST_F(PointerTest, MoveLimitsAloneLeaveTheSoftwarePointerOn) {
