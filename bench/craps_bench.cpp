@@ -104,7 +104,6 @@ struct CrapsBench {
       const int16_t x = static_cast<int16_t>(number_box_x(slot) + 5);
       craps.come_number[slot] = slot_number(slot);
       craps.come_stake[slot] = 5;
-      craps.come_odds[slot] = 10;
       table.StakeGrid[number_box_cell_i(slot)][0] = 10;
       craps.dontcome_number[slot] = slot_number(slot);
       craps.dontcome_stake[slot] = 5;

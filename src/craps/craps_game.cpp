@@ -4,6 +4,7 @@
 
 #include "craps/craps_layout.h"
 #include "craps/craps_settle.h"
+#include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "craps/dice_roll.h"
 #include "table/table_state.h"
@@ -11,6 +12,10 @@
 namespace baize {
 
 CrapsState craps;
+
+int16_t& come_odds(int16_t slot) {
+  return table.StakeGrid[number_box_cell_i(slot)][0];
+}
 
 namespace {
 

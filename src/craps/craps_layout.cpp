@@ -14,8 +14,6 @@ namespace baize {
 
 namespace {
 
-enum OpenWhen : int16_t { OPEN_ALWAYS, OPEN_POINT_ON, OPEN_COME_OUT, OPEN_COME_BET, OPEN_LINE };
-
 // How a row finds its cell inside its rectangle.
 enum Shape : int16_t {
   SHAPE_FIXED,
@@ -29,57 +27,65 @@ struct SpotRow {
   Rect second;  // left > right when the spot has one rectangle only
   CrapsSpotKind kind;
   Shape shape;
-  int16_t side;    // the end, or the column of the propositions
+  int16_t end;  // the end, or the column of the propositions
+  CrapsSpotOpen open;
   CrapsCell cell;  // SHAPE_FIXED: the cell and chip
 };
 
 constexpr Rect kNone{1, 1, 0, 0};
 
-// The spots in hit-test order: the first whose rectangle holds the point is the spot.
-constexpr SpotRow kSpots[22] = {
-    {kDontComeBarRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kDontComeBarCell[0]},
-    {kDontComeBarRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kDontComeBarCell[1]},
-    {kNumberBoxBand[0], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 0, {}},
-    {kPlaceBoxBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 0, {}},
-    {kNumberBoxBand[1], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 1, {}},
-    {kPlaceBoxBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 1, {}},
-    {kAnySevenRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAnySevenCell},
-    {kPropositionBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 0, {}},
-    {kPropositionBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 1, {}},
-    {kPassLineRects[0][0], kPassLineRects[0][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 0,
+using enum CrapsSpotOpen;
+
+// The spots in hit-test order: the first whose rectangle holds the point is the spot. Each row
+// says when its spot takes bets.
+constexpr SpotRow kSpots[] = {
+    {kDontComeBarRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kPointOn,
+     kDontComeBarCell[0]},
+    {kDontComeBarRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kPointOn,
+     kDontComeBarCell[1]},
+    {kNumberBoxBand[0], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 0, kComeBet, {}},
+    {kPlaceBoxBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 0, kAlways, {}},
+    {kNumberBoxBand[1], kNone, CrapsSpotKind::kNumberBox, SHAPE_NUMBER_BOX, 1, kComeBet, {}},
+    {kPlaceBoxBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PLACE_BOX, 1, kAlways, {}},
+    {kAnySevenRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kAnySevenCell},
+    {kPropositionBand[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 0, kAlways, {}},
+    {kPropositionBand[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_PROPOSITION, 1, kAlways, {}},
+    {kPassLineRects[0][0], kPassLineRects[0][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 0, kLine,
      kPassLineCell[0]},
-    {kPassLineRects[1][0], kPassLineRects[1][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 1,
+    {kPassLineRects[1][0], kPassLineRects[1][1], CrapsSpotKind::kPassLine, SHAPE_FIXED, 1, kLine,
      kPassLineCell[1]},
-    {kDontPassRects[0][0], kDontPassRects[0][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0,
+    {kDontPassRects[0][0], kDontPassRects[0][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kComeOut,
      kDontPassCell[0]},
-    {kDontPassRects[1][0], kDontPassRects[1][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1,
+    {kDontPassRects[1][0], kDontPassRects[1][1], CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kComeOut,
      kDontPassCell[1]},
-    {kComeRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kComeCell[0]},
-    {kComeRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kComeCell[1]},
-    {kFieldRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kFieldCell[0]},
-    {kFieldRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kFieldCell[1]},
-    {kBig6Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kBig6Cell[0]},
-    {kBig8Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kBig8Cell[0]},
-    {kBig6Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kBig6Cell[1]},
-    {kBig8Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kBig8Cell[1]},
-    {kAnyCrapsRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAnyCrapsCell},
+    {kComeRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kPointOn, kComeCell[0]},
+    {kComeRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kPointOn, kComeCell[1]},
+    {kFieldRect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kFieldCell[0]},
+    {kFieldRect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kAlways, kFieldCell[1]},
+    {kBig6Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kBig6Cell[0]},
+    {kBig8Rect[0], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kBig8Cell[0]},
+    {kBig6Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kAlways, kBig6Cell[1]},
+    {kBig8Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kAlways, kBig8Cell[1]},
+    {kAnyCrapsRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kAnyCrapsCell},
 };
 
 CrapsSpot spot_of_row(int16_t row, const SpotRow& r, int16_t x, int16_t y) {
   CrapsSpot spot;
   spot.kind = r.kind;
   spot.row = row;
+  spot.open = r.open;
+  spot.end = r.end;
   CrapsCell cell = r.cell;
   switch (r.shape) {
     case SHAPE_NUMBER_BOX:
-      spot.slot = slot_at(r.side, x);
+      spot.slot = slot_at(r.end, x);
       cell = number_box_cell(spot.slot);
       break;
     case SHAPE_PLACE_BOX:
-      cell = place_box_cell(slot_at(r.side, x));
+      cell = place_box_cell(slot_at(r.end, x));
       break;
     case SHAPE_PROPOSITION:
-      cell = proposition_cell(r.side, proposition_at(y));
+      cell = proposition_cell(r.end, proposition_at(y));
       break;
     case SHAPE_FIXED:
       break;
@@ -89,29 +95,6 @@ CrapsSpot spot_of_row(int16_t row, const SpotRow& r, int16_t x, int16_t y) {
   spot.chip_x = cell.chip_x;
   spot.chip_y = cell.chip_y;
   return spot;
-}
-
-// Which rows open when: rows 1, 2 (don't come bars) and 14, 15 (come) while a point is on,
-// 12, 13 (don't pass) on the come-out, the number boxes while their come bet stands.
-int16_t open_rule(int16_t row) {
-  switch (row) {
-    case 1:
-    case 2:
-    case 14:
-    case 15:
-      return OPEN_POINT_ON;
-    case 12:
-    case 13:
-      return OPEN_COME_OUT;
-    case 3:
-    case 5:
-      return OPEN_COME_BET;
-    case 10:
-    case 11:
-      return OPEN_LINE;
-    default:
-      return OPEN_ALWAYS;
-  }
 }
 
 int16_t stake_of(const CrapsCell& cell) {
@@ -127,9 +110,8 @@ int16_t stake_action(SpotAction action, const CrapsCell& cell) {
 }
 
 void show_summary(const char* text) {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text);
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
@@ -140,13 +122,12 @@ int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
   } else if (craps_spot_open(spot)) {
     result = stake_spot_action(action, spot.chip_x, spot.chip_y, spot.i, spot.j);
   }
-  craps.come_odds[slot] = table.StakeGrid[spot.i][spot.j];
-  if (action == SPOT_QUERY && (craps.come_stake[slot] != 0 || craps.dontcome_stake[slot] != 0 ||
-                               craps.come_odds[slot] != 0)) {
+  if (action == SPOT_QUERY &&
+      (craps.come_stake[slot] != 0 || craps.dontcome_stake[slot] != 0 || come_odds(slot) != 0)) {
     char text[96];
     std::snprintf(text, sizeof text,
                   "[2][|Come bet:%03d|Dont Come bet:%03d|Odds bet:%03d|][Thanks]",
-                  craps.come_stake[slot], craps.dontcome_stake[slot], craps.come_odds[slot]);
+                  craps.come_stake[slot], craps.dontcome_stake[slot], come_odds(slot));
     show_summary(text);
     table.carried_stake = 0;
   }
@@ -154,9 +135,8 @@ int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
 }
 
 int16_t pass_line_action(SpotAction action, const CrapsSpot& spot) {
-  const int16_t end = spot.row == 10 ? 0 : 1;
-  const CrapsCell& line_cell = kPassLineCell[end];
-  const CrapsCell& odds_cell = kPassOddsCell[end];
+  const CrapsCell& line_cell = kPassLineCell[spot.end];
+  const CrapsCell& odds_cell = kPassOddsCell[spot.end];
   const int16_t line = stake_of(line_cell);
   const int16_t odds = stake_of(odds_cell);
   if (action == SPOT_PAYOFF_INFO) {
@@ -179,34 +159,34 @@ int16_t pass_line_action(SpotAction action, const CrapsSpot& spot) {
 }  // namespace
 
 CrapsSpot find_craps_spot(int16_t x, int16_t y) {
-  for (int16_t n = 0; n < 22; ++n) {
-    const SpotRow& r = kSpots[n];
+  int16_t row = 0;
+  for (const SpotRow& r : kSpots) {
+    ++row;
     if (r.first.contains_inclusive(x, y) || r.second.contains_inclusive(x, y)) {
-      return spot_of_row(static_cast<int16_t>(n + 1), r, x, y);
+      return spot_of_row(row, r, x, y);
     }
   }
   return CrapsSpot{};
 }
 
 bool craps_spot_open(const CrapsSpot& spot) {
-  switch (open_rule(spot.row)) {
-    case OPEN_ALWAYS:
+  switch (spot.open) {
+    case kAlways:
       return spot.kind != CrapsSpotKind::kNoSpot;
-    case OPEN_POINT_ON:
+    case kPointOn:
       return craps.point != 0;
-    case OPEN_COME_OUT:
+    case kComeOut:
       return craps.point == 0;
-    case OPEN_COME_BET:
+    case kComeBet:
       return spot.slot >= 0 && spot.slot < kNumberSlots && craps.come_stake[spot.slot] != 0;
-    case OPEN_LINE:
+    case kLine:
       return craps.point == 0 || a_line_bet_stands();
-    default:
-      return false;
   }
+  return false;
 }
 
 int16_t craps_spot_action(SpotAction action) {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerHidden hidden;
   const CrapsSpot spot = find_craps_spot(pointer.pointer_x, pointer.pointer_y);
   int16_t result = 0;
   switch (spot.kind) {
@@ -226,7 +206,6 @@ int16_t craps_spot_action(SpotAction action) {
     default:
       break;
   }
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
   return result;
 }
 

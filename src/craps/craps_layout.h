@@ -17,9 +17,20 @@ enum class CrapsSpotKind : int16_t {
   kPassLine = 3,   // the line bet and its odds in one area
 };
 
+// When a spot takes bets.
+enum class CrapsSpotOpen : int16_t {
+  kAlways = 0,   // on every roll
+  kPointOn = 1,  // while a point is on: the come boxes and the don't come bars
+  kComeOut = 2,  // on the come-out: the don't pass bars
+  kComeBet = 3,  // while the come bet of its number slot stands: the number boxes
+  kLine = 4,     // the pass line: its line bet on the come-out, its odds while a line bet stands
+};
+
 struct CrapsSpot {
   CrapsSpotKind kind = CrapsSpotKind::kNoSpot;
-  int16_t row = 0;  // 1..22 in hit-test order; 0 for no spot
+  int16_t row = 0;  // its place in the hit-test order, from 1 (names it); 0 for no spot
+  CrapsSpotOpen open = CrapsSpotOpen::kAlways;
+  int16_t end = 0;  // the end of the layout, 0 left, 1 right (the propositions: the column)
   int16_t i = 0;    // StakeGrid cell (for the pass line: the line bet)
   int16_t j = 0;
   int16_t chip_x = 0;  // chip centre (for the pass line: the line bet's)

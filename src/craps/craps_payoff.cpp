@@ -112,12 +112,12 @@ std::string number_box_info_text(int16_t slot) {
   std::string text = "[2][|Come 1:1  Odds ";
   text += odds_text(odds);
   const int16_t come = craps.come_stake[slot];
-  const int16_t come_odds = craps.come_odds[slot];
+  const int16_t odds_stake = come_odds(slot);
   const int16_t dont_come = craps.dontcome_stake[slot];
   text += come != 0 ? format("|Come bet pays %03d", static_cast<int>(come))
                     : std::string("|No come bet placed.");
-  text += come_odds != 0
-              ? format("|Odds bet pays %03d", static_cast<int>(odds_amount(come_odds, odds)))
+  text += odds_stake != 0
+              ? format("|Odds bet pays %03d", static_cast<int>(odds_amount(odds_stake, odds)))
               : std::string("|No odds bet placed.");
   text += dont_come != 0 ? format("|Don't come pays %03d", static_cast<int>(dont_come))
                          : std::string("|No don't come bet.");
@@ -126,16 +126,14 @@ std::string number_box_info_text(int16_t slot) {
 
 void show_craps_payoff(int16_t i, int16_t j) {
   const std::string text = craps_payoff_text(i, j);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text.c_str());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void show_number_box_info(int16_t slot) {
   const std::string text = number_box_info_text(slot);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   alert_box(1, text.c_str());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 }  // namespace baize

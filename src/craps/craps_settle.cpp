@@ -112,7 +112,7 @@ void settle_number_slots(int16_t total) {
     const int16_t chip_x = slot_chip_x(s);
     const int16_t number = craps.come_number[s];
     if (number != 0 && (total == number || total == 7)) {
-      const int16_t odds = craps.come_odds[s];
+      const int16_t odds = come_odds(s);
       if (total == number) {
         if (odds != 0) pay(odds_amount(odds, true_odds(number)));
         pay(craps.come_stake[s]);
@@ -122,10 +122,9 @@ void settle_number_slots(int16_t total) {
       }
       if (odds != 0) draw_spot_chip(chip_x, kOddsChipY, box_i, 0, CHIP_ERASE);
       draw_spot_chip(chip_x, kComeChipY, box_i, 0, CHIP_ERASE);
-      craps.come_odds[s] = 0;
+      come_odds(s) = 0;
       craps.come_stake[s] = 0;
       craps.come_number[s] = 0;
-      table.StakeGrid[box_i][0] = 0;
     }
     const int16_t dont_number = craps.dontcome_number[s];
     if (dont_number != 0 && (total == 7 || total == dont_number)) {
@@ -146,7 +145,6 @@ void settle_number_slots(int16_t total) {
 void move_to_number(const Bet& bet, int16_t end, int16_t total, bool dont) {
   const int16_t slot = static_cast<int16_t>(box_index(total) + 6 * end);
   draw_spot_chip(bet.chip_x, bet.chip_y, bet.i, bet.j, CHIP_LIFT);
-  table.reuse_chip_colour = 1;
   draw_spot_chip(slot_chip_x(slot), dont ? kDontComeChipY : kComeChipY, number_box_cell_i(slot), 0,
                  CHIP_DRAW);
   if (dont) {

@@ -1,6 +1,7 @@
 #include "craps/dice_roll.h"
 
 #include <span>
+#include <utility>
 
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
@@ -21,16 +22,70 @@ constexpr size_t kScreenBytes = 32004;
 std::array<uint8_t, 4 * kSaveArea> fallback_work{};
 std::array<uint8_t, kScreenBytes> fallback_screen{};
 
+// The pips of a result die, in groups drawn in turn on both dice: which faces show a group's
+// pips, and where they lie from the top-left corner of the die's square.
+enum class ShownWhen : int16_t { kOdd, kAboveOne, kAboveThree, kSix };
+constexpr bool shows(ShownWhen when, int16_t face) {
+  switch (when) {
+    case ShownWhen::kOdd:
+      return face % 2 == 1;
+    case ShownWhen::kAboveOne:
+      return face > 1;
+    case ShownWhen::kAboveThree:
+      return face > 3;
+    case ShownWhen::kSix:
+      return face == 6;
+  }
+  return false;
+}
+struct PipAt {
+  int16_t dx, dy;
+};
+struct PipGroup {
+  ShownWhen shown_when;
+  int16_t count;
+  PipAt at[2];
+};
+constexpr PipGroup kPipGroups[] = {
+    {ShownWhen::kOdd, 1, {{9, 8}, {}}},               // the middle
+    {ShownWhen::kAboveOne, 2, {{1, 1}, {17, 15}}},    // top left, bottom right
+    {ShownWhen::kAboveThree, 2, {{1, 15}, {17, 1}}},  // bottom left, top right
+    {ShownWhen::kSix, 2, {{1, 8}, {17, 8}}},          // middle left, middle right
+};
+
+// Where the two tumbling dice of one frame stand: their pictures' top-left corners.
 struct Frame {
   int16_t ax, ay, bx, by;
 };
 
 struct Roll {
-  int16_t v;  // 1 in EGA, 0 in CGA
+  bool ega;  // EGA draws on two pages in turn, CGA on the screen alone
   std::span<uint8_t> work;
   const std::array<int16_t, 20>* offsets;
   int16_t set_bytes;
 };
+
+// The two legs of a roll, thrown in turn. At a leg's frame k each die's picture has its left
+// edge at the x of `from` and stands on its y (its top is that y less the picture's height),
+// both moved k steps across and k drops down.
+struct Leg {
+  int16_t frames;     // in EGA; CGA draws twice as many, at half the step and half the drop
+  Frame from;         // at frame 0 on page 1 (in CGA, the screen)
+  int16_t direction;  // -1 towards the left, 1 towards the right
+  int16_t extra_row;  // rows saved below a picture besides its height
+};
+constexpr Leg kLegs[] = {
+    {35, {285, 34, 275, 41}, -1, 1},  // the throw: from the upper right towards the left edge
+    {17, {17, 107, 7, 115}, 1, 0},    // the roll back: towards the dice area in the lower middle
+};
+// How far the dice move a frame: across, and down.
+struct Pace {
+  int16_t step, drop;
+};
+constexpr Pace kEgaPace = {8, 2};
+constexpr Pace kCgaPace = {4, 1};
+// In EGA the frames on page 0 have the dice 4 pixels to the left and 1 lower than on page 1.
+constexpr int16_t kPage0Dx = -4, kPage0Dy = 1;
 
 // A picture index: the low 4 bits of a draw, drawn again while above 9.
 int16_t picture_index() {
@@ -94,11 +149,28 @@ void draw_frame(const Roll& roll, int16_t page, const Frame* previous, const Fra
 int16_t start_frame(const Roll& roll, int16_t page) {
   const int16_t start = static_cast<int16_t>(elapsed_ms());
   tone_on(kRattle);
-  if (roll.v != 0) {
+  if (roll.ega) {
     set_active_page(page);
     set_visual_page(static_cast<int16_t>(1 - page));
   }
   return start;
+}
+
+// Frame k of `leg` on `page`: two pictures drawn at random, put where the leg has them at
+// that frame, after the page's last frame (if `drawn`) is taken away; `last` becomes this one.
+void tumble(const Roll& roll, int16_t page, const Leg& leg, const Frame& from, Pace pace, int16_t k,
+            bool drawn, Frame& last) {
+  const int16_t start = start_frame(roll, page);
+  const int16_t a = picture_index();
+  const int16_t b = picture_index();
+  const auto across = static_cast<int16_t>(leg.direction * pace.step * k);
+  const auto down = static_cast<int16_t>(pace.drop * k);
+  const Frame f{
+      static_cast<int16_t>(from.ax + across), static_cast<int16_t>(from.ay + down - kDieHeight[a]),
+      static_cast<int16_t>(from.bx + across), static_cast<int16_t>(from.by + down - kDieHeight[b])};
+  draw_frame(roll, page, drawn ? &last : nullptr, f, a, b, leg.extra_row);
+  last = f;
+  wait_frame(start);
 }
 
 }  // namespace
@@ -112,15 +184,15 @@ int16_t fair_die() {
 
 int16_t roll_dice() {
   Roll roll;
-  roll.v = graphics.video_kind == VIDEO_EGA ? 1 : 0;
+  roll.ega = graphics.video_kind == VIDEO_EGA;
   roll.work = table.dice_work.size() >= fallback_work.size() ? table.dice_work
                                                              : std::span<uint8_t>(fallback_work);
   roll.offsets = &table.dice_offsets;
-  roll.set_bytes = roll.v != 0 ? kDiceSetBytesEga : kDiceSetBytesCga;
+  roll.set_bytes = roll.ega ? kDiceSetBytesEga : kDiceSetBytesCga;
 
   // EGA: page 1 gets a copy of the shown table, so that each page can be drawn while the
   // other one is shown.
-  if (roll.v != 0) {
+  if (roll.ega) {
     const std::span<uint8_t> screen = table.spare_screen.size() >= kScreenBytes
                                           ? table.spare_screen
                                           : std::span<uint8_t>(fallback_screen);
@@ -130,71 +202,29 @@ int16_t roll_dice() {
     put_image(0, 0, screen, PUT_PSET);
   }
 
-  const int16_t step = static_cast<int16_t>(4 * roll.v + 4);
-  const int16_t drop = static_cast<int16_t>(roll.v + 1);
-  Frame main_frame{}, page0_frame{};
-  bool have_frame = false;
-
-  // The throw: from the upper right towards the left edge.
-  const int16_t throw_frames = roll.v != 0 ? 35 : 70;
-  for (int16_t i = 0; i < throw_frames; ++i) {
-    int16_t start = start_frame(roll, 1);
-    int16_t a = picture_index();
-    int16_t b = picture_index();
-    const int16_t s = static_cast<int16_t>(step * i);
-    const int16_t t = static_cast<int16_t>(drop * i);
-    Frame f{static_cast<int16_t>(285 - s), static_cast<int16_t>(t + 34 - kDieHeight[a]),
-            static_cast<int16_t>(275 - s), static_cast<int16_t>(t + 41 - kDieHeight[b])};
-    draw_frame(roll, 1, i > 0 ? &main_frame : nullptr, f, a, b, 1);
-    main_frame = f;
-    wait_frame(start);
-
-    if (roll.v != 0) {
-      start = start_frame(roll, 0);
-      a = picture_index();
-      b = picture_index();
-      Frame g{static_cast<int16_t>(281 - 8 * i), static_cast<int16_t>(2 * i + 35 - kDieHeight[a]),
-              static_cast<int16_t>(271 - 8 * i), static_cast<int16_t>(2 * i + 42 - kDieHeight[b])};
-      draw_frame(roll, 0, i > 0 ? &page0_frame : nullptr, g, a, b, 1);
-      page0_frame = g;
-      wait_frame(start);
-    }
-    have_frame = true;
-  }
-
-  // The roll back: towards the dice area in the lower middle.
-  const int16_t back_frames = roll.v != 0 ? 17 : 34;
-  for (int16_t j = 0; j < back_frames; ++j) {
-    int16_t start = start_frame(roll, 1);
-    int16_t a = picture_index();
-    int16_t b = picture_index();
-    const int16_t s = static_cast<int16_t>(step * j);
-    const int16_t t = static_cast<int16_t>(drop * j);
-    Frame f{static_cast<int16_t>(17 + s), static_cast<int16_t>(t + 107 - kDieHeight[a]),
-            static_cast<int16_t>(7 + s), static_cast<int16_t>(t + 115 - kDieHeight[b])};
-    draw_frame(roll, 1, have_frame ? &main_frame : nullptr, f, a, b, 0);
-    main_frame = f;
-    wait_frame(start);
-
-    if (roll.v != 0) {
-      start = start_frame(roll, 0);
-      a = picture_index();
-      b = picture_index();
-      Frame g{static_cast<int16_t>(13 + 8 * j), static_cast<int16_t>(2 * j + 108 - kDieHeight[a]),
-              static_cast<int16_t>(3 + 8 * j), static_cast<int16_t>(2 * j + 116 - kDieHeight[b])};
-      draw_frame(roll, 0, have_frame ? &page0_frame : nullptr, g, a, b, 0);
-      page0_frame = g;
-      wait_frame(start);
+  const Pace pace = roll.ega ? kEgaPace : kCgaPace;
+  Frame page1_frame{}, page0_frame{};
+  bool drawn = false;
+  for (const Leg& leg : kLegs) {
+    const Frame& from = leg.from;
+    const Frame page0_from{
+        static_cast<int16_t>(from.ax + kPage0Dx), static_cast<int16_t>(from.ay + kPage0Dy),
+        static_cast<int16_t>(from.bx + kPage0Dx), static_cast<int16_t>(from.by + kPage0Dy)};
+    const int16_t frames = static_cast<int16_t>(roll.ega ? leg.frames : 2 * leg.frames);
+    for (int16_t k = 0; k < frames; ++k) {
+      tumble(roll, 1, leg, from, pace, k, drawn, page1_frame);
+      if (roll.ega) tumble(roll, 0, leg, page0_from, kEgaPace, k, drawn, page0_frame);
+      drawn = true;
     }
   }
 
   // Clean-up: no tumbling die is left on the shown page.
-  if (roll.v != 0) {
+  if (roll.ega) {
     set_active_page(0);
     restore(roll, 0, page0_frame);
     set_visual_page(0);
   } else {
-    restore(roll, 1, main_frame);
+    restore(roll, 1, page1_frame);
   }
 
   const int16_t first = fair_die();
@@ -207,21 +237,15 @@ void draw_dice(int16_t left, int16_t right) {
   draw_rectangle(FILL, kLeftDieX1, kDieY1, kLeftDieX2, kDieY2);
   draw_rectangle(FILL, kRightDieX1, kDieY1, kRightDieX2, kDieY2);
   const std::span<const uint8_t> pip = table.pip_picture;
-  auto pips = [&](bool left_on, bool right_on, int16_t lx1, int16_t ly1, int16_t lx2, int16_t ly2,
-                  int16_t rx1, int16_t ry1, int16_t rx2, int16_t ry2) {
-    if (left_on) {
-      put_image(lx1, ly1, pip, PUT_PSET);
-      if (lx2 >= 0) put_image(lx2, ly2, pip, PUT_PSET);
+  for (const PipGroup& group : kPipGroups) {
+    for (const auto& [face, x1] : {std::pair{left, kLeftDieX1}, std::pair{right, kRightDieX1}}) {
+      if (!shows(group.shown_when, face)) continue;
+      for (int16_t n = 0; n < group.count; ++n) {
+        put_image(static_cast<int16_t>(x1 + group.at[n].dx),
+                  static_cast<int16_t>(kDieY1 + group.at[n].dy), pip, PUT_PSET);
+      }
     }
-    if (right_on) {
-      put_image(rx1, ry1, pip, PUT_PSET);
-      if (rx2 >= 0) put_image(rx2, ry2, pip, PUT_PSET);
-    }
-  };
-  pips(left % 2 == 1, right % 2 == 1, 142, 149, -1, -1, 169, 149, -1, -1);
-  pips(left > 1, right > 1, 134, 142, 150, 156, 161, 142, 177, 156);
-  pips(left > 3, right > 3, 134, 156, 150, 142, 161, 156, 177, 142);
-  pips(left == 6, right == 6, 134, 149, 150, 149, 161, 149, 177, 149);
+  }
 }
 
 }  // namespace baize

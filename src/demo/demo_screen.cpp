@@ -18,14 +18,15 @@
 #include "machine/bios_font.h"
 #include "machine/machine.h"
 #include "machine/scope_exit.h"
+#include "machine/video.h"
 #include "presentation/graphics.h"
+#include "presentation/keys.h"
 #include "presentation/sound.h"
 
 namespace baize {
 
 namespace {
 
-constexpr uint16_t kKeyCtrlQ = 0x1011;
 constexpr int16_t kBulbA = 1, kBulbB = 11;  // EGA entries the tick hook exchanges
 constexpr int kBulbTicks = 4;               // ticks between two exchanges
 // Without a key for this long the picture comes to rest (a window left alone, a recorded run
@@ -463,9 +464,8 @@ void step_animation() {
 int demo_screen_main(const std::vector<std::string>& args) {
   demo = DemoState{};
   const bool cga = args.size() >= 3 && !args[2].empty() && (args[2][0] == 'c' || args[2][0] == 'C');
-  graphics.video_kind = cga ? VIDEO_CGA : VIDEO_EGA;
   demo.scheme = cga ? &kCgaScheme : &kEgaScheme;
-  set_video_mode(cga ? 4 : 0x0D);
+  set_video_mode(graphics_mode(cga ? VIDEO_CGA : VIDEO_EGA));
   if (!cga) remap_all_palette(kDemoPalette);
 
   start_elapsed_clock();
@@ -498,7 +498,7 @@ int demo_screen_main(const std::vector<std::string>& args) {
       uint16_t code = 0;
       while (m.keyboard.peek(code)) {
         m.keyboard.pop(code);
-        if (code == kKeyCtrlQ) {
+        if (code == KEY_CTRL_Q) {
           leave = true;
           break;
         }
@@ -533,7 +533,7 @@ int demo_screen_main(const std::vector<std::string>& args) {
 
   // Ctrl+Q goes back to text mode. A closed window (or the end of a recorded run) leaves the
   // picture as it stands, so that a screenshot taken at the end shows it.
-  if (leave) set_video_mode(3);
+  if (leave) set_video_mode(kModeText80);
   return 0;
 }
 

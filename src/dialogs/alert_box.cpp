@@ -45,49 +45,34 @@ struct Button {
 };
 
 void flash(Button& b) {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerHidden hidden;
   set_color(kFlashColour);
   draw_frame(b.frame, FILL);
   set_color(kFlashColour);
   busy_delay(kFlashDelay);
   put_image(b.frame.left, b.frame.top, b.saved, PUT_PSET);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 void move_highlight(std::vector<Button>& buttons, int& highlighted, int step) {
   const int count = static_cast<int>(buttons.size());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerHidden hidden;
   set_color(kFrameColour);
   draw_frame(buttons[highlighted].frame, BORDER);
   highlighted = (highlighted + step + count) % count;
   set_color(kHighlightColour);
   draw_frame(buttons[highlighted].frame, BORDER);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
-}  // namespace
-
-int16_t alert_box(int16_t default_button, const char* alert) {
-  if (alert == nullptr) return -1;
-  const std::optional<AlertText> text = parse_alert(alert);
-  if (!text) return -1;
-  const AlertLayout place = layout_alert(*text);
-  const std::vector<std::string>& lines = text->lines;
+// Draws the box over its saved area (what lay there goes into `under`), its lines and its
+// buttons (each button's picture into its `saved`) and the highlighted button's frame, with the
+// pointer out of the way.
+void draw_box(const AlertLayout& place, const std::vector<std::string>& lines,
+              std::vector<Button>& buttons, int highlighted, std::vector<uint8_t>& under) {
   const int n = static_cast<int>(lines.size());
   const int16_t row0 = place.first_row, col0 = place.column, rb = place.button_row;
   const Rect& box = place.box;
   const Rect& saved_area = place.saved_area;
-  std::vector<Button> buttons(text->buttons.size());
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    buttons[i].label = text->buttons[i];
-    buttons[i].column = place.buttons[i].column;
-    buttons[i].frame = place.buttons[i].frame;
-  }
-  const int count = static_cast<int>(buttons.size());
-
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-  std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(
-      0, image_size(saved_area.left, saved_area.top, saved_area.right, saved_area.bottom))));
+  const PointerHidden hidden;
   get_image(saved_area.left, saved_area.top, saved_area.right, saved_area.bottom, under);
 
   set_color(kFillColour);
@@ -116,11 +101,32 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     get_image(f.left, f.top, f.right, f.bottom, bt.saved);
   }
 
-  int highlighted = default_button - 1;
-  if (highlighted < 0 || highlighted >= count) highlighted = 0;
   set_color(kHighlightColour);
   draw_frame(buttons[highlighted].frame, BORDER);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+}
+
+}  // namespace
+
+int16_t alert_box(int16_t default_button, const char* alert) {
+  if (alert == nullptr) return -1;
+  const std::optional<AlertText> text = parse_alert(alert);
+  if (!text) return -1;
+  const AlertLayout place = layout_alert(*text);
+  const std::vector<std::string>& lines = text->lines;
+  const Rect& saved_area = place.saved_area;
+  std::vector<Button> buttons(text->buttons.size());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i].label = text->buttons[i];
+    buttons[i].column = place.buttons[i].column;
+    buttons[i].frame = place.buttons[i].frame;
+  }
+  const int count = static_cast<int>(buttons.size());
+
+  std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(
+      0, image_size(saved_area.left, saved_area.top, saved_area.right, saved_area.bottom))));
+  int highlighted = default_button - 1;
+  if (highlighted < 0 || highlighted >= count) highlighted = 0;
+  draw_box(place, lines, buttons, highlighted, under);
 
   int16_t chosen = 0;
   while (chosen == 0) {
@@ -153,9 +159,10 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     }
   }
 
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-  put_image(saved_area.left, saved_area.top, under, PUT_PSET);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  {
+    const PointerHidden hidden;
+    put_image(saved_area.left, saved_area.top, under, PUT_PSET);
+  }
   return chosen;
 }
 

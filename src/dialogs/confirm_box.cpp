@@ -52,28 +52,29 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 int16_t confirm_box(const char* message) {
   if (message == nullptr) message = "";
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   std::vector<uint8_t> under(
       static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));
-  get_image(kBoxX1, kBoxY1, kBoxX2, kBoxY2, under);
+  {
+    const PointerHidden hidden;
+    get_image(kBoxX1, kBoxY1, kBoxX2, kBoxY2, under);
 
-  draw_framed_box(kBoxX1, kBoxY1, kBoxX2, kBoxY2);
-  set_text_color(frame_colour());
-  const int32_t length = static_cast<int32_t>(std::strlen(message));
-  const int16_t column = static_cast<int16_t>(std::max<int32_t>(1, (40 - length) / 2 + 2));
-  set_text_position(9, column);
-  out_text(message);
-  set_text_position(11, 15);
-  out_text("Are You Sure?");
+    draw_framed_box(kBoxX1, kBoxY1, kBoxX2, kBoxY2);
+    set_text_color(frame_colour());
+    const int32_t length = static_cast<int32_t>(std::strlen(message));
+    const int16_t column = static_cast<int16_t>(std::max<int32_t>(1, (40 - length) / 2 + 2));
+    set_text_position(9, column);
+    out_text(message);
+    set_text_position(11, 15);
+    out_text("Are You Sure?");
 
-  draw_framed_box(109, 109, 151, 131);
-  draw_framed_box(110, 110, 150, 130);
-  draw_framed_box(170, 110, 210, 130);
-  draw_text(PUT_PSET, 120, 120, "Yes");
-  draw_text(PUT_PSET, 184, 120, "No");
+    draw_framed_box(109, 109, 151, 131);
+    draw_framed_box(110, 110, 150, 130);
+    draw_framed_box(170, 110, 210, 130);
+    draw_text(PUT_PSET, 120, 120, "Yes");
+    draw_text(PUT_PSET, 184, 120, "No");
 
-  pointer.enter_toggled = 0;
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+    pointer.enter_toggled = 0;
+  }
   pointer.button_state = 0;
 
   // The button that opened the box may still be held.
@@ -106,9 +107,10 @@ int16_t confirm_box(const char* message) {
     flush_other_keys();
   }
 
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-  put_image(kBoxX1, kBoxY1, under, PUT_PSET);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  {
+    const PointerHidden hidden;
+    put_image(kBoxX1, kBoxY1, under, PUT_PSET);
+  }
   pointer.enter_toggled = 0;
   return answer;
 }

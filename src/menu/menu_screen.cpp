@@ -228,14 +228,13 @@ int button_for(const Event& e, int& focus, bool player_present) {
 }  // namespace
 
 void open_menu_screen() {
-  set_video_mode(0x0D);
-  graphics.video_kind = VIDEO_EGA;
+  set_video_mode(kModeEga320);
   detect_mouse();
   mouse_show_cursor();  // the driver's cursor starts hidden; the menu pairs hide and show
 }
 
 void close_menu_screen() {
-  set_video_mode(3);
+  set_video_mode(kModeText80);
 }
 
 void draw_menu(const Player& p, const Choices& c, int focus, const std::string& status,

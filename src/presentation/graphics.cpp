@@ -233,6 +233,8 @@ int rgb_to_palette_register(RGBColor c) {
 
 void set_video_mode(int16_t mode) {
   video().set_mode(mode);
+  if (video().is_ega()) graphics.video_kind = VIDEO_EGA;
+  if (video().is_cga()) graphics.video_kind = VIDEO_CGA;
   graphics.colour = static_cast<int16_t>(max_colour());
   graphics.text_colour = static_cast<int16_t>(video().is_text() ? 7 : max_colour());
   graphics.text_row = 1;
@@ -240,6 +242,10 @@ void set_video_mode(int16_t mode) {
   graphics.active_page = 0;
   graphics.cur_x = 0;
   graphics.cur_y = 0;
+}
+
+int16_t graphics_mode(VideoKind kind) {
+  return kind == VIDEO_EGA ? kModeEga320 : kModeCga320;
 }
 
 void set_active_page(int16_t page) {

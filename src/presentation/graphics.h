@@ -49,7 +49,12 @@ struct GraphicsState {
 };
 extern GraphicsState graphics;
 
+// Sets the adapter's mode (machine/video.h names them) and starts the layer afresh in it. A
+// graphics mode is also the video kind the drawing goes by: graphics.video_kind follows it. The
+// text mode keeps the kind chosen, which pictures captured or drawn there still follow.
 void set_video_mode(int16_t mode);
+// The graphics mode of a video kind: EGA mode 0x0D or CGA mode 0x04.
+int16_t graphics_mode(VideoKind kind);
 void set_active_page(int16_t page);
 void set_visual_page(int16_t page);
 void clear_screen(int16_t area = 0);

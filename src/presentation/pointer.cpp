@@ -1,6 +1,7 @@
 // The pointer and the keyboard. Everything is polled: poll_input looks at the BIOS keyboard
 // buffer first and takes only pointer keys out of it; with no key waiting it reads the mouse
-// driver. Horizontal values inside the poll are in the driver's doubled units (0..639).
+// driver. The pointer is in pixels; only the driver's columns are doubled (0..639), and they
+// are turned into pixels where the driver is called.
 
 #include "presentation/pointer.h"
 
@@ -30,9 +31,10 @@ enum class Move {
 };
 
 // The right and bottom limits of keyboard moves keep a 10 x 16 pointer wholly on the screen:
-// doubled column 618 is pixel 309, row 184 leaves 16 rows below it.
-constexpr int16_t kRightLimit = 618;
-constexpr int16_t kRightCoarseFrom = 598;
+// column 309 leaves 10 columns to its right, row 184 16 rows below it. A coarse move is 10
+// pixels across or 20 rows down or up, a fine one 1 pixel across or 2 rows.
+constexpr int16_t kRightLimit = 309;
+constexpr int16_t kRightCoarseFrom = 299;
 constexpr int16_t kBottomLimit = 184;
 constexpr int16_t kBottomCoarseFrom = 164;
 
@@ -75,9 +77,10 @@ int16_t i16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
-// Applies a move to the doubled x or to y, within the pointer limits.
+// Applies a move to x or to y, within the pointer limits (a move up stops at twice the top
+// limit).
 void apply_move(Move move, int16_t& x, int16_t& y) {
-  const int16_t left = i16(int32_t{pointer.pointer_min_x} * 2);
+  const int16_t left = pointer.pointer_min_x;
   const int16_t top = i16(int32_t{pointer.pointer_min_y} * 2);
   switch (move) {
     case Move::kUpCoarse:
@@ -88,17 +91,17 @@ void apply_move(Move move, int16_t& x, int16_t& y) {
       y = y <= top ? top : i16(y - 2);
       break;
     case Move::kLeftCoarse:
-      x = i16(x - 20);
+      x = i16(x - 10);
       if (x < left) x = left;
       break;
     case Move::kLeftFine:
-      x = x <= left ? left : i16(x - 2);
+      x = x <= left ? left : i16(x - 1);
       break;
     case Move::kRightCoarse:
-      x = x >= kRightCoarseFrom ? kRightLimit : i16(x + 20);
+      x = x >= kRightCoarseFrom ? kRightLimit : i16(x + 10);
       break;
     case Move::kRightFine:
-      x = x >= kRightLimit ? kRightLimit : i16(x + 2);
+      x = x >= kRightLimit ? kRightLimit : i16(x + 1);
       break;
     case Move::kDownCoarse:
       y = y >= kBottomCoarseFrom ? kBottomLimit : i16(y + 20);
@@ -123,10 +126,13 @@ bool is_pointer_key(uint16_t code) {
 }
 
 void poll_input(int16_t& button, int16_t& x, int16_t& y) {
-  x = i16(int32_t{x} * 2);
   uint16_t code = 0;
   if (!peek_key(code)) {
-    if (pointer.mouse_present) mouse_get_state(button, x, y);
+    if (pointer.mouse_present) {
+      int16_t column = 0;
+      mouse_get_state(button, column, y);
+      x = i16(column / 2);
+    }
     return;
   }
   if (!is_pointer_key(code)) return;  // left for the callers; the mouse is not read
@@ -140,20 +146,21 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
     pointer.enter_toggled = 1;
     return;
   }
-  if (!pointer.mouse_present && pointer.pointer_min_y == 0) {
-    put_image(i16(x / 2), y, pointer.pointer_save, PUT_PSET);
+  if (!pointer.mouse_present && !pointer.chip_carried) {
+    put_image(x, y, pointer.pointer_save, PUT_PSET);
   }
   apply_move(move_of(code), x, y);
   if (pointer.mouse_present) {
-    mouse_set_position(button, x, y);
+    int16_t column = i16(int32_t{x} * 2);
+    mouse_set_position(button, column, y);
+    x = i16(column / 2);
   } else {
-    show_pointer(i16(x / 2), y);
+    show_pointer(x, y);
   }
 }
 
 void poll_pointer() {
   poll_input(pointer.button_state, pointer.pointer_x, pointer.pointer_y);
-  pointer.pointer_x = i16(pointer.pointer_x / 2);
 }
 
 void show_pointer(int16_t x, int16_t y) {
@@ -161,7 +168,7 @@ void show_pointer(int16_t x, int16_t y) {
     mouse_show_cursor();
     return;
   }
-  if (pointer.pointer_min_y != 0) return;  // the caller draws a carried chip instead
+  if (pointer.chip_carried) return;  // the caller draws a carried chip instead
   get_image(x, y, i16(x + 9), i16(y + 15), pointer.pointer_save);
   put_image(x, y, pointer.pointer_mask, PUT_AND);
   put_image(x, y, pointer.pointer_picture, PUT_OR);
@@ -173,6 +180,14 @@ void hide_pointer(int16_t x, int16_t y) {
     return;
   }
   put_image(x, y, pointer.pointer_save, PUT_PSET);
+}
+
+void show_pointer() {
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+}
+
+void hide_pointer() {
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 int16_t detect_mouse() {

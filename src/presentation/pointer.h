@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 
 namespace baize {
 
-// The pointer's state. pointer_x is in pixels between polls; poll_input doubles it on entry and
-// returns it doubled (the mouse driver's units), and every caller halves it right after.
+// The pointer's state, in pixels. The mouse driver's columns are doubled (0..639): poll_input
+// halves what it reads from the driver and doubles what it gives it.
 struct PointerState {
   int16_t pointer_x = 0;
   int16_t pointer_y = 0;
@@ -21,20 +22,58 @@ struct PointerState {
   std::span<uint8_t> pointer_picture;
   std::span<uint8_t> pointer_save;
 
-  // The top-left limits of keyboard moves (pixels). A non-zero pointer_min_y also means that a
-  // carried chip stands in for the software pointer, which is then neither drawn nor erased.
+  // The top-left limits of keyboard moves: pixels across; down, half the limit of the moves.
   int16_t pointer_min_x = 0;
   int16_t pointer_min_y = 0;
+  // Set while a carried chip stands in for the software pointer, which is then neither drawn
+  // nor erased.
+  bool chip_carried = false;
   // Set when Enter has toggled the select button; the boxes clear it and look at it.
   int16_t enter_toggled = 0;
 };
 extern PointerState pointer;
 
+// One poll of the pointer at pixel (x, y) with buttons `button`: a waiting pointer key moves it
+// or works a button, else the mouse driver (when there is one) gives all three.
 void poll_input(int16_t& button, int16_t& x, int16_t& y);
-// poll_input on the shared pointer state, then pointer_x halved.
+// poll_input on the shared pointer state.
 void poll_pointer();
 void show_pointer(int16_t x, int16_t y);
 void hide_pointer(int16_t x, int16_t y);
+// The same, where the pointer stands.
+void show_pointer();
+void hide_pointer();
+
+// Hides the pointer where it stands for as long as the scope lasts, for drawing under it, and
+// shows it again where it then stands. A scope left by an exception (a quit unwinding the
+// program) leaves the pointer as it is: nothing more is drawn on the way out.
+class PointerHidden {
+ public:
+  PointerHidden() { hide_pointer(); }
+  ~PointerHidden() {
+    if (std::uncaught_exceptions() == exceptions_) show_pointer();
+  }
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  int exceptions_ = std::uncaught_exceptions();
+};
+
+// The other way round, for a box opened while the pointer is hidden: shows it for the scope and
+// hides it again at the end.
+class PointerShown {
+ public:
+  PointerShown() { show_pointer(); }
+  ~PointerShown() {
+    if (std::uncaught_exceptions() == exceptions_) hide_pointer();
+  }
+  PointerShown(const PointerShown&) = delete;
+  PointerShown& operator=(const PointerShown&) = delete;
+
+ private:
+  int exceptions_ = std::uncaught_exceptions();
+};
 int16_t detect_mouse();
 void mouse_call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 void mouse_show_cursor();

@@ -21,6 +21,9 @@ bool find_roulette_cell(int16_t x, int16_t y, int16_t& i, int16_t& j);
 bool is_roulette_spot(int16_t i, int16_t j);
 // The chip position (the chip's centre) of a spot's cell.
 void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y);
+// Whether the bet of spot (i, j) wins on `result` (1 "00", 2 "0", n + 2 the number n), by where
+// the spot lies on the layout; false for a cell that is no spot and for any other result.
+bool roulette_cell_covers(int16_t i, int16_t j, int16_t result);
 
 // The roulette spot routine: SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE or
 // SPOT_PAYOFF_INFO on the spot under the pointer. Returns non-zero when chips were drawn or put

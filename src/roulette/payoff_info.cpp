@@ -63,10 +63,9 @@ std::string roulette_payoff_message(int16_t i, int16_t j, int16_t stake) {
 }
 
 void roulette_payoff_info(int16_t i, int16_t j) {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  const PointerShown shown;
   const std::string message = roulette_payoff_message(i, j, table.StakeGrid[i][j]);
   alert_box(1, message.c_str());
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
 }
 
 }  // namespace baize

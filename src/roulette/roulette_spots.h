@@ -14,6 +14,17 @@
 
 namespace baize {
 
+// What the bets of a band's cells cover.
+enum class RouletteCover : int16_t {
+  kNumbersGrid,  // a cell covers the numbers beside it (see roulette_cell_covers)
+  kDoubleZero,   // 00
+  kZeros,        // 0 and 00
+  kZero,         // 0
+  kColumns,      // cell j: the row of the numbers grid level with it
+  kDozens,       // cell i: the (i + 1)-th twelve numbers
+  kEvenMoney,    // cells 0..5: 1-18, odd, red, black, even, 19-36
+};
+
 struct RouletteBand {
   Rect rect;
   // The cell under (x, y) is (i_first + (x - x0) / w, j_first + (y - y0) / h).
@@ -23,6 +34,7 @@ struct RouletteBand {
   int16_t i_first, i_last, j_first, j_last;
   // A chip's centre from the corner of its cell, (x0 + w (i - i_first), y0 + h (j - j_first)).
   int16_t chip_dx, chip_dy;
+  RouletteCover cover;
 
   constexpr bool owns(int16_t i, int16_t j) const {
     return i_first <= i && i <= i_last && j_first <= j && j <= j_last;
@@ -40,15 +52,17 @@ struct RouletteBand {
   }
 };
 
-// In hit-test order: the first band whose rectangle holds a point decides it.
+// In the order the settlement visits the spots, band by band, each band row by row (j outer,
+// i inner). No two rectangles overlap, so the order decides no hit test: the first band whose
+// rectangle holds a point decides it.
 inline constexpr RouletteBand kRouletteBands[] = {
-    {{34, 45, 275, 153}, 34, 10, 45, 17, 1, 24, 0, 6, 2, 4},      // the numbers grid
-    {{16, 50, 33, 89}, 16, 18, 50, 40, 0, 0, 0, 0, 10, 24},       // 00
-    {{16, 90, 33, 109}, 16, 18, 90, 20, 0, 0, 1, 1, 10, 9},       // 0 and 00
-    {{16, 110, 33, 150}, 16, 18, 110, 41, 0, 0, 2, 2, 10, 14},    // 0
-    {{37, 154, 275, 168}, 37, 80, 154, 15, 0, 2, 7, 7, 39, 7},    // the dozens
-    {{37, 170, 275, 186}, 36, 40, 170, 17, 0, 5, 8, 8, 20, 8},    // the even-money bets
-    {{279, 50, 295, 150}, 279, 17, 50, 34, 25, 25, 0, 2, 7, 17},  // the columns
+    {{34, 45, 275, 153}, 34, 10, 45, 17, 1, 24, 0, 6, 2, 4, RouletteCover::kNumbersGrid},
+    {{16, 50, 33, 89}, 16, 18, 50, 40, 0, 0, 0, 0, 10, 24, RouletteCover::kDoubleZero},
+    {{16, 90, 33, 109}, 16, 18, 90, 20, 0, 0, 1, 1, 10, 9, RouletteCover::kZeros},
+    {{16, 110, 33, 150}, 16, 18, 110, 41, 0, 0, 2, 2, 10, 14, RouletteCover::kZero},
+    {{279, 50, 295, 150}, 279, 17, 50, 34, 25, 25, 0, 2, 7, 17, RouletteCover::kColumns},
+    {{37, 154, 275, 168}, 37, 80, 154, 15, 0, 2, 7, 7, 39, 7, RouletteCover::kDozens},
+    {{37, 170, 275, 186}, 36, 40, 170, 17, 0, 5, 8, 8, 20, 8, RouletteCover::kEvenMoney},
 };
 
 }  // namespace baize

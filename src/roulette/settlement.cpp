@@ -6,6 +6,8 @@
 #include "presentation/graphics.h"
 #include "presentation/text.h"
 #include "roulette/layout.h"
+#include "roulette/payoff_info.h"
+#include "roulette/roulette_spots.h"
 #include "table/chips.h"
 #include "table/table_state.h"
 
@@ -15,65 +17,6 @@ namespace {
 
 void mark(int16_t i, int16_t j, int16_t multiplier) {
   if (table.StakeGrid[i][j] != 0) table.PayoutGrid[i][j] = multiplier;
-}
-
-// The two five-number spots, top and bottom edge of the line before the first street, win on
-// all five of their numbers: 0, 00, 1, 2 and 3.
-void mark_five_number() {
-  mark(1, 0, 6);
-  mark(1, 6, 6);
-}
-
-void mark_number(int16_t n) {
-  const int16_t s = static_cast<int16_t>((n - 1) / 3);
-  const int16_t r = static_cast<int16_t>((n - 1) % 3);  // 0 bottom, 1 middle, 2 top row
-  const int16_t j0 = static_cast<int16_t>(5 - 2 * r);
-  const int16_t street = static_cast<int16_t>(2 * s + 2);
-  const int16_t before = static_cast<int16_t>(2 * s + 1);
-  const int16_t after = static_cast<int16_t>(2 * s + 3);
-
-  mark(street, j0, 35);
-  mark(street, 0, 11);
-  mark(street, 6, 11);
-  if (s >= 1) {
-    mark(before, 0, 5);
-    mark(before, 6, 5);
-  }
-  if (s <= 10) {
-    mark(after, 0, 5);
-    mark(after, 6, 5);
-  }
-  if (r == 1 || r == 2) mark(street, 2, 17);
-  if (r == 0 || r == 1) mark(street, 4, 17);
-  if (s >= 1) mark(before, j0, 17);
-  if (s <= 10) mark(after, j0, 17);
-  if (r == 1 || r == 2) {
-    if (s >= 1) mark(before, 2, 8);
-    if (s <= 10) mark(after, 2, 8);
-  }
-  if (r == 0 || r == 1) {
-    if (s >= 1) mark(before, 4, 8);
-    if (s <= 10) mark(after, 4, 8);
-  }
-  if (s == 0) {
-    if (n == 3) {
-      mark(1, 1, 17);
-      mark(1, 2, 11);
-    } else if (n == 2) {
-      mark(1, 2, 11);
-      mark(1, 3, 11);
-      mark(1, 4, 11);
-    } else {
-      mark(1, 5, 17);
-      mark(1, 4, 11);
-    }
-    mark_five_number();
-  }
-  mark(25, static_cast<int16_t>(2 - r), 2);
-  mark(static_cast<int16_t>((n - 1) / 12), 7, 2);
-  mark(n <= 18 ? 0 : 5, 8, 1);
-  mark(n % 2 != 0 ? 1 : 4, 8, 1);
-  mark(is_black_number(n) ? 3 : 2, 8, 1);
 }
 
 int16_t panel_colour(int16_t result) {
@@ -90,8 +33,6 @@ void settle_spot(int16_t i, int16_t j, bool collecting) {
   int16_t x = 0;
   int16_t y = 0;
   roulette_chip_position(i, j, x, y);
-  x = static_cast<int16_t>(x - 5);
-  y = static_cast<int16_t>(y - 5);
   if (collecting && m == 0) {
     settle_spot_picture(-1, x, y, i, j);
     bankroll_change(static_cast<int16_t>(-stake));
@@ -102,36 +43,27 @@ void settle_spot(int16_t i, int16_t j, bool collecting) {
   }
 }
 
-void settle_pass(bool collecting) {
-  for (int16_t j = 0; j <= 6; ++j) {
-    for (int16_t i = 1; i <= 24; ++i) settle_spot(i, j, collecting);
+// Every spot in the table's order, band by band, row by row.
+template <typename Visit>
+void for_each_spot(Visit visit) {
+  for (const RouletteBand& band : kRouletteBands) {
+    for (int16_t j = band.j_first; j <= band.j_last; ++j) {
+      for (int16_t i = band.i_first; i <= band.i_last; ++i) visit(i, j);
+    }
   }
-  for (int16_t j = 0; j <= 2; ++j) settle_spot(0, j, collecting);
-  for (int16_t j = 0; j <= 2; ++j) settle_spot(25, j, collecting);
-  for (int16_t i = 0; i <= 2; ++i) settle_spot(i, 7, collecting);
-  for (int16_t i = 0; i <= 5; ++i) settle_spot(i, 8, collecting);
+}
+
+void settle_pass(bool collecting) {
+  for_each_spot([collecting](int16_t i, int16_t j) { settle_spot(i, j, collecting); });
 }
 
 }  // namespace
 
 void mark_roulette_winners(int16_t result) {
-  if (result == 1) {  // 00
-    mark(0, 0, 35);
-    mark(0, 1, 17);
-    mark(1, 1, 17);
-    mark(1, 2, 11);
-    mark(1, 3, 11);
-    mark_five_number();
-  } else if (result == 2) {  // 0
-    mark(0, 2, 35);
-    mark(0, 1, 17);
-    mark(1, 5, 17);
-    mark(1, 4, 11);
-    mark(1, 3, 11);
-    mark_five_number();
-  } else if (result >= 3 && result <= 38) {
-    mark_number(static_cast<int16_t>(result - 2));
-  }
+  // Each staked spot the result covers, with what its bet pays.
+  for_each_spot([result](int16_t i, int16_t j) {
+    if (roulette_cell_covers(i, j, result)) mark(i, j, roulette_multiplier(i, j));
+  });
 
   set_color(panel_colour(result));
   fill_result_panel();
@@ -155,7 +87,7 @@ void fill_result_panel() {
 
 void settle_spot_picture(int16_t kind, int16_t x, int16_t y, int16_t i, int16_t j) {
   if (kind == 1) return;
-  draw_spot_chip(static_cast<int16_t>(x + 5), static_cast<int16_t>(y + 5), i, j, CHIP_ERASE);
+  draw_spot_chip(x, y, i, j, CHIP_ERASE);
 }
 
 void pay_roulette() {

@@ -12,8 +12,8 @@ namespace baize {
 void mark_roulette_winners(int16_t result);
 // Flood-fills the six regions of the result panel with the current colour.
 void fill_result_panel();
-// The picture change of one settled spot whose chip position is (x + 5, y + 5): kind 1 draws
-// nothing, any other kind erases the chips from the spot.
+// The picture change of one settled spot whose chip stands at (x, y): kind 1 draws nothing,
+// any other kind erases the chips from the spot.
 void settle_spot_picture(int16_t kind, int16_t x, int16_t y, int16_t i, int16_t j);
 // Collects every losing stake, then pays every winning one, through bankroll_change; winning
 // stakes stay on their spots. Clears PayoutGrid at the end.

@@ -318,13 +318,7 @@ int start_up(const std::vector<std::string>& args) {
   }
 
   choose_table_game(line.game_kind);
-  if (line.video_kind == VIDEO_CGA) {
-    set_video_mode(kModeCga320);
-    graphics.video_kind = VIDEO_CGA;
-  } else {
-    set_video_mode(kModeEga320);
-    graphics.video_kind = VIDEO_EGA;
-  }
+  set_video_mode(graphics_mode(line.video_kind));
 
   pointer.pointer_min_x = 0;
   pointer.pointer_x = 160;

@@ -17,14 +17,6 @@ namespace baize {
 
 namespace {
 
-void hide() {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-
-void show() {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-
 // A byte of clean_table's pixel data (after its 4-byte header); 0 outside the buffer.
 uint8_t table_byte(int32_t offset) {
   const int32_t at = offset + 4;
@@ -140,9 +132,10 @@ int16_t pick_rack_chip() {
   const int16_t k = static_cast<int16_t>(d / kRackStep);
   if (d - kRackStep * k >= kRackHitZone) return 0;
   if (d < 0 || k >= kRackChips) return 0;  // outside the rack altogether
-  hide();
-  capture_rack_chip(k);
-  show();
+  {
+    const PointerHidden hidden;
+    capture_rack_chip(k);
+  }
   return kChipValues[k];
 }
 
@@ -158,35 +151,38 @@ void draw_carried_chip() {
 void carry_chip() {
   pointer.pointer_min_y = 5;
   pointer.pointer_min_x = 5;
-  hide();
-  draw_carried_chip();
-  int16_t ox = pointer.pointer_x;
-  int16_t oy = pointer.pointer_y;
-  poll_pointer();
-  while (pointer.button_state & 1) {
+  pointer.chip_carried = true;
+  {
+    const PointerHidden hidden;
+    draw_carried_chip();
+    int16_t ox = pointer.pointer_x;
+    int16_t oy = pointer.pointer_y;
     poll_pointer();
-    drop_other_keys();
-    if (pointer.pointer_x < 5) pointer.pointer_x = 5;
-    if (pointer.pointer_x > 314) pointer.pointer_x = 314;
-    if (pointer.pointer_y < 5) pointer.pointer_y = 5;
-    if (pointer.pointer_y > 194) pointer.pointer_y = 194;
-    if ((pointer.pointer_x != ox || pointer.pointer_y != oy) && (pointer.button_state & 1)) {
-      put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
-                PUT_PSET);
-      draw_carried_chip();
-      ox = pointer.pointer_x;
-      oy = pointer.pointer_y;
+    while (pointer.button_state & 1) {
+      poll_pointer();
+      drop_other_keys();
+      if (pointer.pointer_x < 5) pointer.pointer_x = 5;
+      if (pointer.pointer_x > 314) pointer.pointer_x = 314;
+      if (pointer.pointer_y < 5) pointer.pointer_y = 5;
+      if (pointer.pointer_y > 194) pointer.pointer_y = 194;
+      if ((pointer.pointer_x != ox || pointer.pointer_y != oy) && (pointer.button_state & 1)) {
+        put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5),
+                  table.carry_background, PUT_PSET);
+        draw_carried_chip();
+        ox = pointer.pointer_x;
+        oy = pointer.pointer_y;
+      }
+    }
+    put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
+              PUT_PSET);
+    if (!pointer.mouse_present) {
+      get_image(pointer.pointer_x, pointer.pointer_y, static_cast<int16_t>(pointer.pointer_x + 9),
+                static_cast<int16_t>(pointer.pointer_y + 15), pointer.pointer_save);
     }
   }
-  put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
-            PUT_PSET);
-  if (!pointer.mouse_present) {
-    get_image(pointer.pointer_x, pointer.pointer_y, static_cast<int16_t>(pointer.pointer_x + 9),
-              static_cast<int16_t>(pointer.pointer_y + 15), pointer.pointer_save);
-  }
-  show();
   pointer.pointer_min_y = 0;
   pointer.pointer_min_x = 0;
+  pointer.chip_carried = false;
 }
 
 int16_t chip_index_for_colour(int16_t c, int16_t above) {
@@ -215,14 +211,8 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode) {
   const int16_t left = static_cast<int16_t>(x - 5);
   const int16_t top = static_cast<int16_t>(y - 5);
   int16_t k = 0;
-  if (mode == CHIP_LIFT || table.reuse_chip_colour) {
-    int16_t c;
-    if (table.reuse_chip_colour) {
-      c = table.chip_colour;
-      table.reuse_chip_colour = 0;
-    } else {
-      c = get_pixel(x, y);
-    }
+  if (mode == CHIP_LIFT) {
+    const int16_t c = get_pixel(x, y);
     const int16_t above = (graphics.video_kind == VIDEO_CGA && c == 2)
                               ? get_pixel(x, static_cast<int16_t>(y - 1))
                               : 0;

@@ -18,13 +18,6 @@ namespace baize {
 
 namespace {
 
-void show() {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-void hide() {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-
 // "Won:%d", "Lost:%d" or "Even!" for the net of the turn just settled.
 void show_turn_net(int16_t bx, int16_t by) {
   char text[24];
@@ -35,9 +28,8 @@ void show_turn_net(int16_t bx, int16_t by) {
   } else {
     std::snprintf(text, sizeof text, "Even!");
   }
-  hide();
+  const PointerHidden hidden;
   show_bet_line(bx, by, text);
-  show();
 }
 
 // Holds back the unwinding of quit requests and the answer to save requests until the scope
@@ -61,7 +53,7 @@ int16_t spot_action(SpotAction action) {
 }
 
 int16_t play_turn() {
-  hide();
+  const PointerHidden hidden;
   // A quit during the spin or the roll leaves before any result is drawn: nothing is settled.
   const TableGame& game = table_game();
   const int16_t result = game.turn();
@@ -74,7 +66,6 @@ int16_t play_turn() {
     log_turn_event(result);
     game.settle(result);
   }
-  show();
   return result;
 }
 
@@ -119,10 +110,9 @@ void requested_turn() {
     table.table_total = stakes_on_table();
     show_turn_net(s.positions.bx, s.positions.by);
     if (table_game().result_marker) {
-      hide();
+      const PointerHidden hidden;
       table_game().result_marker(s.last_result);
       s.display_state = 1;
-      show();
     }
   }
   s.turn_requested = 0;
@@ -131,16 +121,14 @@ void requested_turn() {
 void tidy_display() {
   TableLoopState& s = table_loop_state;
   if (s.display_state == 1) {
-    hide();
+    const PointerHidden hidden;
     table_game().result_marker(s.last_result);
     s.display_state = 2;
-    show();
   }
   if (s.display_state == 2) {
-    hide();
+    const PointerHidden hidden;
     show_bet(s.positions.bx, s.positions.by);
     s.display_state = 0;
-    show();
   }
 }
 

@@ -36,30 +36,31 @@ const char* result_colour_word(int16_t code) {
 
 void results_screen() {
   const TableLoopState& s = table_loop_state;
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-  get_image(0, 0, 319, 199, table.table_picture);
-  clear_screen();
-  draw_text(PUT_PSET, 0, 8, "Last 20 Results...");
-  for (int16_t i = 0; i < kResults && i < s.turns_played; ++i) {
-    const int16_t code = table.results[i];
-    const int16_t y = static_cast<int16_t>(i * 8 + 18);
-    draw_text(PUT_PSET, 0, y, result_line(i, code).c_str());
-    const char* colour = result_colour_word(code);
-    if (*colour != '\0') draw_text(PUT_PSET, 96, y, colour);
-  }
-  draw_text(PUT_PSET, 0, 190, "Press a Key or Mouse Button...");
-
-  if (pointer.mouse_present) {
-    do {
-      poll_pointer();
-    } while (peek_other_key() == 0 && pointer.button_state == 0);
-  } else {
-    while (!key_waiting()) {
+  {
+    const PointerHidden hidden;
+    get_image(0, 0, 319, 199, table.table_picture);
+    clear_screen();
+    draw_text(PUT_PSET, 0, 8, "Last 20 Results...");
+    for (int16_t i = 0; i < kResults && i < s.turns_played; ++i) {
+      const int16_t code = table.results[i];
+      const int16_t y = static_cast<int16_t>(i * 8 + 18);
+      draw_text(PUT_PSET, 0, y, result_line(i, code).c_str());
+      const char* colour = result_colour_word(code);
+      if (*colour != '\0') draw_text(PUT_PSET, 96, y, colour);
     }
-  }
+    draw_text(PUT_PSET, 0, 190, "Press a Key or Mouse Button...");
 
-  put_image(0, 0, table.table_picture, PUT_PSET);
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
+    if (pointer.mouse_present) {
+      do {
+        poll_pointer();
+      } while (peek_other_key() == 0 && pointer.button_state == 0);
+    } else {
+      while (!key_waiting()) {
+      }
+    }
+
+    put_image(0, 0, table.table_picture, PUT_PSET);
+  }
   pointer.button_state = 0;
   // The key or button that closed the screen is let go before the table takes input again.
   do {

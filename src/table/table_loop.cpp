@@ -29,13 +29,6 @@ constexpr KeyBinding kBindings[] = {
     {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
 };
 
-void show() {
-  show_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-void hide() {
-  hide_pointer(pointer.pointer_x, pointer.pointer_y);
-}
-
 const TablePositions& positions() {
   return table_loop_state.positions;
 }
@@ -46,16 +39,14 @@ int16_t add16(int16_t a, int16_t b) {
 
 // The bet line, redrawn with the pointer out of the way.
 void redraw_bet_line() {
-  hide();
+  const PointerHidden hidden;
   show_bet(positions().bx, positions().by);
-  show();
 }
 
 void start_of_loop() {
   TableLoopState& s = table_loop_state;
-  show();
+  show_pointer();
   table.chip_colour = 0;
-  table.reuse_chip_colour = 0;
   table.last_chip = 0;
   s = TableLoopState{};
 
@@ -69,13 +60,14 @@ void start_of_loop() {
   table.table_total = 0;
   table.selected_chip = 0;
 
-  hide();
-  char text[24];
-  std::snprintf(text, sizeof text, "%09ld", static_cast<long>(table.bankroll));
-  draw_text(PUT_PSET, s.positions.bx, s.positions.by, text);
-  // The die pip of the craps table, for drawing the dice.
-  get_image(136, 143, 140, 147, table.pip_picture);
-  show();
+  {
+    const PointerHidden hidden;
+    char text[24];
+    std::snprintf(text, sizeof text, "%09ld", static_cast<long>(table.bankroll));
+    draw_text(PUT_PSET, s.positions.bx, s.positions.by, text);
+    // The die pip of the craps table, for drawing the dice.
+    get_image(136, 143, 140, 147, table.pip_picture);
+  }
 
   // A button still held from before the table showed is let go first.
   do {
@@ -126,7 +118,7 @@ bool pass() {
     release_wait();
   }
   if (s.leave) {
-    hide();
+    hide_pointer();
     return true;
   }
   return false;
@@ -202,16 +194,16 @@ void repeat_chip_key() {
   const int16_t k = rack_index_of_value(table.last_chip);
   if (k < 0) return;  // no chip put down yet
   if (!table_takes_chip(table.last_chip)) return;
-  hide();
-  capture_rack_chip(k);
-  show();
+  {
+    const PointerHidden hidden;
+    capture_rack_chip(k);
+  }
   table.selected_chip = table.last_chip;
   if (spot_action(SPOT_PLACE) != 0) {
-    hide();
+    const PointerHidden hidden;
     table.table_total = add16(table.table_total, table.last_chip);
     beep();
     show_bet(positions().bx, positions().by);
-    show();
   }
 }
 

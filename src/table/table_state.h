@@ -32,10 +32,9 @@ struct TableLimits {
 TableLimits table_limits(int16_t table_level);
 
 struct TableState {
-  int16_t chip_colour = 0;
+  int16_t chip_colour = 0;  // the centre colour the last lift read
   int16_t carried_stake = 0;
   std::array<int16_t, kResults> results{};
-  int16_t reuse_chip_colour = 0;
   std::span<uint8_t> table_picture;  // full-screen picture; later the results screen's save area
   int16_t selected_chip = 0;
   Grid PayoutGrid{};

@@ -264,7 +264,7 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
   EXPECT_EQ(table.StakeGrid[0][10], 20);
 }
 
-// Number boxes: odds on the come bet standing there, come_odds kept in step.
+// Number boxes: odds on the come bet standing there, in the box's own cell.
 TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
   craps.point = 8;
   table.selected_chip = 5;
@@ -272,10 +272,9 @@ TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(craps.come_odds[3], 0);
 }
 
-TEST_F(CrapsTest, NumberBoxChipBecomesOddsAndComeOddsFollows) {
+TEST_F(CrapsTest, NumberBoxChipBecomesTheOddsOnTheComeBet) {
   craps.point = 8;
   craps.come_number[3] = 8;
   craps.come_stake[3] = 5;
@@ -284,15 +283,13 @@ TEST_F(CrapsTest, NumberBoxChipBecomesOddsAndComeOddsFollows) {
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[4][0], 5);
-  EXPECT_EQ(craps.come_odds[3], 5);
   EXPECT_TRUE(chip_shown(89, 44));
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
-  EXPECT_EQ(craps.come_odds[3], 10);
+  EXPECT_EQ(table.StakeGrid[4][0], 10);
 
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 1);
   EXPECT_EQ(table.carried_stake, 10);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
-  EXPECT_EQ(craps.come_odds[3], 0);
   EXPECT_EQ(craps.come_stake[3], 5);  // the come bet itself is never taken back
 }
 
@@ -301,7 +298,6 @@ TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
   craps.come_number[8] = 6;  // right end, box of 6 ([10][0])
   craps.come_stake[8] = 5;
   table.StakeGrid[10][0] = 10;
-  craps.come_odds[8] = 10;
   craps.dontcome_number[8] = 6;
   craps.dontcome_stake[8] = 15;
   pointer.pointer_x = 230;

@@ -8,6 +8,7 @@
 #include "craps/craps_payoff.h"
 #include "craps/craps_state.h"
 #include "craps_fixture.h"
+#include "craps_rules_data.h"
 #include "table/chips.h"
 #include "table/table_state.h"
 
@@ -89,7 +90,7 @@ class NumberBoxTextTest : public CrapsTest, public ::testing::WithParamInterface
 TEST_P(NumberBoxTextTest, BoxReadsExactly) {
   const NumberBoxCase& c = GetParam();
   craps.come_stake[c.slot] = c.come;
-  craps.come_odds[c.slot] = c.odds;
+  table.StakeGrid[rules::kNumberBox[c.slot].cell_i][0] = c.odds;  // the odds: the box's cell
   craps.dontcome_stake[c.slot] = c.dont_come;
   EXPECT_EQ(number_box_info_text(c.slot), c.text);
 }

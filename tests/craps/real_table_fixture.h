@@ -148,14 +148,14 @@ class RealCrapsTable : public ::testing::Test {
     machine_.keyboard.push(kEnter);
     host_.seen.clear();
     // Answered from the keyboard: without a mouse Enter takes the highlighted button. The
-    // pointer layer keeps its software pointer off the picture while pointer_min_y is set.
+    // pointer layer keeps its software pointer off the picture while a chip is carried.
     const int16_t mouse = pointer.mouse_present;
     pointer.mouse_present = 0;
-    pointer.pointer_min_y = 5;
+    pointer.chip_carried = true;
     host_.armed = true;
     action();
     host_.armed = false;
-    pointer.pointer_min_y = 0;
+    pointer.chip_carried = false;
     pointer.mouse_present = mouse;
     const bool answered = machine_.keyboard.count() == 0;
     machine_.keyboard.clear();

@@ -191,12 +191,11 @@ class RulesTest : public RealCrapsTable {
     put_image(0, 0, clean_, PUT_PSET);
     take_rack_chip(2);  // settlement uses the chip picture as scratch space
     table.StakeGrid = {};
-    craps.come_number = craps.come_stake = craps.come_odds = {};
+    craps.come_number = craps.come_stake = {};
     craps.dontcome_number = craps.dontcome_stake = {};
     craps.point = kStatePoint[t.state];
     table.turn_net = 0;
     table.carried_stake = 0;
-    table.reuse_chip_colour = 0;
     for (const PuckAt& p : kPuck) {
       if (p.point != craps.point) continue;
       put_image(p.x, 15, table.puck_picture, PUT_XOR);
@@ -214,7 +213,6 @@ class RulesTest : public RealCrapsTable {
         craps.come_stake[s] = t.come[s];
         draw_chip(box.chip_x, kComeChipY);
         if (t.odds[s] != 0) {
-          craps.come_odds[s] = t.odds[s];
           table.StakeGrid[box.cell_i][0] = t.odds[s];
           draw_chip(box.chip_x, kOddsChipY);
         }
@@ -314,7 +312,6 @@ class RulesTest : public RealCrapsTable {
       const Field fields[] = {
           {"come_number", craps.come_number[s], e.come[s] != 0 ? box.number : int16_t{0}},
           {"come_stake", craps.come_stake[s], e.come[s]},
-          {"come_odds", craps.come_odds[s], e.odds[s]},
           {"odds cell", table.StakeGrid[box.cell_i][0], e.odds[s]},
           {"dontcome_number", craps.dontcome_number[s], e.dont[s] != 0 ? box.number : int16_t{0}},
           {"dontcome_stake", craps.dontcome_stake[s], e.dont[s]},

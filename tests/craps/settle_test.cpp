@@ -62,7 +62,6 @@ void lay(const std::vector<Stake>& bets, const std::vector<SlotBets>& slots, Gri
     if (b.come != 0) {
       t.come_number[b.slot] = number;
       t.come_stake[b.slot] = b.come;
-      t.come_odds[b.slot] = b.odds;
       grid[kBoxCell[b.slot]][0] = b.odds;
     }
     if (b.dont_come != 0) {
@@ -96,7 +95,6 @@ TEST_P(SettleTest, DecidesEveryBetInOrder) {
   EXPECT_EQ(table.StakeGrid, grid);
   EXPECT_EQ(craps.come_number, expected.come_number);
   EXPECT_EQ(craps.come_stake, expected.come_stake);
-  EXPECT_EQ(craps.come_odds, expected.come_odds);
   EXPECT_EQ(craps.dontcome_number, expected.dontcome_number);
   EXPECT_EQ(craps.dontcome_stake, expected.dontcome_stake);
   EXPECT_EQ(craps.point, c.point_after);

@@ -77,7 +77,6 @@ class SpotActionTest : public RealCrapsTable, public ::testing::WithParamInterfa
         draw_chip(b.chip_x, 32);
       }
       if (b.odds != 0) {
-        craps.come_odds[b.slot] = b.odds;
         table.StakeGrid[b.cell_i][0] = b.odds;
         draw_chip(b.chip_x, 44);
       }
@@ -106,7 +105,7 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   EXPECT_EQ(table.carried_stake, c.carried);
   EXPECT_EQ(table.StakeGrid[c.cell_i][c.cell_j], c.cell_after);
   if (c.odds_slot >= 0) {
-    EXPECT_EQ(craps.come_odds[c.odds_slot], c.come_odds_after);
+    EXPECT_EQ(come_odds(c.odds_slot), c.come_odds_after);
   }
   // Nothing but the spot's own cell changes.
   Grid others = table.StakeGrid;
@@ -556,7 +555,6 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     table.StakeGrid[6][2] = 10;  // don't pass, right end
     craps.come_number[kRightBoxOf6] = 6;
     craps.come_stake[kRightBoxOf6] = 5;
-    craps.come_odds[kRightBoxOf6] = 10;
     table.StakeGrid[10][0] = 10;
 
     pointer.pointer_x = 230;
@@ -595,7 +593,6 @@ TEST_F(RealCrapsTable, BetLineCountsEveryStakeOnTheTable) {
   table.StakeGrid[11][12] = 6;  // place 10, right
   craps.come_number[2] = 6;     // a come bet of 15 on the left 6, odds of 25
   craps.come_stake[2] = 15;
-  craps.come_odds[2] = 25;
   table.StakeGrid[3][0] = 25;
   craps.dontcome_number[10] = 9;  // a don't-come bet of 100 on the right 9
   craps.dontcome_stake[10] = 100;
@@ -611,7 +608,6 @@ TEST_F(RealCrapsTable, TheTableStartsCrapsWithNoPointAndNoComeBets) {
   craps.point = 8;
   craps.come_number[4] = 9;
   craps.come_stake[4] = 15;
-  craps.come_odds[4] = 10;
   craps.dontcome_number[7] = 5;
   craps.dontcome_stake[7] = 30;
   table.StakeGrid[0][2] = 10;
@@ -620,7 +616,6 @@ TEST_F(RealCrapsTable, TheTableStartsCrapsWithNoPointAndNoComeBets) {
   const std::array<int16_t, kNumberSlots> none{};
   EXPECT_EQ(craps.come_number, none);
   EXPECT_EQ(craps.come_stake, none);
-  EXPECT_EQ(craps.come_odds, none);
   EXPECT_EQ(craps.dontcome_number, none);
   EXPECT_EQ(craps.dontcome_stake, none);
   EXPECT_EQ(table.StakeGrid[0][2], 10);

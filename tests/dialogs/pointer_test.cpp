@@ -69,6 +69,7 @@ class PointerTest : public ::testing::Test {
     m_.video.touch();
     pointer.pointer_min_x = 0;
     pointer.pointer_min_y = 0;
+    pointer.chip_carried = false;
     pointer.enter_toggled = 0;
     pointer.button_state = 0;
     pointer.pointer_x = 160;
@@ -242,23 +243,24 @@ TEST_F(PointerTest, DeleteSetsTheWholeWord) {
   EXPECT_EQ(pointer.pointer_y, 100);
 }
 
-TEST_F(PointerTest, MouseReadingsComeInDoubledColumns) {
+// The driver's doubled columns come back as pixels.
+TEST_F(PointerTest, MouseReadingsComeBackInPixels) {
   use_mouse(true);
   m_.mouse.host_move(401, 77);  // the EGA driver keeps columns even
   m_.mouse.host_buttons(3);
   int16_t button = 0, x = 12, y = 0;
   poll_input(button, x, y);
-  EXPECT_EQ(x, 400);
+  EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 77);
   EXPECT_EQ(button, 3);
 }
 
-TEST_F(PointerTest, WithoutKeyOrMouseOnlyTheColumnDoubles) {
+TEST_F(PointerTest, WithoutKeyOrMouseNothingChanges) {
   use_mouse(false);
   const auto before = snapshot_planes();
   int16_t button = 1, x = 123, y = 45;
   poll_input(button, x, y);
-  EXPECT_EQ(x, 246);
+  EXPECT_EQ(x, 123);
   EXPECT_EQ(y, 45);
   EXPECT_EQ(button, 1);
   EXPECT_EQ(snapshot_planes(), before);
@@ -403,13 +405,60 @@ TEST_F(PointerTest, AKeyMoveRedrawsTheSoftwarePointer) {
 
 TEST_F(PointerTest, ACarriedChipKeepsTheSoftwarePointerOff) {
   use_mouse(false);
-  pointer.pointer_min_y = 5;
+  pointer.chip_carried = true;
   const auto before = snapshot_planes();
   show_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
   m_.keyboard.push(kBigK);
   poll_pointer();
   EXPECT_EQ(pointer.pointer_y, 120);
+  EXPECT_EQ(snapshot_planes(), before);
+}
+
+// Hiding the pointer for a scope: hidden inside, shown again where it then stands; a scope left
+// by an exception leaves it hidden. Showing it for a scope is the other way round.
+TEST_F(PointerTest, HidingAndShowingForAScope) {
+  use_mouse(false);
+  const auto bare = snapshot_planes();
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  {
+    const PointerHidden hidden;
+    EXPECT_EQ(snapshot_planes(), bare);
+    pointer.pointer_x = 200;
+  }
+  EXPECT_EQ(get_pixel(200, 100), 14);  // the wedge's tip at the new place
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
+  EXPECT_EQ(snapshot_planes(), bare);
+
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  try {
+    const PointerHidden hidden;
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(snapshot_planes(), bare);
+
+  {
+    const PointerShown shown;
+    EXPECT_EQ(get_pixel(200, 100), 14);
+  }
+  EXPECT_EQ(snapshot_planes(), bare);
+}
+
+// The limits of a carry without a carried chip (as a box's keyboard moves have them) leave the
+// software pointer drawn.
+TEST_F(PointerTest, MoveLimitsAloneLeaveTheSoftwarePointerOn) {
+  use_mouse(false);
+  pointer.pointer_min_x = 5;
+  pointer.pointer_min_y = 5;
+  const auto before = snapshot_planes();
+  show_pointer(pointer.pointer_x, pointer.pointer_y);
+  EXPECT_NE(snapshot_planes(), before);
+  m_.keyboard.push(kBigK);
+  poll_pointer();
+  EXPECT_EQ(pointer.pointer_y, 120);
+  EXPECT_EQ(get_pixel(160, 120), 14);  // the wedge's tip at the new place
+  hide_pointer(pointer.pointer_x, pointer.pointer_y);
   EXPECT_EQ(snapshot_planes(), before);
 }
 

@@ -138,6 +138,26 @@ TEST_P(GraphicsModeTest, CaptureHoldsTheScreenInThePictureFormat) {
   }
 }
 
+// Setting a mode sets the video kind with it: mode 0x0D is EGA, mode 0x04 CGA; the text mode
+// 0x03 keeps the kind chosen. A video kind's graphics mode is 0x0D for EGA, 0x04 for CGA.
+TEST_F(GraphicsTest, SettingAModeSetsTheVideoKind) {
+  struct Step {
+    int16_t mode;
+    VideoKind kind_after;
+  };
+  const Step steps[] = {{0x0D, VIDEO_EGA}, {0x03, VIDEO_EGA}, {0x04, VIDEO_CGA},
+                        {0x03, VIDEO_CGA}, {0x0D, VIDEO_EGA}, {0x04, VIDEO_CGA}};
+  graphics.video_kind = VIDEO_CGA;
+  for (const Step& s : steps) {
+    const VideoKind other = s.kind_after == VIDEO_EGA ? VIDEO_CGA : VIDEO_EGA;
+    if (s.mode != 0x03) graphics.video_kind = other;  // whatever was chosen before
+    set_video_mode(s.mode);
+    EXPECT_EQ(graphics.video_kind, s.kind_after) << "mode " << s.mode;
+  }
+  EXPECT_EQ(graphics_mode(VIDEO_EGA), 0x0D);
+  EXPECT_EQ(graphics_mode(VIDEO_CGA), 0x04);
+}
+
 TEST_F(GraphicsTest, PictureSizesAndRowLayoutsFollowTheMode) {
   // The whole screen, and an 11-pixel-wide picture: EGA rows of four 2-byte slices, CGA rows of
   // 3 bytes with the width field counting two bits a pixel.

@@ -241,9 +241,9 @@ TEST_F(SettlementTest, WinningSpotKeepsItsPictureLosingSpotIsErased) {
   const Screen empty = screen();
   stake(10, 3, 25, 2);
   const Screen with_chip = screen();
-  settle_spot_picture(1, 121, 95, 10, 3);
+  settle_spot_picture(1, 126, 100, 10, 3);
   EXPECT_EQ(differences(screen(), with_chip), 0);
-  settle_spot_picture(-1, 121, 95, 10, 3);
+  settle_spot_picture(-1, 126, 100, 10, 3);
   EXPECT_EQ(differences(screen(), empty), 0);
 }
 

@@ -102,25 +102,6 @@ TEST_F(ChipsTest, ColourTablePerGameAndVideoKind) {
   }
 }
 
-TEST_F(ChipsTest, ReusedColourIsConsumedByTheNextChipOperation) {
-  start(GAME_CRAPS, VIDEO_EGA);
-  capture_rack_chip(3);
-  draw_spot_chip(100, 60, 0, 0, CHIP_DRAW);
-  draw_spot_chip(100, 60, 0, 0, CHIP_LIFT);  // a 100 chip: colour 14
-  ASSERT_EQ(table.chip_colour, 14);
-  table.reuse_chip_colour = 1;
-  draw_spot_chip(150, 60, 0, 0, CHIP_DRAW);
-  EXPECT_EQ(table.reuse_chip_colour, 0);
-  EXPECT_EQ(get_pixel(150, 60), 14);
-  // The next lift reads the screen again: lifting from an empty table piece finds no chip
-  // colour of the list, which is the 1 chip.
-  table.reuse_chip_colour = 1;
-  table.chip_colour = 10;
-  draw_spot_chip(150, 60, 0, 0, CHIP_LIFT);
-  EXPECT_EQ(table.chip_colour, 10);
-  expect_same_chip(bytes(table.chip_picture), rack_picture(2));
-}
-
 // Erasing a roulette chip between two staked neighbours redraws the two pixels of each
 // neighbour's edge that the erase overwrote; an empty neighbour's side stays bare table.
 TEST_F(ChipsTest, EraseRepairsTheEdgesOfStakedNeighbours) {
@@ -264,6 +245,7 @@ TEST_F(ChipsTest, CarriedChipStopsAtTheScreenEdges) {
     EXPECT_EQ(differences(screen(), before), 0) << "the carried chip leaves no trace";
     EXPECT_EQ(pointer.pointer_min_x, 0);
     EXPECT_EQ(pointer.pointer_min_y, 0);
+    EXPECT_FALSE(pointer.chip_carried);
   }
 }
 

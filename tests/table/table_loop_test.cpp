@@ -1040,7 +1040,7 @@ TEST(TableLoopCraps, OddsOnAComePointThatSurvivesARollCountInTheBetLine) {
   g.chip(5, kCrapsCome).turn();
   const Point six_box{76, 44};  // the left number box of the 6
   g.chip(5, six_box).chip(5, six_box);
-  g.then([&](Machine&) { odds = craps.come_odds[2]; });
+  g.then([&](Machine&) { odds = come_odds(2); });
   g.turn().then([&](Machine&) {
     point = craps.point;
     come_stake = craps.come_stake[2];
