@@ -197,8 +197,13 @@ bool Dos::replace_file(const std::string& dos_name, const std::vector<uint8_t>& 
   fs::path tmp;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    std::string suffix(1, '.');
+    suffix += std::to_string(::getpid());
+    suffix += '-';
+    suffix += std::to_string(++serial);
+    suffix += ".tmp";
     tmp = target;
-    tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+    tmp += suffix;
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) return false;
   }

@@ -51,8 +51,8 @@ struct StartupState {
   bool locked = false;
 };
 StartupState startup_state;
-// Held from the read of SCORES until the program ends, so that no second table plays from
-// the same player's file meanwhile.
+// Held from the start until the program ends, so that no second table plays from the same
+// player's file meanwhile.
 DiskLock g_disk_lock;
 
 std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
