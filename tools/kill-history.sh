@@ -54,7 +54,8 @@ for ((i = 1; i <= trials; i++)); do
   mkdir -p "$d"
   cp "$build"/dataset/[A-Z]* "$d"/
   printf '#!' > "$d/TITLE.EXE"
-  delay=$(printf '0.%03d' $((RANDOM % 250)))
+  ms=$((RANDOM % 250))  # drawn here: $RANDOM in a subshell would not follow the seed
+  delay=$(printf '0.%03d' "$ms")
   (cd "$d" && strace -f -o /dev/null -e trace=rename -e inject=rename:delay_exit=50000:when=3 \
      sh -c 'echo $$ > pid; exec "$0" --headless --script ../session.txt --time-of-day 10:14:00' \
      "$menu" > out.txt 2>&1) 2> /dev/null &

@@ -606,6 +606,13 @@ void close_table_session() {
 
 std::optional<Session> reconcile_history() {
   Dos& dos = machine().dos;
+  // What a kill during a fold left beside HISTORY (a fold under way elsewhere then fails and
+  // appends its line as the file is).
+  if (const auto history_path = dos.resolve(kHistoryName)) {
+    fs::path fold = Dos::follow_links(*history_path);
+    fold += ".fold";
+    ::unlink(fold.c_str());
+  }
   const auto note_path = dos.resolve(kOpenSessionName);
   if (!note_path) return std::nullopt;
   const int fd = ::open(note_path->c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);

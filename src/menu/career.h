@@ -109,7 +109,8 @@ bool open_table_session(int16_t game);
 // Removes the note.
 void close_table_session();
 // Appends the line of a session a kill cut off (turns and best_win not known: 0, with
-// `recovered=1`) and removes the note; the session, when a line was written.
+// `recovered=1`) and removes the note; the session, when a line was written. A fold's file left
+// by a kill is removed too.
 std::optional<Session> reconcile_history();
 
 }  // namespace baize

@@ -260,6 +260,15 @@ TEST_F(OnDisk, AFoldThatFailsStillKeepsTheLine) {
             static_cast<int32_t>(text.size() / kWin.size()) + 2);
 }
 
+// The start after a kill during a fold clears what the fold had begun beside the file.
+TEST_F(OnDisk, AFoldAKillCutOffIsClearedAtTheNextStart) {
+  put_history(kWin);
+  std::ofstream(dir_ / "HISTORY.fold") << "career sessions=1";
+  baize::reconcile_history();
+  EXPECT_FALSE(fs::exists(dir_ / "HISTORY.fold"));
+  EXPECT_EQ(history(), kWin);
+}
+
 // A HISTORY the menu cannot read or write is said, not taken for an empty one; a pipe is never
 // waited on.
 TEST_F(OnDisk, AHistoryThatCannotBeReadOrWrittenIsSaid) {
