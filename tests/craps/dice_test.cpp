@@ -1,5 +1,6 @@
-// The dice: the roll's animation leaves the table as it was, draws only on the hidden page in
-// EGA, rattles once per die position; the result squares and their pips; fair dice.
+// The dice: the roll's animation follows its path, leaves the table as it was, draws only on
+// the hidden page in EGA, rattles once per die position; the result squares and their pips;
+// fair dice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,85 @@ TEST_P(DiceTest, RollLeavesTheTableExactlyAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoKinds, DiceTest, ::testing::Values(VIDEO_EGA, VIDEO_CGA));
+
+// A stepping host that, at each pump after the picture changed, notes where the tumbling dice
+// lie on the page being drawn: the leftmost column and the lowest row of the die colour.
+class FrameHost : public SteppingHost {
+ public:
+  struct Seen {
+    int page, left, bottom;
+    bool operator==(const Seen&) const = default;
+  };
+  void pump(PumpReason reason) override {
+    SteppingHost::pump(reason);
+    if (!watching) return;
+    const Video& v = machine().video;
+    if (v.generation() == generation_) return;
+    generation_ = v.generation();
+    const int16_t die = v.is_ega() ? 13 : 1;
+    Seen s{graphics.active_page, 320, -1};
+    for (int16_t y = 0; y < 200; ++y) {
+      for (int16_t x = 0; x < 320; ++x) {
+        if (get_pixel(x, y) != die) continue;
+        s.left = std::min<int>(s.left, x);
+        s.bottom = std::max<int>(s.bottom, y);
+      }
+    }
+    if (s.bottom < 0) return;
+    if (seen.empty() || !(seen.back() == s)) seen.push_back(s);
+  }
+  bool watching = false;
+  std::vector<Seen> seen;
+
+ private:
+  uint64_t generation_ = 0;
+};
+
+class DicePathTest : public CrapsTest, public ::testing::WithParamInterface<int16_t> {
+ protected:
+  Host* host() override { return &frames_; }
+  FrameHost frames_;
+};
+
+// Where the dice tumble, frame by frame. Each frame has the second die 10 pixels left of the
+// first and its foot 7 rows lower, so the pair's left edge and lowest row are the second
+// die's, whatever the pictures. EGA: the throw, 35 frames from left edge 275 and lowest row 40,
+// 8 pixels left and 2 rows down a frame, drawn on page 1 and then on page 0 4 pixels further
+// left and 1 row lower; the roll back, 17 frames from 7 and 114, 8 pixels right and 2 rows down
+// a frame, on the pages alike. CGA: the one page, twice the frames at half the step and drop.
+// A die with its left edge off the screen is not drawn, and its frame is not looked at.
+TEST_P(DicePathTest, TheDiceTumbleAlongTheirPath) {
+  start(GetParam());
+  const bool ega = graphics.video_kind == VIDEO_EGA;
+  struct Leg {
+    int frames, left, bottom, direction;
+  };
+  const Leg legs[] = {{35, 275, 40, -1}, {17, 7, 114, 1}};
+  const int factor = ega ? 1 : 2, step = ega ? 8 : 4, drop = ega ? 2 : 1;
+  std::vector<FrameHost::Seen> expected;
+  for (const Leg& leg : legs) {
+    for (int k = 0; k < leg.frames * factor; ++k) {
+      expected.push_back({1, leg.left + leg.direction * step * k, leg.bottom + drop * k});
+      if (ega)
+        expected.push_back({0, leg.left - 4 + leg.direction * step * k, leg.bottom + 1 + drop * k});
+    }
+  }
+  frames_.watching = true;
+  roll_dice();
+  frames_.watching = false;
+
+  ASSERT_EQ(frames_.seen.size(), expected.size());
+  for (size_t n = 0; n < expected.size(); ++n) {
+    const FrameHost::Seen& want = expected[n];
+    if (!ega) frames_.seen[n].page = 1;  // CGA draws on its one page
+    if (want.left < 0) continue;
+    EXPECT_EQ(frames_.seen[n], want)
+        << "frame " << n << ": page " << frames_.seen[n].page << " left " << frames_.seen[n].left
+        << " bottom " << frames_.seen[n].bottom;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoKinds, DicePathTest, ::testing::Values(VIDEO_EGA, VIDEO_CGA));
 
 // The top-left corners of the pips of a value in the left square; the right square's lie 27
 // pixels further right.
