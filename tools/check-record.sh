@@ -16,7 +16,7 @@
 #                 fast-moves, random-N)
 #   RANDOM_SESSIONS=N SEED=S   how many random sessions, from which seed (default 4 from 1)
 #   SHOTS=0       leave out the pictures taken during play (for a build whose recordings do
-#                 not name them)
+#                 not name them); SOUND=0 leaves out the sound (for measuring such a build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-release}" && pwd)
@@ -233,7 +233,7 @@ session() {
   # The sound: every change of the speaker at the same machine time. The window's WAV runs on to
   # the window's close, the replay's to the program's last call: the shorter must begin the
   # longer, and what follows must be silence.
-  if ! python3 - "$work/$name/window.wav" "$work/$name/replay.wav" <<'PY'
+  if [ "${SOUND:-1}" != 0 ] && ! python3 - "$work/$name/window.wav" "$work/$name/replay.wav" <<'PY'
 import sys
 a, b = (open(f, "rb").read()[44:] for f in sys.argv[1:3])
 n = min(len(a), len(b))
