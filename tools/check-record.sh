@@ -17,6 +17,8 @@
 #   RANDOM_SESSIONS=N SEED=S   how many random sessions, from which seed (default 4 from 1)
 #   SHOTS=0       leave out the pictures taken during play (for a build whose recordings do
 #                 not name them); SOUND=0 leaves out the sound (for measuring such a build)
+#   STALL_AFTER=S, MOVES_AFTER=S   when the stalled window's chip and the fast moves come
+#                 (seconds after the window goes on, after Ctrl+S; defaults 5.8 and 6)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-release}" && pwd)
