@@ -8,15 +8,17 @@
 # The sessions: a roulette table in EGA, a craps table in CGA, the title menu running a table in
 # its own window (one window all along) and coming back when the table ends; three that once
 # broke a replay: a click on SPIN pressed and released at once, a window stopped (SIGSTOP) for
-# 1.5 s in mid-spin, 10,000 mouse moves in about a second during a spin and Ctrl+Q; and random
-# sessions from a fixed seed.
+# 1.5 s in mid-spin, 10,000 mouse moves in about a second in mid-spin then a chip and Ctrl+Q;
+# and random sessions from a fixed seed.
 # Usage: tools/check-record.sh [BUILD_DIR]   (default build-release)
 #   KEEP=1        keep the runs in /tmp/check-record-NAME
 #   ONLY=NAME     play that session alone (roulette-ega, craps-cga, menu, quick-click, stall,
 #                 fast-moves, random-N)
 #   RANDOM_SESSIONS=N SEED=S   how many random sessions, from which seed (default 4 from 1)
 #   SHOTS=0       leave out the pictures taken during play (for a build whose recordings do
-#                 not name them)
+#                 not name them); SOUND=0 leaves out the sound (for measuring such a build)
+#   STALL_AFTER=S, MOVES_AFTER=S   when the stalled window's chip and the fast moves come
+#                 (seconds after the window goes on, after Ctrl+S; defaults 5.8 and 6)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-release}" && pwd)
@@ -86,7 +88,8 @@ play_quick_click() {
     picture
   done
 }
-# The window stopped for 1.5 s in mid-spin: the ticks of the stop come in one call.
+# The window stopped for 1.5 s in mid-spin: the ticks of the stop come in one call, and the
+# spin ends later than it would have. A chip carried just as it ends must come where it came.
 play_stall() {
   for _ in 1 2; do
     drag 176 21 136 178
@@ -95,12 +98,14 @@ play_stall() {
     kill -STOP "$table"
     sleep 1.5
     kill -CONT "$table"
-    sleep 9.5
+    sleep "${STALL_AFTER:-5.8}"
+    drag 193 21 146 100
+    sleep 5
     picture
   done
 }
-# 10,000 mouse moves in about a second during a spin, then Ctrl+Q (the table asks once the
-# spin is over).
+# 10,000 mouse moves in about a second in mid-spin, then a chip carried (too early: it must not
+# be taken) and Ctrl+Q (the table asks once the spin is over; Escape answers "No").
 play_fast_moves() {
   local moves=() i
   for i in $(seq 10000); do moves+=(mousemove $((X + 40 + i % 500)) $((Y + 40 + (i / 7) % 300))); done
@@ -109,11 +114,13 @@ play_fast_moves() {
   sleep 12.5
   picture
   drag 176 21 136 178
-  xdotool key ctrl+s sleep 1
+  xdotool key ctrl+s
+  sleep "${MOVES_AFTER:-6}"
   xdotool "${moves[@]}"
+  drag 193 21 146 100
   xdotool key ctrl+q
-  sleep 12
-  xdotool key Escape sleep 0.5 # "No": stay at the table
+  sleep 8
+  xdotool key Escape sleep 0.5
   picture
 }
 # A random session from seed $SESSION_SEED: chips carried to random places, stacks taken back,
@@ -233,7 +240,7 @@ session() {
   # The sound: every change of the speaker at the same machine time. The window's WAV runs on to
   # the window's close, the replay's to the program's last call: the shorter must begin the
   # longer, and what follows must be silence.
-  if ! python3 - "$work/$name/window.wav" "$work/$name/replay.wav" <<'PY'
+  if [ "${SOUND:-1}" != 0 ] && ! python3 - "$work/$name/window.wav" "$work/$name/replay.wav" <<'PY'
 import sys
 a, b = (open(f, "rb").read()[44:] for f in sys.argv[1:3])
 n = min(len(a), len(b))

@@ -88,6 +88,42 @@ TEST(HeadlessHost, PlaysKeysAndClosesAtTheEnd) {
   EXPECT_EQ(keys[1].t_us - keys[0].t_us, 1000u);
 }
 
+TEST(HeadlessHost, AClockedScriptActsAtItsCallsAndMovesTimeOnlyAtItsClocks) {
+  // Call by call: what the program saw after each of its calls (its time, its ticks, a key, a
+  // quit request).
+  std::vector<std::string> seen;
+  const Outcome r =
+      run("clock 2000\n"  // call 1
+          "key a\n"       // also at call 1: no step
+          "key b\n"
+          "calls 3\n"      // call 4
+          "clock 60000\n"  // tick 1 falls due (at 54,925.4 us)
+          "calls 1\n"      // call 5
+          "close\n"
+          "calls 2\n",  // the script ends at call 7; after it, 1 ms a call
+          [&](Machine& m) {
+            for (int call = 1; call <= 8; ++call) {
+              m.sync(PumpReason::kInputPoll);
+              std::string keys;
+              for (uint16_t code = 0; m.keyboard.pop(code);) keys += " " + std::to_string(code);
+              seen.push_back(std::to_string(m.now_us()) + " t" + std::to_string(m.timer.ticks()) +
+                             (m.quit_requested() ? " quit" : "") + keys);
+            }
+          });
+  ASSERT_TRUE(r.finished) << r.error;
+  const std::vector<std::string> want = {
+      "2000 t0 7777 12386",  // a (0x1E61) and b (0x3062) at the first call
+      "2000 t0",
+      "2000 t0",
+      "60000 t1",
+      "60000 t1 quit",
+      "60000 t1 quit",
+      "60000 t1 quit",  // call 7, where the script ends
+      "61000 t1 quit",
+  };
+  EXPECT_EQ(seen, want);
+}
+
 TEST(HeadlessHost, WaitLetsMachineTimePass) {
   std::vector<Key> keys;
   const Outcome r =

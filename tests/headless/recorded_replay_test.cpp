@@ -80,11 +80,15 @@ std::vector<std::string> observe(Machine& m) {
     uint16_t code = 0;
     const bool key = m.keyboard.pop(code);
     std::string time = "-";
-    if (g_frame_due) {  // only a frame reads the time: between frames the replay holds it
+    if (g_frame_due) {
       g_frame_due = 0;
       ++frames;
-      time = std::to_string(m.now_us());
-      if (frames % 7 == 0) m.sleep_ms(30);
+      // Only every seventh frame reads the time: at the other calls the replay holds it, and
+      // the ticks alone must bring the frames.
+      if (frames % 7 == 0) {
+        time = std::to_string(m.now_us());
+        m.sleep_ms(30);
+      }
     }
     seen.push_back(std::to_string(pass) + " ticks " + std::to_string(m.timer.ticks()) + " frames " +
                    std::to_string(frames) + " mouse " + std::to_string(cx) + "," +
@@ -219,7 +223,7 @@ TEST(RecordedReplay, AKeyAfterALongPauseComesAtItsTime) {
   ASSERT_GE(r.replay.size(), 11u);
   // The B at 2,700 s: tick 49,157.
   EXPECT_NE(r.replay[10].find(" ticks 49157 "), std::string::npos) << r.replay[10];
-  EXPECT_NE(r.replay[10].find(" key 12386 us 2700000000"), std::string::npos) << r.replay[10];
+  EXPECT_NE(r.replay[10].find(" key 12386 "), std::string::npos) << r.replay[10];
   EXPECT_EQ(r.replay, r.window);
 }
 
