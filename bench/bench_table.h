@@ -58,12 +58,12 @@ inline void prepare_roulette_table() {
   set_color(15);
   draw_rectangle(BORDER, 0, 17, 90, 47);
   get_image(0, 0, 319, 199, clean);
-  table.clean_table = clean;
-  table.chip_mask = mask;
-  table.wheel_picture = wheel;
-  table.wheel_frames = frames;
-  table.ball_picture = ball;
-  table.spin_buffer = spin;
+  table.pictures.clean_table = clean;
+  table.pictures.chip_mask = mask;
+  table.pictures.wheel_picture = wheel;
+  table.pictures.wheel_frames = frames;
+  table.pictures.ball_picture = ball;
+  table.pictures.spin_buffer = spin;
   table.bankroll = 1'000'000;
   seed_random(1234);
 }

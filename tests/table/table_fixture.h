@@ -90,11 +90,11 @@ class TableTest : public ::testing::Test {
     mask_.assign(ega ? 84 : 34, 0);
     mask_[0] = ega ? 11 : 22;
     mask_[2] = 10;
-    table.chip_mask = mask_;
+    table.pictures.chip_mask = mask_;
     install_font();
     clean_.assign(ega ? 32004 : 16004, 0);
     get_image(0, 0, 319, 199, clean_);
-    table.clean_table = clean_;
+    table.pictures.clean_table = clean_;
   }
 
   // Every pixel gets a colour from a fixed sequence, so that a wrong byte shows.

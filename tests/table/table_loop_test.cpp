@@ -828,7 +828,7 @@ TEST(TableLoopKeys, CtrlVTellsTheChipOrTheStakeUnderThePointer) {
     });
     if (!c.box.empty()) g.click(alert_button(c.box, "Thanks")).wait(20);
     g.then([&](Machine&) {
-      carried = table.carried_stake;
+      carried = table.hand.carried_stake;
       cell = table.StakeGrid[0][7];
     });
     g.leave();
