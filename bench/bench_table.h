@@ -26,11 +26,11 @@ inline void header(std::vector<uint8_t>& b, size_t at, int width, int height) {
 // Sets up the EGA roulette table on the installed machine (its host attached). The pictures are
 // the same at every call.
 inline void prepare_roulette_table() {
+  reset_game_state();
   graphics.video_kind = VIDEO_EGA;
   set_video_mode(0x0D);
   machine().mouse.set_installed(true);
   detect_mouse();
-  table = TableState{};
   choose_table_game(GAME_ROULETTE);
 
   // The table keeps views of the pictures: they live as long as the program.

@@ -49,8 +49,7 @@ struct CrapsBench {
   explicit CrapsBench(VideoKind kind) {
     machine.attach_host(&host);
     install_machine(&machine);
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     table.pictures.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;

@@ -132,15 +132,14 @@ class CrapsTest : public ::testing::Test {
   void TearDown() override {
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    pointer.mouse_present = 0;
+    reset_game_state();  // the records keep views of this fixture's pictures
     install_machine(nullptr);
   }
 
   virtual Host* host() { return &host_; }
 
   void start(int16_t kind) {
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     table.pictures.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;

@@ -81,8 +81,6 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
  protected:
   // Puts a 5 chip down at the spot in the given state; true when the spot took it.
   bool takes_chip(int16_t point, bool come_bet_on_4) {
-    table = TableState{};
-    craps = CrapsState{};
     start(VIDEO_EGA);
     craps.point = point;
     table.StakeGrid[0][2] = 10;  // a pass line bet stands (the odds may open)

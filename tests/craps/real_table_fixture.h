@@ -65,16 +65,14 @@ class RealCrapsTable : public ::testing::Test {
   void TearDown() override {
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    font.glyph_buffer = {};
-    pointer.mouse_present = 0;
+    reset_game_state();  // the records keep views of this fixture's pictures
     install_machine(nullptr);
   }
 
   // Opens the craps table in `kind` from the data set, with an empty layout, the come-out
   // and a bankroll of 1000.
   void open(int16_t kind) {
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);

@@ -377,7 +377,7 @@ TEST_F(ChipsTest, NoStakeOrTotalPassesTheLargestSixteenBitValue) {
   EXPECT_TRUE(stake_fits(0, 32767));
   EXPECT_FALSE(stake_fits(1, 32767));
 
-  table = TableState{};
+  reset_game_state();
   table.hand.selected_chip = 500;
   table.table_total = 32267;
   EXPECT_TRUE(placement_fits(100));

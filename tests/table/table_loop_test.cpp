@@ -792,7 +792,7 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
 }
 
 TEST(TableLoopTurns, EachTurnStoresItsResultNewestFirstAndDropsTheTwentyFirst) {
-  table = TableState{};
+  reset_game_state();
   for (int16_t n = 1; n <= 21; ++n) store_result(n);
   EXPECT_EQ(table.results[0], 21);
   EXPECT_EQ(table.results[19], 2);  // the first result has left the history
