@@ -142,7 +142,11 @@ struct Event {
   int16_t x = 0, y = 0;
 };
 
-int16_t g_last_buttons = 0;
+// The menu screen's state between polls, reset by one assignment when the screen comes back.
+struct MenuScreenState {
+  int16_t last_buttons = 0;  // the mouse buttons as the last poll read them
+};
+MenuScreenState menu_screen;
 
 Event next_event() {
   Machine& m = machine();
@@ -153,8 +157,8 @@ Event next_event() {
     if (pointer.mouse_present) {
       int16_t buttons = 0, x = 0, y = 0;
       mouse_get_state(buttons, x, y);
-      const bool pressed = (buttons & 1) && !(g_last_buttons & 1);
-      g_last_buttons = buttons;
+      const bool pressed = (buttons & 1) && !(menu_screen.last_buttons & 1);
+      menu_screen.last_buttons = buttons;
       if (pressed) return {0, static_cast<int16_t>(x / 2), y};
     }
   }
@@ -417,7 +421,7 @@ void return_from_table(bool machine_shared) {
     mouse_show_cursor();
   }
   machine().keyboard.clear();
-  g_last_buttons = 0;
+  menu_screen = MenuScreenState{};
 }
 
 // A line of text typed at the bottom of the screen; nothing when the player pressed Esc.
