@@ -380,7 +380,9 @@ async function main() {
     const was = 'tester with $' + endScores.readInt32LE(182).toLocaleString('en-US');
     check(dialogs.length === 1 && dialogs[0].includes(was) && dialogs[0].includes('tester with $123,456'),
       'the upload asks first, naming both players and bankrolls: ' + JSON.stringify(dialogs[0]));
-    check(Buffer.from(await readScores()).equals(endScores), 'No keeps the player');
+    // (The menu counted the visit to craps in SCORES since: the bankroll is what tells.)
+    const kept = Buffer.from(await readScores());
+    check(kept.readInt32LE(182) === endScores.readInt32LE(182), 'No keeps the player (bankroll ' + kept.readInt32LE(182) + ')');
     answer = true;
     const uploadRef = reference('craps', other);
     await Promise.all([page.waitForNavigation(), input.uploadFile(upload)]);

@@ -180,7 +180,8 @@ async function main() {
     await d.atRest();
     await d.key('t');
     await d.atRest();
-    const touch = async (type, points) => page.touchscreen.client.send('Input.dispatchTouchEvent', {
+    const touchCdp = await page.createCDPSession();
+    const touch = async (type, points) => touchCdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map(([x, y]) => ({ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 })),
     });
     const from = await d.at(193, 21), mid = await d.at(170, 60), to = await d.at(146, 100);

@@ -459,6 +459,7 @@
     }
     if (!host.driveReady) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
+    uploadInput.value = '';  // the same file chosen again is a new choice
     const buf = Module._baize_web_buffer(bytes.length);
     Module.HEAPU8.set(bytes, buf);
     if (!Module._baize_web_offer_player(buf, bytes.length)) {
@@ -570,10 +571,23 @@
     });
   }
 
+  // One short line of help, for the input in use: a finger (a touch screen's coarse pointer)
+  // or a mouse and keyboard; it changes when the other kind is used.
+  function showHelp(kind) {
+    host.helpKind = kind || host.helpKind ||
+      (window.matchMedia && matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse');
+    statusLine.textContent = host.helpKind === 'touch'
+      ? 'Drag chips with a finger.'
+      : 'Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    const kind = e.pointerType === 'touch' ? 'touch' : 'mouse';
+    if (host.helpKind !== kind && /^(Drag chips|Both mouse)/.test(statusLine.textContent)) showHelp(kind);
+  });
+
   // The title menu, which runs the table in the same program.
   Module.baizeStart = function () {
-    statusLine.textContent = 'Alt+Enter: fullscreen. At the table, Ctrl+Q or both mouse ' +
-                             'buttons leave.';
+    showHelp();
     canvas.focus();
     const options = ['--drive', 'C=/c'];
     // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.
