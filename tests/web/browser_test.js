@@ -249,9 +249,14 @@ async function main() {
     await sleep(60);
     await moveTo(170, 60, 8);
     await moveTo(146, 100, 8);
-    await sleep(60);
+    await sleep(200);
+    // The chip's drop clicks: a beep of about 10 ms that is over before the next sound chunk
+    // is rendered. It must still be heard (a chunk that is not silent, after the drop).
+    const dropChunks0 = await stat('chunks');
     await page.mouse.up();
     await atRest();
+    figures.drop_audio_chunks = (await stat('chunks')) - dropChunks0;
+    check(figures.drop_audio_chunks > 0, 'the chip-down click was heard (' + figures.drop_audio_chunks + ' sound chunks)');
     await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
 
     // Idle at the table: the browser's processes' processor time over a few seconds.
@@ -355,7 +360,7 @@ async function main() {
     // changed; a player's file is shown (name, bankroll) and replaces the one in the browser
     // only when the player says yes (the table does not save over it on the way out), and the
     // page starts again with it.
-    const input = await page.$('#upload');
+    let input = await page.$('#upload');
     const dialogs = [];
     let answer = false;
     page.on('dialog', (d) => { dialogs.push(d.message()); (answer ? d.accept() : d.dismiss()); });
@@ -405,6 +410,7 @@ async function main() {
     const parts = [Buffer.from('BAIZE PLAYER 1\nSCORES 198\n'), endScores, Buffer.from('\nHISTORY ' +
       newHistory.length + '\n' + newHistory + '\nEND\n')];
     fs.writeFileSync(bundlePath, Buffer.concat(parts));
+    input = await page.$('#upload');  // the page started again
     await Promise.all([page.waitForNavigation(), input.uploadFile(bundlePath)]);
     await atRest();
     const history2 = await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/c/HISTORY')));

@@ -131,17 +131,39 @@ async function run(browserName, executablePath, base, cases) {
     }
     return n;
   };
+  const frameHash = () => page.evaluate(() => {
+    const f = window.baizeFrame();
+    let h = 0;
+    for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
+    return h;
+  });
   // Off the canvas first: where the table put its pointer, the page's pointer moves it on by
-  // its own motion until it leaves the canvas (docs/web.md, "Mouse").
+  // its own motion until it leaves the canvas (docs/web.md, "Mouse"). A drag that put nothing
+  // down (the picture is as before) is made again: the cases are about what is kept, not drags.
   const dragChip = async () => {
-    await page.mouse.move(2, 795);
-    await moveTo(193, 21, 3);
-    await page.mouse.down();
-    await sleep(40);
-    await moveTo(170, 60, 5);
-    await moveTo(146, 100, 5);
-    await sleep(40);
-    await page.mouse.up();
+    for (let tries = 0; tries < 4; tries++) {
+      await moveTo(100, 150, 2);
+      await page.mouse.move(2, 795, { steps: 2 });
+      // A click on the border first: the table's next move after a turn tidies its picture.
+      await moveTo(5, 195, 2);
+      await page.mouse.down();
+      await sleep(40);
+      await page.mouse.up();
+      await atRest(300);
+      const before = await frameHash();
+      await page.mouse.move(2, 795, { steps: 2 });
+      await moveTo(193, 21, 3);
+      await sleep(30);
+      await page.mouse.down();
+      await sleep(40);
+      await moveTo(170, 60, 5);
+      await moveTo(146, 100, 5);
+      await sleep(40);
+      await page.mouse.up();
+      await atRest(300);
+      if ((await frameHash()) !== before) return;
+    }
+    throw new Error('no drag put a chip down');
   };
   const waitEvents = async (test, what, ms = 30000) => {
     const start = Date.now();
