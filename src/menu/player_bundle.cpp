@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMagic = "BAIZE PLAYER 1\n";
 
-void append(std::vector<uint8_t>& out, std::string_view text) {
-  out.insert(out.end(), text.begin(), text.end());
-}
-
 // Reads "WORD N\n" at `at`; the count, with `at` moved past the line.
 std::optional<size_t> section(std::span<const uint8_t> bytes, size_t& at, std::string_view word) {
   const std::string head = std::string(word) + " ";
@@ -86,16 +82,14 @@ bool replace_file(const fs::path& path, std::string_view bytes, std::string& err
 }  // namespace
 
 std::vector<uint8_t> write_player_bundle(const PlayerBundle& bundle) {
-  std::vector<uint8_t> out;
-  append(out, kMagic);
-  append(out, "SCORES " + std::to_string(bundle.scores.size()) + "\n");
-  out.insert(out.end(), bundle.scores.begin(), bundle.scores.end());
-  append(out, "\n");
   const std::string history = bundle.history.value_or("");
-  append(out, "HISTORY " + std::to_string(history.size()) + "\n");
-  append(out, history);
-  append(out, "\nEND\n");
-  return out;
+  std::string out(kMagic);
+  out += "SCORES " + std::to_string(bundle.scores.size()) + "\n";
+  out.append(reinterpret_cast<const char*>(bundle.scores.data()), bundle.scores.size());
+  out += "\nHISTORY " + std::to_string(history.size()) + "\n";
+  out += history;
+  out += "\nEND\n";
+  return {out.begin(), out.end()};
 }
 
 std::optional<PlayerBundle> read_player_file(std::span<const uint8_t> bytes, std::string& why) {
