@@ -443,6 +443,23 @@ async function main() {
     const careerShown = await page.evaluate(() => { const f = window.baizeFrame(); let h = 0; for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0; return h; });
     check(await stat('ended') === null && careerShown !== menuBefore,
       'AZERTY: the key in Q\'s place, which shows A, opens the career page and does not quit');
+
+    // Esc at the menu asks before quitting, and the program's end leaves fullscreen.
+    await key('Space');  // any key leaves the career page
+    await atRest();
+    await page.click('#fullscreen');
+    await waitFor(() => document.fullscreenElement !== null, 'fullscreen').catch(() => {});
+    const wasFullscreen = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.focus('#screen');
+    await key('Escape');
+    await atRest();
+    check(await stat('ended') === null, 'Esc at the menu does not quit at once (it asks)');
+    await key('y');
+    await waitFor(() => window.baizeStats.ended !== null, 'the program ended by Y', 5000).catch(() => {});
+    check(await stat('ended') === 0, 'Y quits (status ' + (await stat('ended')) + ')');
+    await sleep(300);
+    check(wasFullscreen && await page.evaluate(() => document.fullscreenElement === null),
+      'the page leaves fullscreen when the program ends (fullscreen before: ' + wasFullscreen + ')');
   } finally {
     await browser.close();
     server.proc.kill();

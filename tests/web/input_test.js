@@ -117,6 +117,9 @@ async function main() {
     await page.goto(base);
     await d.newPlayerAtTable('mouser');
     const table = await d.frameHash();
+    const helpMouse = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/mouse buttons/.test(helpMouse) && helpMouse.length <= 80,
+      'the help line for a mouse is one short line about the mouse: ' + JSON.stringify(helpMouse));
     // The leave box as Ctrl+Q opens it, answered No with a click.
     const [nx, ny] = await d.at(190, 120);
     const [px, py] = await d.at(60, 150);  // the felt beside the layout
@@ -178,6 +181,9 @@ async function main() {
     d = driver(page);
     await page.goto(base);
     await d.atRest();
+    const helpTouch = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/finger/.test(helpTouch) && !/mouse|Alt\+Enter/.test(helpTouch) && helpTouch.length <= 40,
+      'the help line in a phone is one short line about fingers: ' + JSON.stringify(helpTouch));
     await d.key('t');
     await d.atRest();
     const touchCdp = await page.createCDPSession();

@@ -69,6 +69,7 @@
     w();
   }
   host.wait = function (timeoutMs, wakeUp) {
+    if (host.replacingScores) return;  // the page starts again with another player
     if (host.flushing && performance.now() < host.flushing) {
       // The page is going: the program runs on within this task until its save is made.
       wakeUp();
@@ -491,6 +492,10 @@
     // running now must not save over it on the way out.
     host.mirror();
     host.replacingScores = true;
+    // The program sleeps from here on (it is asleep now: this is the page's turn), so nothing
+    // it would write can reach the drive before the page starts again.
+    host.waking = null;
+    if (host.timer) clearTimeout(host.timer);
     Module.FS.syncfs(false, () => location.reload());
   });
 
