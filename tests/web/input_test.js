@@ -172,6 +172,19 @@ async function main() {
       if (opened) await answerNo();
       check((await d.frameHash()) === table, 'both buttons (' + name + '): No gives the table back as it was');
     }
+    // A pointer the browser takes away (pointercancel, a lost capture) lets go of its buttons.
+    for (const type of ['pointercancel', 'lostpointercapture']) {
+      await mouse('mousePressed', 'left', 1);
+      await sleep(100);
+      const held = await d.buttonsDown();
+      await page.evaluate((t) => document.getElementById('screen').dispatchEvent(
+        new PointerEvent(t, { pointerId: 1, bubbles: true, buttons: 0 })), type);
+      await sleep(100);
+      await d.atRest();
+      const after = await d.buttonsDown();
+      await mouse('mouseReleased', 'left', 0);
+      check(held === 1 && after === 0, type + ' lets go of the held button (' + held + ' then ' + after + ')');
+    }
     await page.close();
 
     // --- A finger drag in an emulated phone ------------------------------------------------------

@@ -174,12 +174,20 @@ class WebHost : public RunHost {
     output_to_screen(layout_.dest, x16 / 16.0, y16 / 16.0, px, py);
     // After the program placed the pointer, the page's pointer (which a page cannot move)
     // drives it from the placed position by its own motion.
+    if (have_anchor_ && !real_known_) {
+      // The page's pointer was never seen before the program placed the arrow (a page just
+      // loaded): where it is now is where the arrow's motion starts from.
+      real_x_ = px;
+      real_y_ = py;
+      real_known_ = true;
+    }
     if (have_anchor_) {
       px = std::clamp(anchor_x_ + (px - real_x_), 0, Video::kWidth - 1);
       py = std::clamp(anchor_y_ + (py - real_y_), 0, Video::kHeight - 1);
     } else {
       real_x_ = px;
       real_y_ = py;
+      real_known_ = true;
     }
     m_.mouse.host_move(px * 2, py);
   }
@@ -273,6 +281,7 @@ class WebHost : public RunHost {
         break;
       case kPointerLeft:
         have_anchor_ = false;
+        real_known_ = false;  // it comes back wherever it comes back
         break;
       default:
         break;
@@ -397,6 +406,7 @@ class WebHost : public RunHost {
   bool have_anchor_ = false;
   int anchor_x_ = 0, anchor_y_ = 0;  // where the program put the pointer
   int real_x_ = 0, real_y_ = 0;      // the page's pointer then, in screen pixels
+  bool real_known_ = false;          // whether the page's pointer was seen yet
   bool pointer_hidden_ = false;
   bool cursor_ever_shown_ = false;
   uint64_t cursor_last_shown_us_ = 0;
