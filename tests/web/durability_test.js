@@ -224,12 +224,13 @@ async function run(browserName, executablePath, base, cases) {
             'a save after it', 3000).catch(() => events());
         }
         const want = settledBankroll(log);
-        if (how === 'reload') {
+        const way = how.replace(' (IndexedDB slow)', '');
+        if (way === 'reload') {
           await page.reload();
-        } else if (how === 'close and reopen') {
+        } else if (way === 'close and reopen') {
           await page.close({ runBeforeUnload: false });
           await open();
-        } else if (how === 'navigation away') {
+        } else if (way === 'navigation away') {
           await page.goto('about:blank');
           await page.goto(base);
         } else {  // renderer crash
@@ -269,8 +270,12 @@ async function main() {
       const chromium = process.env.BAIZE_CHROMIUM || onPath(['chromium', 'chromium-browser', 'google-chrome']);
       // One browser (with its own profile, so its own storage) for each way of leaving, all
       // at once: the turns take their own time.
+      // A reload and a crash also with IndexedDB made slow (?idbDelay): what was settled just
+      // before must then come from the synchronous mirror.
       runs.push(...['reload', 'close and reopen', 'navigation away', 'renderer crash'].map(
         (how) => run('chrome', chromium, base, moments.map((m) => [how, m]))));
+      runs.push(...['reload', 'renderer crash'].map((how) => run('chrome', chromium,
+        base + '&idbDelay=4000', moments.map((m) => [how + ' (IndexedDB slow)', m]))));
     }
     if (which !== 'chromium') {
       const firefox = process.env.BAIZE_FIREFOX || onPath(['firefox-esr', 'firefox']);

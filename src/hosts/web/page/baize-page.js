@@ -342,6 +342,7 @@
   // At the start the drive read back from IndexedDB holds the N of the last sync that
   // completed: a mirror with a higher N is newer, and its files replace the drive's.
   const mirrorKey = 'baize-drive-c-mirror';
+  const idbDelayMs = Number(params.get('idbDelay')) || 0;
   const seqFile = '/c/.mirror-seq';
   const mirrored = ['SCORES', 'HISTORY'];
   host.seq = 0;
@@ -410,7 +411,7 @@
       return;
     }
     host.syncing = true;
-    Module.FS.syncfs(false, (err) => {
+    const sync = () => Module.FS.syncfs(false, (err) => {
       host.syncing = false;
       stats.syncs++;
       if (err) statusLine.textContent = 'Your progress could not be saved in this browser: ' + err;
@@ -419,6 +420,9 @@
         host.syncStorage();
       }
     });
+    // ?idbDelay=MS (for tests): IndexedDB as slow as a busy browser's, so that only the
+    // mirror can keep what was settled just before the page goes.
+    if (idbDelayMs > 0) setTimeout(sync, idbDelayMs); else sync();
   };
   // --- The player's file in and out (menu/player_bundle.h: SCORES and HISTORY as one file) ---
   const refusedText = 'Another tab of this site holds the player: download or upload there.';
