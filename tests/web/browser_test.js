@@ -350,8 +350,11 @@ async function main() {
     const uploadFocus = await page.evaluate(() => [document.activeElement.id, document.activeElement.tagName]);
     check(uploadFocus[0] === 'upload-button' && uploadFocus[1] === 'BUTTON',
       'Tab goes on to Upload, a real button (' + uploadFocus.join(' ') + ')');
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }).catch(() => null),
-      page.keyboard.press('Enter')]);
+    // (The chooser is watched for before the key: the watch is set up through the protocol.)
+    const choosing = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
+    await sleep(200);
+    await page.keyboard.press('Enter');
+    const chooser = await choosing;
     check(chooser !== null, 'Enter on the focused Upload button opens the file chooser');
     if (chooser) await chooser.cancel();
     await page.focus('#screen');
