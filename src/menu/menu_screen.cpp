@@ -194,7 +194,7 @@ int vertical_focus(int focus, int direction, bool player_present) {
 
 // What an input asks of the menu: a button pressed (its id), the focus moved (kNoButton, with
 // `focus` changed), or nothing (kNoButton). A click presses the button under it and gives it the
-// focus; a key presses the button it is shown on, Enter the focused one, Esc means Quit.
+// focus; a key presses the button it is shown on, Enter the focused one, Esc asks to quit.
 int button_for(const Event& e, int& focus, bool player_present) {
   if (e.key == 0) {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -209,7 +209,7 @@ int button_for(const Event& e, int& focus, bool player_present) {
   }
   const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
-  if (e.key == KEY_ESC) return kQuit;
+  if (e.key == KEY_ESC) return kAskQuit;
   if (ch == 13) return kButtons[focus].id;
   if (scan == SCAN_TAB) {
     focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
