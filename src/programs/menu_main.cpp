@@ -22,6 +22,8 @@
 #include "menu/player_disk.h"
 #include "menu/table_launcher.h"
 #include "menu/title_menu.h"
+#include "startup/disk_lock.h"
+#include "startup/scores.h"
 
 namespace {
 
@@ -97,6 +99,22 @@ int carry_player(const std::string& export_to, const std::string& import_from) {
   if (!bundle) {
     std::fprintf(stderr, "baize: %s is not a player file: %s\n", import_from.c_str(), why.c_str());
     return 1;
+  }
+  // The import replaces SCORES like any other writer: under the disk's lock, so that a table
+  // open on this disk does not write its bankroll over the imported player at its leave.
+  baize::DiskLock lock;
+  switch (lock.acquire(baize::kScoresName)) {
+    case baize::DiskLockResult::kHeld:
+      break;
+    case baize::DiskLockResult::kInUse:
+      std::fprintf(stderr,
+                   "baize: the player was not imported: a table is open on this disk. Leave "
+                   "it first, then import again.\n");
+      return 1;
+    case baize::DiskLockResult::kNoLock:
+      std::fprintf(stderr, "baize: the player was not imported: the disk cannot be locked (%s).\n",
+                   lock.problem().c_str());
+      return 1;
   }
   if (!baize::import_player(".", *bundle, error)) {
     std::fprintf(stderr, "baize: the player was not imported: %s\n", error.c_str());

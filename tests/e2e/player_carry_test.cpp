@@ -1,7 +1,10 @@
 // The desktop's way to carry a player: baize --export-player writes SCORES and HISTORY of the
 // disk as one file (docs/player-disk.md), baize --import-player puts such a file, or a plain
 // SCORES, on another disk; a file that is not a player's changes nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -53,6 +56,27 @@ TEST(PlayerCarry, ExportedOnOneDiskImportedOnAnother) {
   put_file(to.dir / "pic.png", bytes(std::string("\x89PNG\r\n\x1a\n") + std::string(300, 'x')));
   ASSERT_NE(std::system(("cd '" + to.dir.string() + "' && '" + kMenuProgram +
                          "' --import-player pic.png > out.txt 2>&1")
+                            .c_str()),
+            0);
+  EXPECT_EQ(file_bytes(to.dir / "SCORES"), scores);
+
+  // While a table elsewhere holds the disk's lock, the import waits for it to leave: the table
+  // would write its bankroll over the imported player.
+  const int lock_fd = ::open((to.dir / "SCORES.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock_fd, 0);
+  ASSERT_EQ(::flock(lock_fd, LOCK_EX | LOCK_NB), 0);
+  const int held =
+      std::system(("cd '" + to.dir.string() + "' && '" + kMenuProgram + "' --import-player '" +
+                   (from.dir / "p.bzp").string() + "' > held.txt 2>&1")
+                      .c_str());
+  ::close(lock_fd);
+  EXPECT_NE(held, 0);
+  const auto said = file_bytes(to.dir / "held.txt");
+  EXPECT_NE(std::string(said.begin(), said.end()).find("a table is open on this disk"),
+            std::string::npos);
+  put_file(to.dir / "SCORES", old);
+  ASSERT_EQ(std::system(("cd '" + to.dir.string() + "' && '" + kMenuProgram +
+                         "' --import-player '" + (from.dir / "p.bzp").string() + "' > out.txt 2>&1")
                             .c_str()),
             0);
   EXPECT_EQ(file_bytes(to.dir / "SCORES"), scores);
