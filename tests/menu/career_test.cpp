@@ -15,6 +15,7 @@
 #include "menu/menu_screen.h"
 #include "presentation/graphics.h"
 #include "startup/scores.h"
+#include "support/disk_test.h"
 #include "support/fifo_watch.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
@@ -124,22 +125,9 @@ TEST(History, ANewPlayersMarkCountsWithAnyLineEnd) {
   }
 }
 
-class OnDisk : public ::testing::Test {
+class OnDisk : public baize::test::DiskTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("baize_career_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    baize::install_machine(&m_);
-    m_.attach_host(&host_);
-    m_.dos.map_drive(3, dir_);
-  }
-  void TearDown() override {
-    baize::install_machine(nullptr);
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
+  OnDisk() : DiskTest("baize_career") {}
   std::string history() const { return read_text(dir_ / "HISTORY"); }
   static std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -148,9 +136,6 @@ class OnDisk : public ::testing::Test {
   void put_history(const std::string& text) const {
     std::ofstream(dir_ / "HISTORY", std::ios::binary | std::ios::trunc) << text;
   }
-  fs::path dir_;
-  baize::Machine m_;
-  baize::test::ScriptedHost host_{m_};
 };
 
 TEST_F(OnDisk, AppendingKeepsWhatWasThereAndEndsADamagedLastLineFirst) {

@@ -20,6 +20,7 @@
 #include "presentation/graphics.h"
 #include "presentation/text.h"
 #include "startup/scores.h"
+#include "support/disk_test.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
 
@@ -88,23 +89,12 @@ class FakeTable : public baize::TableLauncher {
   fs::path scores_;
 };
 
-class MenuOnDisk : public ::testing::Test {
+class MenuOnDisk : public baize::test::DiskTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("baize_menu_scores_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    baize::install_machine(&m_);
-    m_.attach_host(&host_);
-    m_.dos.map_drive(3, dir_);
-  }
+  MenuOnDisk() : DiskTest("baize_menu_scores", 30) {}
   void TearDown() override {
     g_disk_full = false;
-    m_.attach_host(nullptr);
-    baize::install_machine(nullptr);
-    if (!HasFailure()) fs::remove_all(dir_);
+    DiskTest::TearDown();
   }
   void new_player_file(const std::string& name) {
     const auto b = baize::new_player_scores(name);
@@ -138,9 +128,6 @@ class MenuOnDisk : public ::testing::Test {
     return baize::parse_player_record(file_bytes(dir_ / "SCORES"));
   }
 
-  fs::path dir_;
-  baize::Machine m_;
-  baize::test::ScriptedHost host_{m_, 30};
   baize::test::Screen screen_;
 };
 

@@ -17,6 +17,7 @@
 #include "menu/menu_screen.h"
 #include "presentation/text.h"
 #include "startup/scores.h"
+#include "support/disk_test.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
 #include "table/table_state.h"
@@ -53,33 +54,20 @@ baize::TableRun won_five() {
   return run;
 }
 
-class TitleMenuHistory : public ::testing::Test {
+class TitleMenuHistory : public baize::test::DiskTest {
  protected:
+  TitleMenuHistory() : DiskTest("baize_title_history") {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("baize_title_history_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    baize::install_machine(&m_);
-    m_.attach_host(&host_);
-    m_.dos.map_drive(3, dir_);
+    DiskTest::SetUp();
     const auto b = baize::new_player_scores("Ada");
     std::ofstream(dir_ / "SCORES", std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     std::ofstream(dir_ / "TITLE.EXE") << "#!/bin/sh\n# baize-launcher\n";
   }
-  void TearDown() override {
-    baize::install_machine(nullptr);
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
   std::string history() const {
     std::ifstream in(dir_ / "HISTORY", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path dir_;
-  baize::Machine m_;
-  baize::test::ScriptedHost host_{m_};
   StandInTable table_;
 };
 
