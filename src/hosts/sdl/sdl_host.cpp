@@ -794,26 +794,17 @@ void SdlHost::pump(PumpReason reason) {
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   audio_.feed(changes, now);  // dropped when there is no sound device
 
-  // A tick delivered since the last pump may have changed what the program waits for (its
-  // clock, a value its tick hook sets), and a key it took may be acted on in its next pass: it
-  // gets a full pass to look before the host sleeps.
-  const Shown s = observe();
-  const int keys = m_.keyboard.count();
-  const bool changed =
-      !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_ || keys != prev_pump_keys_;
-  prev_pump_ = s;
-  prev_pump_ticks_ = m_.timer.ticks();
-  prev_pump_keys_ = keys;
-  if (!(s == presented_)) dirty_ = true;
+  // Anything new since the last pump (see PumpPacer) gives the program a full pass to look
+  // before the host sleeps.
+  const bool may_sleep = pacer_.may_sleep(m_, news, now);
+  if (!(observe() == presented_)) dirty_ = true;
   maybe_present(now);
   update_system_cursor(now);
   update_title(now);
-  if (!news && !changed && last_pump_end_us_ != 0 && now - last_pump_end_us_ < kSpinGapUs) {
-    wait_for_something(now);
-  }
-  last_pump_end_us_ = wall_us();
+  if (may_sleep) wait_for_something(now);
+  pacer_.end_pump(wall_us());
   // The machine time the program sees until its next call, and what this call handed over.
-  clock_us_ = std::max(clock_us_, last_pump_end_us_);
+  clock_us_ = std::max(clock_us_, pacer_.last_end_us());
   recorder_.end_call(m_, last_px_, last_py_, clock_us_);
 }
 

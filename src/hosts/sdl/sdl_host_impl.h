@@ -132,18 +132,15 @@ class SdlHost : public RunHost {
   SpeakerOutput audio_;
 
   Shown presented_;
-  Shown prev_pump_;
-  uint64_t prev_pump_ticks_ = 0;
+  PumpPacer pacer_;
   bool dirty_ = true;
   uint64_t last_present_us_ = 0;
-  uint64_t last_pump_end_us_ = 0;
   uint64_t frames_ = 0;
   std::chrono::steady_clock::time_point first_frame_at_{};
   uint64_t partial_frames_ = 0;
   uint64_t sleeps_ = 0;
   uint64_t long_sleeps_ = 0;
   TickNeed tick_need_;
-  int prev_pump_keys_ = 0;  // keys in the BIOS buffer at the last pump
 
   HostButtons buttons_{m_.mouse};  // with the quick-click rule
   uint64_t seen_position_sets_ = 0;
