@@ -271,5 +271,22 @@ TEST_F(WebHostTest, AProgramThatOnlyPollsSleepsUntilTheNextTickOnlyWhileTicksMat
   }
 }
 
+// The pump rule is the desktop's (PumpPacer): a key the program took out of the buffer since the
+// last pump gets it a pass to act on the key before the host sleeps, as a new tick does.
+TEST_F(WebHostTest, AKeyTheProgramTookGetsItAPassBeforeTheHostSleeps) {
+  page.now_ms += 1;
+  send(1, 0x1E);  // A
+  pump();
+  uint16_t code = 0;
+  ASSERT_TRUE(m_.keyboard.pop(code));
+  page.now_ms += 1;
+  pump();  // nothing new from the page, 1 ms after the last, but the key was taken: no sleep
+  EXPECT_TRUE(page.waits.empty());
+  page.now_ms += 1;
+  pump();  // the program had its pass: it sleeps to the next tick (input came in just now)
+  ASSERT_EQ(page.waits.size(), 1u);
+  EXPECT_GE(page.now_ms, 1000.0 + 54.925);
+}
+
 }  // namespace
 }  // namespace baize

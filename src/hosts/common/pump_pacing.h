@@ -46,6 +46,47 @@ inline ShownPicture observe_shown(const Machine& m) {
   return s;
 }
 
+// What a pump compares with the one before to tell a program that is only waiting from one
+// with something new to look at: the shown picture, the ticks delivered (a tick may change what
+// the program waits for: its clock, a value its tick hook sets) and the keys in the buffer (a
+// key the program took may be acted on in its next pass).
+struct PumpState {
+  ShownPicture shown;
+  uint64_t ticks = 0;
+  int keys = 0;
+  bool operator==(const PumpState&) const = default;
+};
+
+inline PumpState observe_pump(const Machine& m) {
+  PumpState p;
+  p.shown = observe_shown(m);
+  p.ticks = m.timer.ticks();
+  p.keys = m.keyboard.count();
+  return p;
+}
+
+// The rule both windowed hosts pump by: a pump with no new input, nothing changed since the
+// previous pump and following its end within kSpinGapUs means the program only waits, and the
+// host may sleep. Anything new gives the program a full pass to look before the host sleeps.
+class PumpPacer {
+ public:
+  // At each pump, after the host took its input events (`news`: at least one came in): whether
+  // the host may sleep now. Remembers what it saw for the next pump.
+  bool may_sleep(const Machine& m, bool news, uint64_t now) {
+    const PumpState seen = observe_pump(m);
+    const bool changed = !(seen == prev_);
+    prev_ = seen;
+    return !news && !changed && last_end_us_ != 0 && now - last_end_us_ < kSpinGapUs;
+  }
+  // The pump ended at host time `end`.
+  void end_pump(uint64_t end) { last_end_us_ = end; }
+  uint64_t last_end_us() const { return last_end_us_; }
+
+ private:
+  PumpState prev_;
+  uint64_t last_end_us_ = 0;  // 0: no pump ended yet
+};
+
 // The displayed page as 0xRRGGBB pixels, without the driver's arrow. It is converted again only
 // when video memory, the palette or the mode changed: a frame for a moved arrow reuses it.
 class ConvertedPage {

@@ -103,11 +103,8 @@ class WebHost : public RunHost {
       check_scores(false);
     }
 
-    const Shown s = observe();
-    const bool changed = !(s == prev_pump_) || m_.timer.ticks() != prev_pump_ticks_;
-    prev_pump_ = s;
-    prev_pump_ticks_ = m_.timer.ticks();
-    if (!(s == presented_)) dirty_ = true;
+    const bool may_sleep = pacer_.may_sleep(m_, news, now);
+    if (!(observe() == presented_)) dirty_ = true;
     maybe_present(now);
     update_pointer(now);
     if (m_.save_pending() && !m_.saves_held()) {
@@ -117,13 +114,12 @@ class WebHost : public RunHost {
       // A save waits for the turn being settled, and the page (hidden, its clock stopped) may
       // be closing: the program runs on without sleeping until the save is made.
       yield(0);
-    } else if (!news && !changed && last_pump_end_us_ != 0 &&
-               now - last_pump_end_us_ < kSpinGapUs) {
+    } else if (may_sleep) {
       wait_for_something(now);
     } else if (now - last_yield_us_ >= kYieldIntervalUs) {
       yield(0);
     }
-    last_pump_end_us_ = now_us();
+    pacer_.end_pump(now_us());
     save_was_pending_ = m_.save_pending();
   }
 
@@ -393,11 +389,9 @@ class WebHost : public RunHost {
 
   TickNeed tick_need_;
   Shown presented_;
-  Shown prev_pump_;
-  uint64_t prev_pump_ticks_ = 0;
+  PumpPacer pacer_;
   bool dirty_ = true;
   uint64_t last_present_us_ = 0;
-  uint64_t last_pump_end_us_ = 0;
   uint64_t last_yield_us_ = 0;
 
   std::vector<uint16_t> held_keys_;

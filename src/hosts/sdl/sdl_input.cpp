@@ -1,0 +1,198 @@
+#include "hosts/sdl/sdl_input.h"
+
+#include <algorithm>
+
+#include "hosts/common/picture_layout.h"
+
+namespace baize {
+
+namespace {
+
+// Whether the arrow can be a desktop cursor: a colour cursor shows each pixel opaque or
+// transparent, so no pixel may invert what is under it (both masks set).
+bool arrow_is_opaque_or_clear() {
+  for (int r = 0; r < 16; ++r) {
+    if (MouseDriver::kArrowScreenMask[r] & MouseDriver::kArrowCursorMask[r]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SdlInput::start(SDL_Window* window, bool pointer_movable) {
+  window_ = window;
+  arrow_unavailable_ = !pointer_movable;
+  seen_position_sets_ = m_.mouse.position_sets();
+  pointer_inside_ = SDL_GetMouseFocus() == window_;
+}
+
+void SdlInput::close() {
+  if (arrow_cursor_) SDL_FreeCursor(arrow_cursor_);
+  arrow_cursor_ = cursor_set_ = nullptr;
+}
+
+void SdlInput::begin_pump() {
+  follow_program_pointer();
+  buttons_.settle();
+}
+
+bool SdlInput::arrow_drawn() const {
+  return m_.mouse.cursor_shown() && !m_.video.is_text() && !(system_arrow() && pointer_inside_);
+}
+
+HostKey SdlInput::key(const SDL_KeyboardEvent& key, bool down, SessionRecorder& recorder) {
+  const SDL_Scancode sc = key.keysym.scancode;
+  if (down) {
+    const HostKey hk = host_key_for(sc, key.keysym.mod);
+    if (hk != HostKey::kNone) {
+      swallowed_keys_.insert(sc);
+      return key.repeat ? HostKey::kNone : hk;
+    }
+    const uint16_t code = pc_scan_for_key(sc, key.keysym.sym, key.keysym.mod);
+    if (code == 0) return HostKey::kNone;
+    if (key.repeat && is_lock_key(code)) return HostKey::kNone;
+    sent_as_[sc] = code;  // its release lets go of the same code
+    const uint8_t flags = m_.keyboard.flags();
+    m_.keyboard.press(code);
+    recorder.key(code, flags);
+  } else {
+    if (swallowed_keys_.erase(sc)) return HostKey::kNone;
+    const auto sent = sent_as_.find(sc);
+    const uint16_t code = sent != sent_as_.end() ? sent->second : pc_scan_for(sc);
+    if (sent != sent_as_.end()) sent_as_.erase(sent);
+    if (code != 0) m_.keyboard.release(code);
+  }
+  return HostKey::kNone;
+}
+
+void SdlInput::button(const SDL_MouseButtonEvent& b, bool down) {
+  uint16_t bit = 0;
+  if (b.button == SDL_BUTTON_LEFT) bit = 1;
+  if (b.button == SDL_BUTTON_RIGHT) bit = 2;
+  if (b.button == SDL_BUTTON_MIDDLE) bit = 4;
+  move_pointer(b.x, b.y);
+  if (down) {
+    buttons_.press(bit);
+  } else {
+    buttons_.release(bit);
+  }
+}
+
+void SdlInput::move_pointer(int window_x, int window_y) {
+  double sx = 1.0, sy = 1.0;
+  presenter_.window_scale(sx, sy);
+  int px = 0, py = 0;
+  output_to_screen(presenter_.layout().dest, (window_x + 0.5) * sx, (window_y + 0.5) * sy, px, py);
+  last_px_ = px;
+  last_py_ = py;
+  m_.mouse.host_move(px * 2, py);
+}
+
+void SdlInput::follow_program_pointer() {
+  const uint64_t sets = m_.mouse.position_sets();
+  if (sets == seen_position_sets_) return;
+  seen_position_sets_ = sets;
+  // The desktop's pointer is only moved while it is over the window.
+  if (!pointer_inside_) return;
+  // Motion that happened before the program placed the pointer must not undo the placement.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  double ox = 0, oy = 0, sx = 1.0, sy = 1.0;
+  screen_to_output(presenter_.layout().dest, m_.mouse.x() / 2, m_.mouse.y(), ox, oy);
+  presenter_.window_scale(sx, sy);
+  SDL_WarpMouseInWindow(window_, static_cast<int>(ox / sx), static_cast<int>(oy / sy));
+}
+
+void SdlInput::release_modifiers() {
+  for (uint16_t k : {pc_scan::kLeftShift, pc_scan::kRightShift, pc_scan::kCtrl, pc_scan::kAlt}) {
+    m_.keyboard.release(k);
+  }
+}
+
+bool SdlInput::ensure_arrow_cursor() {
+  static const bool representable = arrow_is_opaque_or_clear();
+  if (!representable) arrow_unavailable_ = true;
+  if (arrow_unavailable_) return false;
+  // The arrow at the window's scale: each screen pixel as large as it shows in the picture, in
+  // the palette's colours 0 (the outline) and 15 (3 in CGA; the fill).
+  const PictureRect& d = presenter_.layout().dest;
+  if (d.w <= 0 || d.h <= 0) return arrow_cursor_ != nullptr;
+  ArrowLook look;
+  look.w = std::max(1, (16 * d.w + 319) / 320);
+  look.h = std::max(1, (16 * d.h + 199) / 200);
+  const bool ega = m_.video.is_ega();
+  look.outline =
+      ega ? Video::ega_register_rgb(m_.video.palette_register(0)) : Video::cga_colour_rgb(0);
+  look.fill =
+      ega ? Video::ega_register_rgb(m_.video.palette_register(15)) : Video::cga_colour_rgb(3);
+  if (arrow_cursor_ && look == arrow_look_) return true;
+  SDL_Surface* img =
+      SDL_CreateRGBSurfaceWithFormat(0, look.w, look.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!img) return arrow_cursor_ != nullptr;
+  for (int oy = 0; oy < look.h; ++oy) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(img->pixels) +
+                                            static_cast<size_t>(oy) * img->pitch);
+    const int r = (2 * oy + 1) * 200 / (2 * d.h);
+    for (int ox = 0; ox < look.w; ++ox) {
+      const int c = (2 * ox + 1) * 320 / (2 * d.w);
+      uint32_t px = 0;  // transparent
+      if (r < 16 && c < 16) {
+        const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);
+        if (!(MouseDriver::kArrowScreenMask[r] & bit)) {
+          px = 0xFF000000u | ((MouseDriver::kArrowCursorMask[r] & bit) ? look.fill : look.outline);
+        }
+      }
+      row[ox] = px;
+    }
+  }
+  SDL_Cursor* made = SDL_CreateColorCursor(img, 0, 0);
+  SDL_FreeSurface(img);
+  if (!made) {
+    arrow_unavailable_ = true;
+    presenter_.invalidate();  // the arrow is drawn into the picture from now on
+    return false;
+  }
+  if (arrow_cursor_) {
+    if (cursor_set_ == arrow_cursor_) {
+      SDL_SetCursor(made);
+      cursor_set_ = made;
+    }
+    SDL_FreeCursor(arrow_cursor_);
+  }
+  arrow_cursor_ = made;
+  arrow_look_ = look;
+  return true;
+}
+
+void SdlInput::update_system_cursor(uint64_t now) {
+  // The driver's hide counter is looked at once per pump, so a hide, a drawing and a show in
+  // between two pumps leave the pointer as it was.
+  const bool shown = m_.mouse.cursor_shown() && !m_.video.is_text();
+  if (shown) {
+    cursor_last_shown_us_ = now;
+    cursor_ever_shown_ = true;
+  }
+  SDL_Cursor* want = SDL_GetDefaultCursor();
+  bool visible = true;
+  if (shown) {
+    if (system_arrow() && ensure_arrow_cursor()) {
+      want = arrow_cursor_;
+    } else {
+      visible = false;  // the arrow is drawn into the picture
+    }
+  } else if (cursor_ever_shown_ && m_.mouse.installed() && !m_.video.is_text() &&
+             now - cursor_last_shown_us_ < kCursorLingerUs) {
+    // Hidden by the program a moment ago: no pointer, as the program wants, for a while.
+    visible = false;
+  }
+  if (visible && want && want != cursor_set_) {
+    SDL_SetCursor(want);
+    cursor_set_ = want;
+  }
+  if (visible == system_cursor_hidden_) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    system_cursor_hidden_ = !visible;
+  }
+}
+
+}  // namespace baize

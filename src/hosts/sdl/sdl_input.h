@@ -1,0 +1,92 @@
+// The desktop host's input part: the desktop's keys and buttons turned into the machine's,
+// the pointer mapped through the picture's layout (and moved where the program places it), and
+// the desktop's pointer shown as the driver's arrow, hidden, or left to the arrow drawn into
+// the picture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "hosts/common/host_buttons.h"
+#include "hosts/common/session_recorder.h"
+#include "hosts/sdl/sdl_keymap.h"
+#include "hosts/sdl/sdl_presenter.h"
+#include "machine/machine.h"
+
+namespace baize {
+
+class SdlInput {
+ public:
+  SdlInput(Machine& m, SdlPresenter& presenter) : m_(m), presenter_(presenter) {}
+
+  // The window is open. Where the desktop's pointer cannot be moved by the program (a native
+  // Wayland session), the arrow stays drawn into the picture.
+  void start(SDL_Window* window, bool pointer_movable);
+  // Frees the arrow cursor.
+  void close();
+
+  // At each pump, before the events: moves the desktop's pointer where the program placed the
+  // driver's, and lets the quick-click rule release what it holds.
+  void begin_pump();
+  // A key pressed or released. A host key's press (not its repeats) is returned for the host
+  // to carry out; other keys go to the machine, each press noted in `recorder`.
+  HostKey key(const SDL_KeyboardEvent& key, bool down, SessionRecorder& recorder);
+  void button(const SDL_MouseButtonEvent& b, bool down);
+  void move_pointer(int window_x, int window_y);
+  // The window lost the focus: Shift, Ctrl and Alt are let go.
+  void release_modifiers();
+  void set_pointer_inside(bool inside) { pointer_inside_ = inside; }
+
+  // Shows, hides or changes the desktop's pointer for what the program shows at host time `now`.
+  void update_system_cursor(uint64_t now);
+
+  // Whether the desktop's pointer shows the driver's arrow (false: the arrow is drawn into
+  // the picture). `force_drawn_cursor` keeps the drawn arrow whatever the desktop can do.
+  bool system_arrow() const { return !drawn_cursor_forced_ && !arrow_unavailable_; }
+  void force_drawn_cursor(bool on) { drawn_cursor_forced_ = on; }
+  // Whether the driver's arrow is drawn into the frame now.
+  bool arrow_drawn() const;
+  bool pointer_inside() const { return pointer_inside_; }
+  bool system_cursor_hidden() const { return system_cursor_hidden_; }
+  // When the driver's arrow was last shown, while the desktop's pointer is hidden.
+  uint64_t cursor_last_shown_us() const { return cursor_last_shown_us_; }
+  // The host's last placement of the mouse, in screen pixels.
+  int last_x() const { return last_px_; }
+  int last_y() const { return last_py_; }
+
+ private:
+  void follow_program_pointer();
+  // Makes the arrow cursor for the current scale and colours; false when it cannot be made.
+  bool ensure_arrow_cursor();
+
+  Machine& m_;
+  SdlPresenter& presenter_;
+  SDL_Window* window_ = nullptr;
+
+  HostButtons buttons_{m_.mouse};  // with the quick-click rule
+  uint64_t seen_position_sets_ = 0;
+  bool pointer_inside_ = false;      // the desktop's pointer is over the window
+  std::set<int> swallowed_keys_;     // host keys whose release must not reach the machine
+  std::map<int, uint16_t> sent_as_;  // the make code each held key was pressed as
+  int last_px_ = 0, last_py_ = 0;
+
+  bool system_cursor_hidden_ = false;
+  uint64_t cursor_last_shown_us_ = 0;
+  bool cursor_ever_shown_ = false;
+  // The driver's arrow as a desktop cursor, and what it was made for.
+  SDL_Cursor* arrow_cursor_ = nullptr;
+  bool arrow_unavailable_ = false;  // the desktop cannot show it (or cannot warp the pointer)
+  bool drawn_cursor_forced_ = false;
+  struct ArrowLook {
+    int w = 0, h = 0;
+    uint32_t outline = 0, fill = 0;
+    bool operator==(const ArrowLook&) const = default;
+  };
+  ArrowLook arrow_look_;
+  SDL_Cursor* cursor_set_ = nullptr;  // the cursor last given to SDL_SetCursor
+};
+
+}  // namespace baize
