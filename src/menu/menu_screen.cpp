@@ -449,19 +449,47 @@ std::optional<std::string> ask_line(const std::string& prompt, size_t max_length
   }
 }
 
+namespace {
+
+// The question's buttons, right of the key help, drawn like the menu's own: Y and N press them.
+const Button kAnswerYes{"Yes", 22, 28, 'y', 0, 0};
+const Button kAnswerNo{"No", 22, 34, 'n', 0, 0};
+
+bool clicked(const Button& b, const Event& e) {
+  int16_t x1, y1, x2, y2;
+  button_rect(b, x1, y1, x2, y2);
+  return e.key == 0 && e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2;
+}
+
+}  // namespace
+
 bool ask_yes_no(const std::string& question) {
   mouse_hide_cursor();
-  key_help("Y answers yes", "N or Esc answers no");
+  set_color(0);
+  draw_rectangle(FILL, 8, 164, 311, 167);  // the buttons reach above the key help's lines
+  key_help("Y or Yes answers yes", "N, No or Esc answers no");
+  draw_button(kAnswerYes, false, true, false);
+  draw_button(kAnswerNo, false, true, false);
   set_color(0);
   draw_rectangle(FILL, 8, 184, 311, 193);
   text_at(24, 3, kCyan, question + " (Y/N)");
   mouse_show_cursor();
+  bool answer = false;
   for (;;) {
     const Event e = next_event();
     const uint16_t ch = e.key & 0xFF;
-    if (ch == 'y' || ch == 'Y') return true;
-    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC) return false;
+    if (ch == 'y' || ch == 'Y' || clicked(kAnswerYes, e)) {
+      answer = true;
+      break;
+    }
+    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC || clicked(kAnswerNo, e)) break;
   }
+  // What follows (a typed line, the menu) draws only the key help's lines.
+  mouse_hide_cursor();
+  set_color(0);
+  draw_rectangle(FILL, 8, 164, 311, 183);
+  mouse_show_cursor();
+  return answer;
 }
 
 }  // namespace baize
