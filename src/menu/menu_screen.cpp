@@ -36,15 +36,15 @@ std::string level_label(int16_t level) {
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
-    {level_label(1), 12, 10, '1', 0, kLevel1},
-    {level_label(2), 12, 20, '2', 0, kLevel2},
-    {level_label(3), 12, 31, '3', 0, kLevel3},
+    {level_label(1), 12, 9, '1', 0, kLevel1},
+    {level_label(2), 12, 19, '2', 0, kLevel2},
+    {level_label(3), 12, 30, '3', 0, kLevel3},
     {"EGA", 16, 10, 'e', 0, kEga},
     {"CGA", 18, 10, 'g', 1, kCga},
     {"Go to the table", 20, 4, 't', 6, kPlay},
     {"New player", 20, 22, 'n', 0, kNewPlayer},
     {"Quit", 20, 35, 'q', 0, kQuit},
-    {"Career", 5, 31, 'a', 1, kCareer},
+    {"Career", 5, 32, 'a', 1, kCareer},
 };
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
@@ -285,7 +285,7 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
   centred(3, kGrey, "roulette and craps tables");
 
   set_color(kGrey);
-  draw_rectangle(BORDER, 20, 27, 299, 60);
+  draw_rectangle(BORDER, 12, 27, 307, 60);  // 8 pixels inside the page's frame each side
   if (p.present) {
     const std::string name = p.record.name.empty() ? "(no name)" : p.record.name;
     text_at(5, 4, kGrey, "Player:");
@@ -299,8 +299,8 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
                   (p.record.sessions == 1 ? " visit" : " visits"));
     }
   } else {
-    text_at(5, 4, kWhite, "No player on this disk yet.");
-    text_at(6, 4, kGrey, "Press N to start a new player.");
+    text_at(5, 4, kWhite, "No player on this disk.");
+    text_at(6, 4, kGrey, "Press N for a new player.");
   }
 
   text_at(10, 3, kGrey, "Game");
