@@ -358,15 +358,21 @@ std::string money64(int64_t amount) {
   return out;
 }
 
-// The chart's box and the most sessions it shows (the latest ones).
-constexpr int16_t kChartLeft = 16, kChartTop = 36, kChartRight = 195, kChartBottom = 155;
+// The chart's box and the most sessions it shows (the latest ones). The highest bankroll's
+// label (row 4) and the lowest's (row 20) stand two pixels clear of the box's frame.
+constexpr int16_t kChartLeft = 16, kChartTop = 38, kChartRight = 195, kChartBottom = 145;
 constexpr size_t kChartSessions = 64;
 
-void bankroll_chart(const std::vector<Session>& sessions) {
+void bankroll_chart(const std::vector<Session>& all) {
   set_color(kGrey);
   draw_rectangle(BORDER, kChartLeft - 4, kChartTop - 4, kChartRight + 4, kChartBottom + 4);
+  // A visit without a turn leaves the bankroll as it was: it adds no point to the chart.
+  std::vector<Session> sessions;
+  for (const Session& s : all) {
+    if (s.turns > 0) sessions.push_back(s);
+  }
   if (sessions.empty()) {
-    text_at(12, 7, kGrey, "No sessions yet");
+    text_at(12, 7, kGrey, all.empty() ? "No sessions yet" : "No turns played yet");
     return;
   }
   // The bankroll the first session shown started with, then each session's end.
@@ -376,7 +382,7 @@ void bankroll_chart(const std::vector<Session>& sessions) {
   const auto [lo, hi] = std::minmax_element(points.begin(), points.end());
   const int64_t low = *lo, high = *hi;
   text_at(4, 3, kGrey, money64(high));
-  text_at(21, 3, kGrey, money64(low));
+  text_at(20, 3, kGrey, money64(low));
   const int64_t width = kChartRight - kChartLeft, height = kChartBottom - kChartTop;
   auto px = [&](size_t i) {
     return static_cast<int16_t>(kChartLeft + static_cast<int64_t>(i) * width /
