@@ -62,8 +62,8 @@ TEST_F(MenuLayout, CareerStandsClearOfTheTextAndTheBox) {
   }
 }
 
-// The level 3 button (chosen: its outer line too) leaves x 309-314 black before the frame (rows 84-99: its outer line and
-// below; the game buttons' outer line is row 83).
+// The level 3 button (chosen: its outer line too) leaves x 309-314 black before the frame (rows
+// 84-99: its outer line and below; the game buttons' outer line is row 83).
 TEST_F(MenuLayout, LevelThreeStandsClearOfTheFrame) {
   const auto s = draw(player("Bo"));
   EXPECT_EQ(lit(s, 309, 84, 314, 99), 0);
