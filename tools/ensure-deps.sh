@@ -30,3 +30,32 @@ baize_jobs() {
   n=${BAIZE_JOBS:-$(nproc 2>/dev/null || echo 2)}
   echo "$n"
 }
+
+# A build folder whose CMake cache was made for another place (the checkout was moved or copied:
+# the cache names the old source folder, or the old build folder) stops CMake with an error. For
+# each BUILD folder of SOURCE that has such a cache, the cache and CMake's own files in it are
+# removed, so that the next configure starts afresh; the line it prints says so.
+# Usage: baize_fresh_cache SOURCE BUILD...
+baize_fresh_cache() {
+  local src build cache home made
+  src=$(cd "$1" && pwd -P)
+  shift
+  for build in "$@"; do
+    [ -d "$src/$build" ] || [ -d "$build" ] || continue
+    case $build in /*) ;; *) build=$src/$build ;; esac
+    cache=$build/CMakeCache.txt
+    [ -f "$cache" ] || continue
+    home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache" | head -n 1)
+    made=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache" | head -n 1)
+    if [ "$(baize_real_dir "$home")" != "$src" ] ||
+      [ "$(baize_real_dir "$made")" != "$(baize_real_dir "$build")" ]; then
+      echo "$build was configured for ${home:-another folder}: configuring it afresh"
+      rm -rf "$cache" "$build/CMakeFiles"
+    fi
+  done
+}
+
+# The folder with its links resolved, or the name as it is when there is no such folder.
+baize_real_dir() {
+  if [ -n "$1" ] && [ -d "$1" ]; then (cd "$1" && pwd -P); else printf '%s\n' "$1"; fi
+}

@@ -105,6 +105,13 @@ void draw_box(const AlertLayout& place, const std::vector<std::string>& lines,
   draw_frame(buttons[highlighted].frame, BORDER);
 }
 
+// With a mouse, Enter and Space answer a box of one button wherever the pointer stands (the
+// port's own keys; a click answers as before).
+bool answers_one_button(uint16_t code) {
+  const uint8_t character = key_char(code);
+  return character == CHAR_ENTER || character == ' ';
+}
+
 }  // namespace
 
 int16_t alert_box(int16_t default_button, const char* alert) {
@@ -133,7 +140,24 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     uint16_t waiting_code = 0;
     machine().sync(PumpReason::kInputPoll);
     const bool key_waiting = machine().keyboard.peek(waiting_code);
-    if (pointer.mouse_present) poll_pointer();
+    if (pointer.mouse_present && count == 1 && key_waiting && answers_one_button(waiting_code)) {
+      machine().keyboard.pop(waiting_code);
+      flash(buttons[0]);
+      chosen = 1;
+      break;
+    }
+    if (pointer.mouse_present) {
+      // The poll takes an Enter that came meanwhile as a click where the pointer is.
+      pointer.enter_toggled = 0;
+      poll_pointer();
+      if (count == 1 && pointer.enter_toggled) {
+        pointer.enter_toggled = 0;
+        pointer.button_state = 0;
+        flash(buttons[0]);
+        chosen = 1;
+        break;
+      }
+    }
     if (pointer.mouse_present && (pointer.button_state & 1)) {
       pointer.button_state = 0;
       for (int i = 0; i < count; ++i) {

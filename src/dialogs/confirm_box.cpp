@@ -1,5 +1,6 @@
 // The Yes/No box, which the table uses to ask whether the player wants to leave. Its layout is
-// fixed; it is answered with the pointer (Enter presses the select button when there is no mouse).
+// fixed; it is answered with the pointer (Enter presses the select button when there is no mouse)
+// or with Esc for No.
 
 #include "dialogs/confirm_box.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "presentation/graphics.h"
+#include "presentation/keys.h"
 #include "presentation/pointer.h"
 #include "presentation/rect.h"
 #include "presentation/text.h"
@@ -35,10 +37,15 @@ bool in_no(int16_t x, int16_t y) {
 }
 
 // One step of every wait in the box: poll, take the pointer column back to pixels, and drop
-// the keys that are not pointer keys so that they cannot hold up the mouse.
-void poll_step() {
+// the keys that are not pointer keys so that they cannot hold up the mouse. Esc, the port's key
+// for No, is not dropped unseen: the step tells whether one came.
+bool poll_step() {
   poll_pointer();
-  flush_other_keys();
+  bool escaped = false;
+  for (uint16_t key = peek_other_key(); key != 0; key = peek_other_key()) {
+    if (read_key() == KEY_ESC) escaped = true;
+  }
+  return escaped;
 }
 
 }  // namespace
@@ -78,13 +85,17 @@ int16_t confirm_box(const char* message) {
   pointer.button_state = 0;
 
   // The button that opened the box may still be held.
+  bool escaped = false;
   do {
-    poll_step();
-  } while (pointer.button_state != 0);
+    escaped = poll_step() || escaped;
+  } while (pointer.button_state != 0 && !escaped);
 
-  int16_t answer = -1;
+  int16_t answer = escaped ? 0 : -1;
   while (answer < 0) {
-    poll_step();
+    if (poll_step()) {
+      answer = 0;
+      break;
+    }
     if (!(pointer.button_state & 1)) continue;
     pointer.button_state = 0;
     if (in_yes(pointer.pointer_x, pointer.pointer_y)) {

@@ -36,15 +36,15 @@ std::string level_label(int16_t level) {
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
-    {level_label(1), 12, 10, '1', 0, kLevel1},
-    {level_label(2), 12, 20, '2', 0, kLevel2},
-    {level_label(3), 12, 31, '3', 0, kLevel3},
+    {level_label(1), 12, 9, '1', 0, kLevel1},
+    {level_label(2), 12, 19, '2', 0, kLevel2},
+    {level_label(3), 12, 30, '3', 0, kLevel3},
     {"EGA", 16, 10, 'e', 0, kEga},
     {"CGA", 18, 10, 'g', 1, kCga},
     {"Go to the table", 20, 4, 't', 6, kPlay},
     {"New player", 20, 22, 'n', 0, kNewPlayer},
     {"Quit", 20, 35, 'q', 0, kQuit},
-    {"Career", 5, 31, 'a', 1, kCareer},
+    {"Career", 5, 32, 'a', 1, kCareer},
 };
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
@@ -77,15 +77,20 @@ void open_page(const std::string& title) {
   centred(2, kYellow, title);
 }
 
-// The level buttons and the table need a player; everything else is always there.
-bool button_enabled(const Button& b, bool player_present) {
+// The level buttons, the table and the career need a player; a level needs a bankroll that
+// covers its smallest bet, the table one that covers the chosen level's; everything else is
+// always there.
+bool button_enabled(const Button& b, const Player& p) {
+  const int32_t bankroll = p.record.fields.bankroll;
   switch (b.id) {
     case kLevel1:
     case kLevel2:
     case kLevel3:
+      return p.present && can_bet_at(bankroll, static_cast<int16_t>(b.id - kLevel1 + 1));
     case kPlay:
+      return p.present && can_bet_at(bankroll, p.record.fields.table_level);
     case kCareer:
-      return player_present;
+      return p.present;
     default:
       return true;
   }
@@ -165,23 +170,23 @@ Event next_event() {
 }
 
 // The next button from `focus` that can be pressed, stepping `step` places round the order.
-int step_focus(int focus, int step, bool player_present) {
+int step_focus(int focus, int step, const Player& player) {
   int f = focus;
   for (int n = 0; n < kButtonCount; ++n) {
     f = (f + step + kButtonCount) % kButtonCount;
-    if (button_enabled(kButtons[f], player_present)) return f;
+    if (button_enabled(kButtons[f], player)) return f;
   }
   return focus;
 }
 
 // Up and down go to the nearest button, by column, of the nearest row above or below.
-int vertical_focus(int focus, int direction, bool player_present) {
+int vertical_focus(int focus, int direction, const Player& player) {
   const Button& from = kButtons[focus];
   int best = -1, best_rows = 0, best_cols = 0;
   for (int i = 0; i < kButtonCount; ++i) {
     const Button& b = kButtons[i];
     const int rows = (b.row - from.row) * direction;
-    if (rows <= 0 || !button_enabled(b, player_present)) continue;
+    if (rows <= 0 || !button_enabled(b, player)) continue;
     const int cols = std::abs(b.col - from.col);
     if (best < 0 || rows < best_rows || (rows == best_rows && cols < best_cols)) {
       best = i;
@@ -195,13 +200,13 @@ int vertical_focus(int focus, int direction, bool player_present) {
 // What an input asks of the menu: a button pressed (its id), the focus moved (kNoButton, with
 // `focus` changed), or nothing (kNoButton). A click presses the button under it and gives it the
 // focus; a key presses the button it is shown on, Enter the focused one, Esc asks to quit.
-int button_for(const Event& e, int& focus, bool player_present) {
+int button_for(const Event& e, int& focus, const Player& player) {
   if (e.key == 0) {
     for (int i = 0; i < kButtonCount; ++i) {
       int16_t x1, y1, x2, y2;
       button_rect(kButtons[i], x1, y1, x2, y2);
       if (e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2) {
-        if (button_enabled(kButtons[i], player_present)) focus = i;
+        if (button_enabled(kButtons[i], player)) focus = i;
         return kButtons[i].id;
       }
     }
@@ -212,14 +217,14 @@ int button_for(const Event& e, int& focus, bool player_present) {
   if (e.key == KEY_ESC) return kAskQuit;
   if (ch == 13) return kButtons[focus].id;
   if (scan == SCAN_TAB) {
-    focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
+    focus = step_focus(focus, ch == 9 ? 1 : -1, player);  // Shift+Tab gives character 0
     return kNoButton;
   }
   if (ch == 0 || ch == 0xE0) {
-    if (scan == SCAN_LEFT) focus = step_focus(focus, -1, player_present);
-    if (scan == SCAN_RIGHT) focus = step_focus(focus, 1, player_present);
-    if (scan == SCAN_UP) focus = vertical_focus(focus, -1, player_present);
-    if (scan == SCAN_DOWN) focus = vertical_focus(focus, 1, player_present);
+    if (scan == SCAN_LEFT) focus = step_focus(focus, -1, player);
+    if (scan == SCAN_RIGHT) focus = step_focus(focus, 1, player);
+    if (scan == SCAN_UP) focus = vertical_focus(focus, -1, player);
+    if (scan == SCAN_DOWN) focus = vertical_focus(focus, 1, player);
     return kNoButton;
   }
   const uint16_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<uint16_t>(ch + 32) : ch;
@@ -230,6 +235,39 @@ int button_for(const Event& e, int& focus, bool player_present) {
 }
 
 }  // namespace
+
+bool can_bet_at(int32_t bankroll, int16_t level) {
+  return bankroll >= table_limits(level).minimum;
+}
+
+std::vector<int16_t> playable_levels(int32_t bankroll) {
+  std::vector<int16_t> levels;
+  for (int16_t level = 1; level <= 3; ++level) {
+    if (can_bet_at(bankroll, level)) levels.push_back(level);
+  }
+  return levels;
+}
+
+std::string broke_message(int32_t bankroll, int16_t level) {
+  if (can_bet_at(bankroll, level)) return "";
+  const std::vector<int16_t> open = playable_levels(bankroll);
+  if (open.empty()) return "Too little for a bet: New player (N)";
+  const int16_t shown = table_limits(level).maximum == table_limits(3).maximum   ? 3
+                        : table_limits(level).maximum == table_limits(2).maximum ? 2
+                                                                                 : 1;
+  std::string text = "Level " + std::to_string(shown) + " needs $" +
+                     std::to_string(table_limits(level).minimum) + ": play level ";
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (i > 0) text += i + 1 == open.size() ? " or " : ", ";
+    text += std::to_string(open[i]);
+  }
+  return text;
+}
+
+bool button_usable(int focus, const Player& p) {
+  if (focus < 0 || focus >= kButtonCount) return false;
+  return button_enabled(kButtons[focus], p);
+}
 
 void open_menu_screen() {
   set_video_mode(kModeEga320);
@@ -247,7 +285,7 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
   centred(3, kGrey, "roulette and craps tables");
 
   set_color(kGrey);
-  draw_rectangle(BORDER, 20, 27, 299, 60);
+  draw_rectangle(BORDER, 12, 27, 307, 60);  // 8 pixels inside the page's frame each side
   if (p.present) {
     const std::string name = p.record.name.empty() ? "(no name)" : p.record.name;
     text_at(5, 4, kGrey, "Player:");
@@ -261,8 +299,8 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
                   (p.record.sessions == 1 ? " visit" : " visits"));
     }
   } else {
-    text_at(5, 4, kWhite, "No player on this disk yet.");
-    text_at(6, 4, kGrey, "Press N to start a new player.");
+    text_at(5, 4, kWhite, "No player on this disk.");
+    text_at(6, 4, kGrey, "Press N for a new player.");
   }
 
   text_at(10, 3, kGrey, "Game");
@@ -299,7 +337,7 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
       default:
         break;
     }
-    draw_button(b, chosen, button_enabled(b, p.present), i == focus);
+    draw_button(b, chosen, button_enabled(b, p), i == focus);
   }
   key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
@@ -320,15 +358,21 @@ std::string money64(int64_t amount) {
   return out;
 }
 
-// The chart's box and the most sessions it shows (the latest ones).
-constexpr int16_t kChartLeft = 16, kChartTop = 36, kChartRight = 195, kChartBottom = 155;
+// The chart's box and the most sessions it shows (the latest ones). The highest bankroll's
+// label (row 4) and the lowest's (row 20) stand two pixels clear of the box's frame.
+constexpr int16_t kChartLeft = 16, kChartTop = 38, kChartRight = 195, kChartBottom = 145;
 constexpr size_t kChartSessions = 64;
 
-void bankroll_chart(const std::vector<Session>& sessions) {
+void bankroll_chart(const std::vector<Session>& all) {
   set_color(kGrey);
   draw_rectangle(BORDER, kChartLeft - 4, kChartTop - 4, kChartRight + 4, kChartBottom + 4);
+  // A visit without a turn leaves the bankroll as it was: it adds no point to the chart.
+  std::vector<Session> sessions;
+  for (const Session& s : all) {
+    if (s.turns > 0) sessions.push_back(s);
+  }
   if (sessions.empty()) {
-    text_at(12, 7, kGrey, "No sessions yet");
+    text_at(12, 7, kGrey, all.empty() ? "No sessions yet" : "No turns played yet");
     return;
   }
   // The bankroll the first session shown started with, then each session's end.
@@ -338,7 +382,7 @@ void bankroll_chart(const std::vector<Session>& sessions) {
   const auto [lo, hi] = std::minmax_element(points.begin(), points.end());
   const int64_t low = *lo, high = *hi;
   text_at(4, 3, kGrey, money64(high));
-  text_at(21, 3, kGrey, money64(low));
+  text_at(20, 3, kGrey, money64(low));
   const int64_t width = kChartRight - kChartLeft, height = kChartBottom - kChartTop;
   auto px = [&](size_t i) {
     return static_cast<int16_t>(kChartLeft + static_cast<int64_t>(i) * width /
@@ -410,8 +454,8 @@ int focus_on(int id) {
   return 0;
 }
 
-int next_button(int& focus, bool player_present) {
-  return button_for(next_event(), focus, player_present);
+int next_button(int& focus, const Player& player) {
+  return button_for(next_event(), focus, player);
 }
 
 void return_from_table(bool machine_shared) {
@@ -449,19 +493,47 @@ std::optional<std::string> ask_line(const std::string& prompt, size_t max_length
   }
 }
 
+namespace {
+
+// The question's buttons, right of the key help, drawn like the menu's own: Y and N press them.
+const Button kAnswerYes{"Yes", 22, 28, 'y', 0, 0};
+const Button kAnswerNo{"No", 22, 34, 'n', 0, 0};
+
+bool clicked(const Button& b, const Event& e) {
+  int16_t x1, y1, x2, y2;
+  button_rect(b, x1, y1, x2, y2);
+  return e.key == 0 && e.x >= x1 && e.x <= x2 && e.y >= y1 && e.y <= y2;
+}
+
+}  // namespace
+
 bool ask_yes_no(const std::string& question) {
   mouse_hide_cursor();
-  key_help("Y answers yes", "N or Esc answers no");
+  set_color(0);
+  draw_rectangle(FILL, 8, 164, 311, 167);  // the buttons reach above the key help's lines
+  key_help("Y or Yes answers yes", "N, No or Esc answers no");
+  draw_button(kAnswerYes, false, true, false);
+  draw_button(kAnswerNo, false, true, false);
   set_color(0);
   draw_rectangle(FILL, 8, 184, 311, 193);
   text_at(24, 3, kCyan, question + " (Y/N)");
   mouse_show_cursor();
+  bool answer = false;
   for (;;) {
     const Event e = next_event();
     const uint16_t ch = e.key & 0xFF;
-    if (ch == 'y' || ch == 'Y') return true;
-    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC) return false;
+    if (ch == 'y' || ch == 'Y' || clicked(kAnswerYes, e)) {
+      answer = true;
+      break;
+    }
+    if (ch == 'n' || ch == 'N' || e.key == KEY_ESC || clicked(kAnswerNo, e)) break;
   }
+  // What follows (a typed line, the menu) draws only the key help's lines.
+  mouse_hide_cursor();
+  set_color(0);
+  draw_rectangle(FILL, 8, 164, 311, 183);
+  mouse_show_cursor();
+  return answer;
 }
 
 }  // namespace baize

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "menu/career.h"
 #include "menu/player_file.h"
@@ -41,6 +42,19 @@ inline constexpr int kNoButton = -1;
 // Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).
 inline constexpr int kAskQuit = -2;
 
+// Whether `bankroll` covers the smallest bet a turn at `level` (the table's limits there).
+bool can_bet_at(int32_t bankroll, int16_t level);
+// The levels 1..3 whose smallest bet `bankroll` covers, lowest first.
+std::vector<int16_t> playable_levels(int32_t bankroll);
+// What the menu says when `bankroll` is below the smallest bet of the chosen `level`: the
+// levels it can still play, or a new player when it covers no bet at all. Empty when a bet can
+// be made.
+std::string broke_message(int32_t bankroll, int16_t level);
+// Whether the button at place `focus` can be pressed for the player: the levels whose smallest
+// bet the bankroll covers, the table when the chosen level's does, the rest always (the levels,
+// the table and the career need a player).
+bool button_usable(int focus, const Player& p);
+
 // The menu's video mode (EGA 320 x 200), the mouse driver reset and its cursor shown. Called
 // when the menu starts and again when a table run in the same program has used the machine.
 void open_menu_screen();
@@ -66,9 +80,8 @@ void draw_table_open();
 // Waits for the next key or click and returns the button it presses, or kNoButton (the focus
 // may have moved: `focus` is updated). A click presses the button under it and gives it the
 // focus; a key presses the button it is shown on, Enter the focused one, Esc means Quit; Tab,
-// Shift+Tab and the arrows move the focus past buttons that cannot be pressed yet (the levels
-// and the table need a player).
-int next_button(int& focus, bool player_present);
+// Shift+Tab and the arrows move the focus past buttons that cannot be pressed (button_usable).
+int next_button(int& focus, const Player& p);
 // After the table: the menu's pointer shown again and whatever was typed or clicked meanwhile
 // forgotten; when the table ran on the menu's machine (`machine_shared`), the menu's screen is
 // opened again first.

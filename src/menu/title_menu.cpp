@@ -31,6 +31,10 @@ struct Menu {
 
 void choose_level(Menu& menu, int16_t level) {
   if (!menu.player.present) return;
+  if (!can_bet_at(menu.player.record.fields.bankroll, level)) {
+    menu.say(broke_message(menu.player.record.fields.bankroll, level), kMenuRed);
+    return;
+  }
   const ScoresWrite written = write_level(menu.player, level);
   if (written != ScoresWrite::kWritten) menu.say(scores_write_problem(written), kMenuRed);
 }
@@ -59,6 +63,13 @@ void new_player(Menu& menu) {
 void go_to_table(Menu& menu, TableLauncher& launcher) {
   if (!menu.player.present) {
     menu.say("Start a new player first (N)", kMenuRed);
+    return;
+  }
+  // No table where no bet can be made: the menu says what can be done instead.
+  const int32_t bankroll = menu.player.record.fields.bankroll;
+  if (const std::string broke = broke_message(bankroll, menu.player.record.fields.table_level);
+      !broke.empty()) {
+    menu.say(broke, kMenuRed);
     return;
   }
   count_visit(menu.player, menu.choices.game, menu.choices.video);
@@ -137,9 +148,16 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     menu.focus = focus_on(menu.player.present ? kPlay : kNewPlayer);
     for (;;) {
       menu.player = read_player();  // as the file holds it now: a table elsewhere may have played
+      if (!button_usable(menu.focus, menu.player)) menu.focus = focus_on(kNewPlayer);
+      // A bankroll below the chosen level's smallest bet is said whenever nothing else is.
+      if (menu.status.empty() && menu.player.present) {
+        const std::string broke = broke_message(menu.player.record.fields.bankroll,
+                                                menu.player.record.fields.table_level);
+        if (!broke.empty()) menu.say(broke, kMenuRed);
+      }
       draw_menu(menu.player, menu.choices, menu.focus, menu.status, menu.status_colour);
       menu.say("", kMenuGrey);
-      const int id = next_button(menu.focus, menu.player.present);
+      const int id = next_button(menu.focus, menu.player);
       switch (id) {
         case kRoulette:
           menu.choices.game = GAME_ROULETTE;

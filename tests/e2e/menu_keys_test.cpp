@@ -157,3 +157,61 @@ TEST(MenuKeys, EscAtTheMenuAsksBeforeQuitting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's questions have Yes and No buttons right of the key help (row 22: Yes from column
+// 28, No from column 34); a click on one answers, a click anywhere else does nothing.
+constexpr const char* kClickYes = "mouse 228 172\nclick left\nidle\n";
+constexpr const char* kClickNo = "mouse 272 172\nclick left\nidle\n";
+constexpr const char* kMakeBo = "idle\nkey n\nidle\nkey B\nkey o\nkey enter\nidle\n";
+
+std::string player_name(const fs::path& scores) {
+  const auto record = baize::parse_player_record(file_bytes(scores));
+  return record ? record->name : "(no player)";
+}
+
+// The light cyan of the question on the bottom line (rows 184-193).
+int question_pixels(const Picture& p) {
+  int cyan = 0;
+  for (int y = 184; y <= 193; ++y) {
+    for (int x = 8; x <= 311; ++x) cyan += p.at(x, y) == 0x55FFFF;
+  }
+  return cyan;
+}
+
+// No keeps the player; at the quit question No keeps the menu as it was, Yes ends the program.
+TEST(MenuQuestionButtons, NoKeepsThePlayerAndTheMenuYesQuits) {
+  const MenuRun r = run_menu("click_no", std::string(kMakeBo) + "key n\nidle\nshot b0.png\n" +
+                                             kClickNo + "shot b1.png\nkey esc\nidle\n" + kClickNo +
+                                             "shot b2.png\nkey esc\nidle\n" + kClickYes +
+                                             "wait 200\nshot b3.png\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(player_name(r.dir / "SCORES"), "Bo");
+  Picture asking, after_replace_no, after_quit_no;
+  ASSERT_TRUE(read_picture(r.dir / "b0.png", asking));
+  ASSERT_TRUE(read_picture(r.dir / "b1.png", after_replace_no));
+  ASSERT_TRUE(read_picture(r.dir / "b2.png", after_quit_no)) << "the click on No quit";
+  EXPECT_GT(question_pixels(asking), 0);
+  EXPECT_EQ(question_pixels(after_replace_no), 0) << "No did not answer";
+  EXPECT_TRUE(after_quit_no.rgb == after_replace_no.rgb) << "No did not keep the menu";
+  EXPECT_FALSE(fs::exists(r.dir / "b3.png")) << "the click on Yes did not quit";
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+// A click beside the buttons is no answer; Yes goes on to the name, and the new player is made.
+TEST(MenuQuestionButtons, YesReplacesThePlayer) {
+  const MenuRun r = run_menu("click_yes", std::string(kMakeBo) +
+                                              "key n\nidle\nmouse 60 188\nclick left\nidle\n"
+                                              "mouse 250 172\nclick left\nidle\nshot y0.png\n" +
+                                              kClickYes + "key C\nkey y\nkey enter\nidle\n" +
+                                              "key esc\nidle\nkey y\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(player_name(r.dir / "SCORES"), "Cy");
+  Picture asking;
+  ASSERT_TRUE(read_picture(r.dir / "y0.png", asking));
+  EXPECT_GT(question_pixels(asking), 0) << "a stray click answered the question";
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+}  // namespace

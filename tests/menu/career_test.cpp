@@ -454,25 +454,25 @@ TEST_F(OnDisk, TheCareerPageShowsTheChartAndTheFiguresBesideIt) {
       {19, 27, 7, "Craps net"},
       {20, 27, 12, "-$650"},
       {4, 3, 7, "$1,400"},
-      {21, 3, 7, "$900"},  // the chart's top and bottom
+      {20, 3, 7, "$900"},  // the chart's top and bottom
       {24, 10, 12, "1 damaged line skipped"},
   };
   for (const Text& t : texts) {
     EXPECT_TRUE(shows_text(page, t.row, t.col, t.colour, t.text))
         << "row " << t.row << " col " << t.col << ": " << t.text;
   }
-  // The chart: five points from 1,000 to 1,100 across x 16..195, y 36 (1,400) to 155 (900).
+  // The chart: five points from 1,000 to 1,100 across x 16..195, y 38 (1,400) to 145 (900).
   // Each session's end is a 3 x 3 mark: white when it won, red when it lost.
   struct Mark {
     int x, y, colour;
   };
-  const Mark marks[] = {{60, 72, 15}, {105, 155, 12}, {150, 36, 15}, {195, 108, 12}};
+  const Mark marks[] = {{60, 71, 15}, {105, 145, 12}, {150, 38, 15}, {195, 103, 12}};
   for (const Mark& mk : marks) {
     EXPECT_EQ(page[mk.y * 320 + mk.x], mk.colour) << mk.x << "," << mk.y;
   }
-  // The line from the first point (16, 132: 1,000) to the first mark passes (38, 102) in green.
+  // The line from the first point (16, 124: 1,000) to the first mark passes (38, 97) in green.
   int green = 0;
-  for (int y = 100; y <= 104; ++y) green += page[y * 320 + 38] == baize::kMenuGreen;
+  for (int y = 95; y <= 100; ++y) green += page[y * 320 + 38] == baize::kMenuGreen;
   EXPECT_GE(green, 1);
 }
 
@@ -488,6 +488,52 @@ TEST_F(OnDisk, TheCareerPageSaysWhyItHasNoSessions) {
   const baize::test::Screen page = baize::test::screen();
   EXPECT_TRUE(shows_text(page, 12, 7, 7, "No sessions yet"));
   EXPECT_TRUE(shows_text(page, 24, 4, 12, "HISTORY is a directory, not a file"));
+}
+
+// The chart's labels stand clear: two black rows between the highest bankroll's label (row 4,
+// y 24-31) and the box's top line (y 34), between the bottom line (y 149) and the lowest's label
+// (row 20, y 152-159), and the label well above the key lines (row 22, y 168).
+TEST_F(OnDisk, TheChartsLabelsStandClearOfItsFrameAndTheKeyLines) {
+  baize::open_menu_screen();
+  baize::draw_career_page(baize::parse_history(kFixedHistory));
+  const baize::test::Screen page = baize::test::screen();
+  auto lit = [&](int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) n += page[y * 320 + x] != 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(lit(12, 32, 199, 33), 0);
+  EXPECT_EQ(lit(13, 34, 198, 34), 186) << "the box's top line";
+  EXPECT_EQ(lit(13, 149, 198, 149), 186) << "the box's bottom line";
+  EXPECT_EQ(lit(12, 150, 199, 151), 0);
+  EXPECT_EQ(lit(12, 160, 199, 167), 0);
+  EXPECT_TRUE(shows_text(page, 20, 3, 7, "$900"));
+}
+
+// A visit without a turn adds no point: three played sessions and two empty ones give three
+// marks, at x 75, 135 and 195 of the four points' chart, as without the empty visits.
+TEST_F(OnDisk, AVisitWithoutATurnAddsNoPoint) {
+  baize::open_menu_screen();
+  baize::draw_career_page(baize::parse_history(
+      "session game=roulette level=1 start=1000 end=1250 turns=12 best_win=300\n"
+      "session game=roulette level=1 start=1250 end=1250 turns=0 best_win=0\n"
+      "session game=craps level=2 start=1250 end=900 turns=30 best_win=75\n"
+      "session game=craps level=2 start=900 end=900 turns=0 best_win=0\n"
+      "session game=roulette level=2 start=900 end=1100 turns=8 best_win=350\n"));
+  const baize::test::Screen page = baize::test::screen();
+  // Points 1,000, 1,250, 900, 1,100 over x 16..195 and y 38 (1,250) to 145 (900).
+  EXPECT_EQ(page[38 * 320 + 75], 15);
+  EXPECT_EQ(page[145 * 320 + 135], 12);
+  EXPECT_EQ(page[84 * 320 + 195], 15);
+  int marks = 0;
+  for (int y = 35; y <= 148; ++y) {
+    for (int x = 13; x <= 198; ++x) {
+      marks += page[y * 320 + x] == 15 || page[y * 320 + x] == baize::kMenuRed;
+    }
+  }
+  EXPECT_EQ(marks, 3 * 9) << "one 3 x 3 mark a played session";
 }
 
 }  // namespace

@@ -154,3 +154,49 @@ TEST_F(TitleMenuHistory, ASessionCutOffByAKillAfterTheTableSavedGetsItsLineAtThe
 }
 
 }  // namespace
+
+namespace {
+
+// SCORES with the bankroll and the level changed.
+void player_with(int32_t bankroll, int16_t level) {
+  auto bytes = *baize::machine().dos.read_file(baize::kScoresName);
+  auto fields = *baize::parse_scores(bytes);
+  fields.bankroll = bankroll;
+  fields.table_level = level;
+  baize::store_scores_fields(bytes, fields);
+  baize::machine().dos.replace_file(baize::kScoresName, bytes);
+}
+
+}  // namespace
+
+// A bankroll below the chosen level's smallest bet: T does not open the table, and the status
+// line says what can be done; a level the bankroll cannot cover is not chosen either.
+TEST_F(TitleMenuHistory, TheBrokePlayerIsNotSentToTheTable) {
+  struct Case {
+    int32_t bankroll;
+    int16_t level;
+    const char* message;
+  };
+  const Case cases[] = {{3, 1, "Too little for a bet: New player (N)"},
+                        {14, 2, "Level 2 needs $15: play level 1"},
+                        {24, 3, "Level 3 needs $25: play level 1 or 2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bankroll);
+    player_with(c.bankroll, c.level);
+    bool played = false;
+    table_.play = [&] {
+      played = true;
+      return baize::TableRun{};
+    };
+    EXPECT_EQ(status_differs(host_, table_, {kKeyT}, c.message), 0);
+    EXPECT_FALSE(played) << "the table was opened";
+    host_.reset();
+  }
+  // With $14 at level 1, level 2 (key 2) is refused and the level stays 1.
+  player_with(14, 1);
+  constexpr uint16_t kKey2 = 0x0332;
+  EXPECT_EQ(status_differs(host_, table_, {kKey2}, "Level 2 needs $15: play level 1"), 0);
+  const auto fields = baize::parse_scores(*baize::machine().dos.read_file(baize::kScoresName));
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->table_level, 1);
+}
