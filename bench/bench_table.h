@@ -26,11 +26,11 @@ inline void header(std::vector<uint8_t>& b, size_t at, int width, int height) {
 // Sets up the EGA roulette table on the installed machine (its host attached). The pictures are
 // the same at every call.
 inline void prepare_roulette_table() {
+  reset_game_state();
   graphics.video_kind = VIDEO_EGA;
   set_video_mode(0x0D);
   machine().mouse.set_installed(true);
   detect_mouse();
-  table = TableState{};
   choose_table_game(GAME_ROULETTE);
 
   // The table keeps views of the pictures: they live as long as the program.
@@ -58,12 +58,12 @@ inline void prepare_roulette_table() {
   set_color(15);
   draw_rectangle(BORDER, 0, 17, 90, 47);
   get_image(0, 0, 319, 199, clean);
-  table.clean_table = clean;
-  table.chip_mask = mask;
-  table.wheel_picture = wheel;
-  table.wheel_frames = frames;
-  table.ball_picture = ball;
-  table.spin_buffer = spin;
+  table.pictures.clean_table = clean;
+  table.pictures.chip_mask = mask;
+  table.pictures.wheel_picture = wheel;
+  table.pictures.wheel_frames = frames;
+  table.pictures.ball_picture = ball;
+  table.pictures.spin_buffer = spin;
   table.bankroll = 1'000'000;
   seed_random(1234);
 }

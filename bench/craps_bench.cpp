@@ -49,11 +49,10 @@ struct CrapsBench {
   explicit CrapsBench(VideoKind kind) {
     machine.attach_host(&host);
     install_machine(&machine);
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = kind;
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    table.pictures.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     for (int16_t y = 0; y < 200; y += 5) {
       set_color(static_cast<int16_t>(y % 7 + 1));
       draw_rectangle(FILL, 0, y, 319, static_cast<int16_t>(y + 4));
@@ -64,15 +63,15 @@ struct CrapsBench {
     clean.assign(screen, 0);
     spare.assign(screen, 0);
     get_image(0, 0, 319, 199, clean);
-    table.clean_table = clean;
-    table.spare_screen = spare;
+    table.pictures.clean_table = clean;
+    table.pictures.spare_screen = spare;
     mask.assign(84, 0);
     mask[0] = kind == VIDEO_EGA ? 11 : 22;
     mask[2] = 10;
-    table.chip_mask = mask;
-    get_image(212, 173, 222, 182, table.chip_picture);
-    get_image(136, 143, 140, 147, table.pip_picture);
-    get_image(20, 1, 29, 10, table.puck_picture);
+    table.pictures.chip_mask = mask;
+    get_image(212, 173, 222, 182, table.pictures.chip_picture);
+    get_image(136, 143, 140, 147, table.pictures.pip_picture);
+    get_image(20, 1, 29, 10, table.pictures.puck_picture);
     // Dice pictures: blocks of the picture sizes, masks of zeros.
     dice.assign(9000, 0);
     const int16_t set = kind == VIDEO_EGA ? kDiceSetBytesEga : kDiceSetBytesCga;
@@ -83,12 +82,12 @@ struct CrapsBench {
       const size_t bytes = static_cast<size_t>(image_size(
           0, 0, static_cast<int16_t>(kDieWidth[i] - 1), static_cast<int16_t>(kDieHeight[i] - 1)));
       std::copy(p.begin(), p.begin() + static_cast<long>(bytes),
-                dice.begin() + table.dice_offsets[10 + i] - set);
-      std::copy(p.begin(), p.begin() + 4, dice.begin() + table.dice_offsets[10 + i]);
+                dice.begin() + table.pictures.dice_offsets[10 + i] - set);
+      std::copy(p.begin(), p.begin() + 4, dice.begin() + table.pictures.dice_offsets[10 + i]);
     }
-    table.dice_pictures = dice;
+    table.pictures.dice_pictures = dice;
     work.assign(5000, 0);
-    table.dice_work = work;
+    table.pictures.dice_work = work;
     seed_random(1234);
   }
   ~CrapsBench() { install_machine(nullptr); }

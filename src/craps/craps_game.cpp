@@ -11,8 +11,6 @@
 
 namespace baize {
 
-CrapsState craps;
-
 int16_t& come_odds(int16_t slot) {
   return table.StakeGrid[number_box_cell_i(slot)][0];
 }

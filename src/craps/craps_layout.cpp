@@ -129,7 +129,7 @@ int16_t number_box_action(SpotAction action, const CrapsSpot& spot) {
                   "[2][|Come bet:%03d|Dont Come bet:%03d|Odds bet:%03d|][Thanks]",
                   craps.come_stake[slot], craps.dontcome_stake[slot], come_odds(slot));
     show_summary(text);
-    table.carried_stake = 0;
+    table.hand.carried_stake = 0;
   }
   return result;
 }
@@ -147,7 +147,7 @@ int16_t pass_line_action(SpotAction action, const CrapsSpot& spot) {
       std::snprintf(text, sizeof text, "[2][|Pass line bet:%03d|Pass line odds:%03d|][Thanks]",
                     line, odds);
       show_summary(text);
-      table.carried_stake = 0;
+      table.hand.carried_stake = 0;
     }
     return 0;
   }

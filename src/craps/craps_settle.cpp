@@ -240,8 +240,9 @@ void settle_place_bets(int16_t total) {
 
 void toggle_point_puck(int16_t number) {
   const int16_t x = puck_x(number);
-  put_image(x, kPuckY, table.puck_picture, PUT_XOR);
-  put_image(static_cast<int16_t>(x + kPuckRightShift), kPuckY, table.puck_picture, PUT_XOR);
+  put_image(x, kPuckY, table.pictures.puck_picture, PUT_XOR);
+  put_image(static_cast<int16_t>(x + kPuckRightShift), kPuckY, table.pictures.puck_picture,
+            PUT_XOR);
 }
 
 void settle_craps(int16_t roll) {

@@ -17,8 +17,10 @@ struct CrapsState {
   std::array<int16_t, kNumberSlots> come_stake{};
   std::array<int16_t, kNumberSlots> dontcome_number{};
   std::array<int16_t, kNumberSlots> dontcome_stake{};
+
+  bool operator==(const CrapsState&) const = default;
 };
-extern CrapsState craps;
+extern CrapsState& craps;  // game_state.craps (startup/game_state.h)
 
 // The odds on the come bet of number slot `slot`: its number box's StakeGrid cell, the one
 // place they are kept.

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
@@ -17,10 +18,14 @@ constexpr int16_t kFrameMs = 10;
 constexpr size_t kSaveArea = 500;
 constexpr size_t kScreenBytes = 32004;
 
-// Stand-ins for the start-up's buffers when they are missing or too small, so that a roll
-// never reads or writes outside a buffer.
-std::array<uint8_t, 4 * kSaveArea> fallback_work{};
-std::array<uint8_t, kScreenBytes> fallback_screen{};
+// The start-up's buffer `buffer` when it holds `bytes`; else `stand_in`, made to hold them
+// for this roll, so that a roll never reads or writes outside a buffer.
+std::span<uint8_t> at_least(std::span<uint8_t> buffer, size_t bytes,
+                            std::vector<uint8_t>& stand_in) {
+  if (buffer.size() >= bytes) return buffer;
+  stand_in.assign(bytes, 0);
+  return stand_in;
+}
 
 // The pips of a result die, in groups drawn in turn on both dice: which faces show a group's
 // pips, and where they lie from the top-left corner of the die's square.
@@ -101,7 +106,7 @@ std::span<uint8_t> save_area(const Roll& roll, int16_t page, int16_t die) {
 }
 
 std::span<const uint8_t> dice_picture_at(int16_t offset) {
-  const std::span<const uint8_t> pictures = table.dice_pictures;
+  const std::span<const uint8_t> pictures = table.pictures.dice_pictures;
   if (offset < 0 || static_cast<size_t>(offset) >= pictures.size()) return {};
   return pictures.subspan(static_cast<size_t>(offset));
 }
@@ -183,19 +188,18 @@ int16_t fair_die() {
 }
 
 int16_t roll_dice() {
+  std::vector<uint8_t> work_stand_in, screen_stand_in;
   Roll roll;
   roll.ega = graphics.video_kind == VIDEO_EGA;
-  roll.work = table.dice_work.size() >= fallback_work.size() ? table.dice_work
-                                                             : std::span<uint8_t>(fallback_work);
-  roll.offsets = &table.dice_offsets;
+  roll.work = at_least(table.pictures.dice_work, 4 * kSaveArea, work_stand_in);
+  roll.offsets = &table.pictures.dice_offsets;
   roll.set_bytes = roll.ega ? kDiceSetBytesEga : kDiceSetBytesCga;
 
   // EGA: page 1 gets a copy of the shown table, so that each page can be drawn while the
   // other one is shown.
   if (roll.ega) {
-    const std::span<uint8_t> screen = table.spare_screen.size() >= kScreenBytes
-                                          ? table.spare_screen
-                                          : std::span<uint8_t>(fallback_screen);
+    const std::span<uint8_t> screen =
+        at_least(table.pictures.spare_screen, kScreenBytes, screen_stand_in);
     get_image(0, 0, 319, 199, screen);
     set_active_page(1);
     clear_screen();
@@ -236,7 +240,7 @@ void draw_dice(int16_t left, int16_t right) {
   set_color(graphics.video_kind == VIDEO_EGA ? 15 : 3);
   draw_rectangle(FILL, kLeftDieX1, kDieY1, kLeftDieX2, kDieY2);
   draw_rectangle(FILL, kRightDieX1, kDieY1, kRightDieX2, kDieY2);
-  const std::span<const uint8_t> pip = table.pip_picture;
+  const std::span<const uint8_t> pip = table.pictures.pip_picture;
   for (const PipGroup& group : kPipGroups) {
     for (const auto& [face, x1] : {std::pair{left, kLeftDieX1}, std::pair{right, kRightDieX1}}) {
       if (!shows(group.shown_when, face)) continue;

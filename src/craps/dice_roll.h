@@ -12,9 +12,9 @@ namespace baize {
 inline constexpr std::array<int16_t, 10> kDieWidth = {18, 24, 21, 29, 22, 30, 15, 26, 16, 26};
 inline constexpr std::array<int16_t, 10> kDieHeight = {11, 21, 15, 23, 19, 25, 16, 21, 16, 22};
 
-// The pictures and masks lie in dice_pictures at the offsets of table.dice_offsets (entries 0..9
-// the pictures, 10..19 their masks). One set of ten pictures is 2,544 bytes in EGA, 1,238 in
-// CGA: a picture lies that far before its mask.
+// The pictures and masks lie in dice_pictures at the offsets of table.pictures.dice_offsets
+// (entries 0..9 the pictures, 10..19 their masks). One set of ten pictures is 2,544 bytes in EGA,
+// 1,238 in CGA: a picture lies that far before its mask.
 inline constexpr int16_t kDiceSetBytesEga = 2544;
 inline constexpr int16_t kDiceSetBytesCga = 1238;
 

@@ -97,8 +97,15 @@ class Machine {
   void request_save() { save_requested_ = true; }
   bool save_pending() const { return save_requested_; }
   void set_save_handler(SaveHandler handler) { save_handler_ = handler; }
-  void hold_saves(bool on) { saves_held_ = on; }
+  void hold_saves(bool on) {
+    // A stretch held back (a turn being settled) ends: a host that wants every settled turn on
+    // disk at once (the web page, which may be closed at any moment) has it saved now.
+    if (saves_held_ && !on && save_after_hold_) save_requested_ = true;
+    saves_held_ = on;
+  }
   bool saves_held() const { return saves_held_; }
+  // Off unless a host turns it on: the desktop saves at the leave (and on a host's request).
+  void set_save_after_hold(bool on) { save_after_hold_ = on; }
 
  private:
   Host* host_ = nullptr;
@@ -108,6 +115,7 @@ class Machine {
   bool in_sync_ = false;
   bool save_requested_ = false;
   bool saves_held_ = false;
+  bool save_after_hold_ = false;
   SaveHandler save_handler_ = nullptr;
 };
 

@@ -142,7 +142,11 @@ struct Event {
   int16_t x = 0, y = 0;
 };
 
-int16_t g_last_buttons = 0;
+// The menu screen's state between polls, reset by one assignment when the screen comes back.
+struct MenuScreenState {
+  int16_t last_buttons = 0;  // the mouse buttons as the last poll read them
+};
+MenuScreenState menu_screen;
 
 Event next_event() {
   Machine& m = machine();
@@ -153,8 +157,8 @@ Event next_event() {
     if (pointer.mouse_present) {
       int16_t buttons = 0, x = 0, y = 0;
       mouse_get_state(buttons, x, y);
-      const bool pressed = (buttons & 1) && !(g_last_buttons & 1);
-      g_last_buttons = buttons;
+      const bool pressed = (buttons & 1) && !(menu_screen.last_buttons & 1);
+      menu_screen.last_buttons = buttons;
       if (pressed) return {0, static_cast<int16_t>(x / 2), y};
     }
   }
@@ -190,7 +194,7 @@ int vertical_focus(int focus, int direction, bool player_present) {
 
 // What an input asks of the menu: a button pressed (its id), the focus moved (kNoButton, with
 // `focus` changed), or nothing (kNoButton). A click presses the button under it and gives it the
-// focus; a key presses the button it is shown on, Enter the focused one, Esc means Quit.
+// focus; a key presses the button it is shown on, Enter the focused one, Esc asks to quit.
 int button_for(const Event& e, int& focus, bool player_present) {
   if (e.key == 0) {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -205,7 +209,7 @@ int button_for(const Event& e, int& focus, bool player_present) {
   }
   const uint8_t scan = static_cast<uint8_t>(e.key >> 8);
   const uint16_t ch = e.key & 0xFF;
-  if (e.key == KEY_ESC) return kQuit;
+  if (e.key == KEY_ESC) return kAskQuit;
   if (ch == 13) return kButtons[focus].id;
   if (scan == SCAN_TAB) {
     focus = step_focus(focus, ch == 9 ? 1 : -1, player_present);  // Shift+Tab gives character 0
@@ -417,7 +421,7 @@ void return_from_table(bool machine_shared) {
     mouse_show_cursor();
   }
   machine().keyboard.clear();
-  g_last_buttons = 0;
+  menu_screen = MenuScreenState{};
 }
 
 // A line of text typed at the bottom of the screen; nothing when the player pressed Esc.

@@ -38,6 +38,8 @@ enum ButtonId {
   kCareer
 };
 inline constexpr int kNoButton = -1;
+// Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).
+inline constexpr int kAskQuit = -2;
 
 // The menu's video mode (EGA 320 x 200), the mouse driver reset and its cursor shown. Called
 // when the menu starts and again when a table run in the same program has used the machine.

@@ -167,6 +167,10 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
         case kCareer:
           show_career_page(read_history());
           break;
+        case kAskQuit:
+          if (!ask_yes_no("Quit Baize?")) break;
+          close_menu_screen();
+          return 0;
         case kQuit:
           close_menu_screen();
           return 0;

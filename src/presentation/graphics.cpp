@@ -16,8 +16,6 @@
 
 namespace baize {
 
-GraphicsState graphics;
-
 namespace {
 
 constexpr int kWidth = Video::kWidth;

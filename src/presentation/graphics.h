@@ -46,8 +46,10 @@ struct GraphicsState {
   int16_t active_page = 0;
   int16_t cur_x = 0;  // where line_to starts
   int16_t cur_y = 0;
+
+  bool operator==(const GraphicsState&) const = default;
 };
-extern GraphicsState graphics;
+extern GraphicsState& graphics;  // game_state.graphics (startup/game_state.h)
 
 // Sets the adapter's mode (machine/video.h names them) and starts the layer afresh in it. A
 // graphics mode is also the video kind the drawing goes by: graphics.video_kind follows it. The

@@ -13,8 +13,6 @@
 
 namespace baize {
 
-PointerState pointer;
-
 namespace {
 
 // The move a pointer key makes.

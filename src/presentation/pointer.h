@@ -7,6 +7,8 @@
 #include <exception>
 #include <span>
 
+#include "presentation/buffer_view.h"
+
 namespace baize {
 
 // The pointer's state, in pixels. The mouse driver's columns are doubled (0..639): poll_input
@@ -18,9 +20,9 @@ struct PointerState {
   int16_t mouse_present = 0;
 
   // The software pointer (no mouse driver): 10 x 16 mask and picture, and the screen under it.
-  std::span<uint8_t> pointer_mask;
-  std::span<uint8_t> pointer_picture;
-  std::span<uint8_t> pointer_save;
+  BufferView pointer_mask;
+  BufferView pointer_picture;
+  BufferView pointer_save;
 
   // The top-left limits of keyboard moves: pixels across; down, half the limit of the moves.
   int16_t pointer_min_x = 0;
@@ -30,8 +32,10 @@ struct PointerState {
   bool chip_carried = false;
   // Set when Enter has toggled the select button; the boxes clear it and look at it.
   int16_t enter_toggled = 0;
+
+  bool operator==(const PointerState&) const = default;
 };
-extern PointerState pointer;
+extern PointerState& pointer;  // game_state.pointer (startup/game_state.h)
 
 // One poll of the pointer at pixel (x, y) with buttons `button`: a waiting pointer key moves it
 // or works a button, else the mouse driver (when there is one) gives all three.

@@ -18,6 +18,8 @@ struct Rect {
   constexpr bool contains_inclusive(int16_t x, int16_t y) const {
     return left <= x && x <= right && top <= y && y <= bottom;
   }
+
+  bool operator==(const Rect&) const = default;
 };
 
 }  // namespace baize

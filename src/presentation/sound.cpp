@@ -10,8 +10,6 @@
 
 namespace baize {
 
-SoundState sound;
-
 namespace {
 
 constexpr int32_t kDayMs = 86'400'000;

@@ -9,8 +9,10 @@ namespace baize {
 struct SoundState {
   int32_t start_ms = 0;
   bool clock_started = false;
+
+  bool operator==(const SoundState&) const = default;
 };
-extern SoundState sound;
+extern SoundState& sound;  // game_state.sound (startup/game_state.h)
 
 void tone_on(int16_t n);  // a tone of n + 1 Hz, left sounding
 void tone_off();

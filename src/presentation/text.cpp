@@ -4,8 +4,6 @@
 
 namespace baize {
 
-FontState font;
-
 namespace {
 
 // The glyph index of a character, or -1 for a character the font does not have.

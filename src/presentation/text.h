@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <span>
 
+#include "presentation/buffer_view.h"
 #include "presentation/graphics.h"
 
 namespace baize {
 
 struct FontState {
   // The glyphs laid end to end: 20 bytes each in CGA, 36 in EGA.
-  std::span<uint8_t> glyph_buffer;
+  BufferView glyph_buffer;
   // The byte offset in glyph_buffer of each character's glyph.
   std::array<int16_t, 128> glyph_offset{};
+
+  bool operator==(const FontState&) const = default;
 };
-extern FontState font;
+extern FontState& font;  // game_state.font (startup/game_state.h)
 
 // Fills font.glyph_offset: A..Z, a..z, 0..9, "!", ":", ".", "%" and space get their glyph's
 // byte offset; every other code keeps 0 (the glyph of A).

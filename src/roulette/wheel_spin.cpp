@@ -9,8 +9,6 @@
 
 namespace baize {
 
-SpinPacing spin_pacing;
-
 namespace {
 
 struct BallStep {
@@ -98,16 +96,18 @@ auto install_tick_hook() {
 }
 
 void draw_ega_ball(BallStep previous, BallStep p) {
-  if (visible(previous)) ega_put_planar(previous.x, previous.y, table.ball_background, 4);
+  if (visible(previous)) ega_put_planar(previous.x, previous.y, table.pictures.ball_background, 4);
   if (!visible(p)) return;
   const int16_t x2 = static_cast<int16_t>(p.x + 15);
   const int16_t y2 = static_cast<int16_t>(p.y + 9);
-  get_image(p.x, p.y, x2, y2, table.ball_background);
-  get_image(p.x, p.y, x2, y2, table.ball_composite);
+  get_image(p.x, p.y, x2, y2, table.pictures.ball_background);
+  get_image(p.x, p.y, x2, y2, table.pictures.ball_composite);
   // Both pictures are 10 rows of 2 bytes per plane after the header: lay the ball over.
-  const size_t n = std::min<size_t>(table.ball_picture.size(), table.ball_composite.size());
-  for (size_t b = 4; b < n && b < 84; ++b) table.ball_composite[b] |= table.ball_picture[b];
-  ega_put_planar(p.x, p.y, table.ball_composite, 4);
+  const size_t n =
+      std::min<size_t>(table.pictures.ball_picture.size(), table.pictures.ball_composite.size());
+  for (size_t b = 4; b < n && b < 84; ++b)
+    table.pictures.ball_composite[b] |= table.pictures.ball_picture[b];
+  ega_put_planar(p.x, p.y, table.pictures.ball_composite, 4);
 }
 
 }  // namespace
@@ -127,9 +127,9 @@ void spin_wheel() {
   const bool ega = graphics.video_kind == VIDEO_EGA;
   set_color(ega ? 2 : 0);
   draw_rectangle(FILL, 34, 19, 49, 27);
-  get_image(0, 0, 319, 199, table.spin_buffer);
-  put_image(0, 62, table.wheel_picture, PUT_PSET);
-  if (ega) get_image(88, 70, 231, 123, piece(table.wheel_frames, 0, kEgaWheelFrameBytes));
+  get_image(0, 0, 319, 199, table.pictures.spin_buffer);
+  put_image(0, 62, table.pictures.wheel_picture, PUT_PSET);
+  if (ega) get_image(88, 70, 231, 123, piece(table.pictures.wheel_frames, 0, kEgaWheelFrameBytes));
 
   spin_pacing = SpinPacing{};
   int16_t tone = kFirstToneValue;
@@ -160,16 +160,17 @@ void spin_wheel() {
     if (ega) {
       machine().video.set_bit_mask(0xFF);
       ega_put_planar(
-          88, 70, piece(table.wheel_frames, kEgaWheelFrameBytes * frame, kEgaWheelFrameBytes), 4);
+          88, 70,
+          piece(table.pictures.wheel_frames, kEgaWheelFrameBytes * frame, kEgaWheelFrameBytes), 4);
       draw_ega_ball(previous, p);
     } else {
       const std::span<uint8_t> f =
-          piece(table.wheel_frames, kCgaWheelFrameBytes * frame, kCgaWheelFrameBytes);
+          piece(table.pictures.wheel_frames, kCgaWheelFrameBytes * frame, kCgaWheelFrameBytes);
       cga_put_bank(24, 70, piece(f, 0, kCgaOddBlockOffset), 0);
       cga_put_bank(24, 70, piece(f, kCgaOddBlockOffset, kCgaWheelFrameBytes - kCgaOddBlockOffset),
                    1);
       if (phase == 0 && step == 0) p.x = 284;
-      if (visible(p)) put_image(p.x, p.y, table.ball_picture, PUT_OR);
+      if (visible(p)) put_image(p.x, p.y, table.pictures.ball_picture, PUT_OR);
     }
     previous = p;
 
@@ -191,7 +192,7 @@ void spin_wheel() {
     }
   }
   hook.run_now();
-  put_image(0, 0, table.spin_buffer, PUT_PSET);
+  put_image(0, 0, table.pictures.spin_buffer, PUT_PSET);
 }
 
 int16_t draw_wheel_result() {
@@ -226,7 +227,7 @@ void draw_winning_marker(int16_t result) {
   int16_t x = 0;
   int16_t y = 0;
   winning_marker_position(result, x, y);
-  put_image(x, y, table.ball_picture, PUT_XOR);
+  put_image(x, y, table.pictures.ball_picture, PUT_XOR);
 }
 
 void ega_put_planar(int16_t x, int16_t y, std::span<const uint8_t> image, int16_t planes) {

@@ -18,8 +18,10 @@ struct SpinPacing {
   int16_t slow_level = 0;
   int16_t wheel_frame_counter = 0;
   void (*previous_tick_handler)() = nullptr;  // kept while the spin's hook is installed
+
+  bool operator==(const SpinPacing&) const = default;
 };
-extern SpinPacing spin_pacing;
+extern SpinPacing& spin_pacing;  // game_state.spin_pacing (startup/game_state.h)
 inline constexpr int32_t kEgaWheelFrameBytes = 3892;  // 4 + 144 x 54 pixels in 4 planes
 inline constexpr int32_t kCgaWheelFrameBytes = 4020;  // even block + odd block
 inline constexpr int32_t kCgaOddBlockOffset = 2044;

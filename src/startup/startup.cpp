@@ -18,6 +18,7 @@
 #include "roulette/wheel_spin.h"
 #include "startup/data_checks.h"
 #include "startup/disk_lock.h"
+#include "startup/game_state.h"
 #include "startup/picture_files.h"
 #include "startup/scores.h"
 #include "table/random.h"
@@ -26,34 +27,12 @@
 
 namespace baize {
 
-std::span<uint8_t> palette_header;
-
 namespace {
 
-// The storage behind every buffer of the run; allocated once per run.
-struct Storage {
-  std::vector<uint8_t> pointer_mask, pointer_save, pointer_picture;
-  std::vector<uint8_t> clean_table, table_picture, spare_screen;
-  std::vector<uint8_t> wheel_frames, spin_buffer, wheel_picture;
-  std::vector<uint8_t> chip_mask, ball_picture, dice_pictures, dice_work, glyph_buffer;
-};
-// What the start-up keeps for the rest of the run: the storage of the buffers and how far it
-// came, which the exit needs to know.
-struct StartupState {
-  Storage storage;
-  bool scores_read = false;
-  std::vector<uint8_t> scores_at_start;  // the bytes of SCORES read at start, for the exit
-  uint16_t seed = 0;
-  // Set while the table answers save requests: from the read of SCORES until the leave begins.
-  bool answers_saves = false;
-  // The disk's lock was taken at start: only then is SCORES written (a table that read it
-  // unlocked may hold an old bankroll).
-  bool locked = false;
-};
-StartupState startup_state;
-// Held from the start until the program ends, so that no second table plays from the same
-// player's file meanwhile.
-DiskLock g_disk_lock;
+// The start-up's parts of the game state.
+StartupState& startup_state = game_state.startup;
+DiskLock& g_disk_lock = game_state.startup.disk_lock.lock;
+TableSession& g_session = game_state.startup.last_session;
 
 std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
   v.assign(bytes, 0);
@@ -64,26 +43,6 @@ std::span<uint8_t> allocate(std::vector<uint8_t>& v, size_t bytes) {
 void answer_save_request() {
   save_now();
 }
-
-TableSession g_session;
-
-}  // namespace
-
-void reset_game_state() {
-  table = TableState{};
-  table_loop_state = TableLoopState{};
-  craps = CrapsState{};
-  spin_pacing = SpinPacing{};
-  pointer = PointerState{};
-  font = FontState{};
-  graphics = GraphicsState{};
-  sound = SoundState{};
-  startup_state = StartupState{};
-  palette_header = {};
-  g_disk_lock.release();
-}
-
-namespace {
 
 std::string game_name(GameKind kind) {
   return kind == GAME_ROULETTE ? "roulette" : "craps";
@@ -192,19 +151,19 @@ void load_pointer_pictures() {
 
 void allocate_buffers() {
   const size_t k = graphics.video_kind == VIDEO_EGA ? 1 : 0;
-  table.clean_table = allocate(startup_state.storage.clean_table, 16000 * k + 16004);
+  table.pictures.clean_table = allocate(startup_state.storage.clean_table, 16000 * k + 16004);
   allocate(startup_state.storage.table_picture, 16068 * k + 16004);
-  table.table_picture = std::span<uint8_t>(startup_state.storage.table_picture);
-  table.spare_screen = allocate(startup_state.storage.spare_screen, 16000 * k + 16004);
+  table.pictures.table_picture = std::span<uint8_t>(startup_state.storage.table_picture);
+  table.pictures.spare_screen = allocate(startup_state.storage.spare_screen, 16000 * k + 16004);
   if (table.game_kind == GAME_ROULETTE) {
-    table.wheel_frames = allocate(startup_state.storage.wheel_frames, k ? 15000 : 25000);
-    table.spin_buffer = allocate(startup_state.storage.spin_buffer, 16010 * k + 16010);
-    table.wheel_picture = allocate(startup_state.storage.wheel_picture, 9000 * k + 9000);
+    table.pictures.wheel_frames = allocate(startup_state.storage.wheel_frames, k ? 15000 : 25000);
+    table.pictures.spin_buffer = allocate(startup_state.storage.spin_buffer, 16010 * k + 16010);
+    table.pictures.wheel_picture = allocate(startup_state.storage.wheel_picture, 9000 * k + 9000);
   }
-  table.chip_mask = allocate(startup_state.storage.chip_mask, 200);
-  table.ball_picture = allocate(startup_state.storage.ball_picture, 200);
-  table.dice_pictures = allocate(startup_state.storage.dice_pictures, 9000);
-  table.dice_work = allocate(startup_state.storage.dice_work, 5000);
+  table.pictures.chip_mask = allocate(startup_state.storage.chip_mask, 200);
+  table.pictures.ball_picture = allocate(startup_state.storage.ball_picture, 200);
+  table.pictures.dice_pictures = allocate(startup_state.storage.dice_pictures, 9000);
+  table.pictures.dice_work = allocate(startup_state.storage.dice_work, 5000);
   font.glyph_buffer = allocate(startup_state.storage.glyph_buffer, 4000);
 }
 
@@ -212,8 +171,8 @@ void load_small_pictures_and_font() {
   Dos& dos = machine().dos;
   const TextpartLayout& t = textpart_layout(graphics.video_kind);
   int h = dos.open_read("TEXTPART");
-  read_at(h, t.chip_mask_at, table.chip_mask.first(t.small_bytes));
-  read_at(h, t.ball_at, table.ball_picture.first(t.small_bytes));
+  read_at(h, t.chip_mask_at, table.pictures.chip_mask.first(t.small_bytes));
+  read_at(h, t.ball_at, table.pictures.ball_picture.first(t.small_bytes));
   dos.close(h);
   h = dos.open_read("TEXTPART");
   read_at(h, t.glyphs_at, font.glyph_buffer.first(t.glyph_bytes));
@@ -223,15 +182,15 @@ void load_small_pictures_and_font() {
 
 void load_wheel() {
   if (graphics.video_kind == VIDEO_EGA) {
-    load_rle_image("WHEEL1", table.wheel_picture, kWheelEgaBudget, kWheelEgaAt);
+    load_rle_image("WHEEL1", table.pictures.wheel_picture, kWheelEgaBudget, kWheelEgaAt);
     Dos& dos = machine().dos;
     const int h = dos.open_read("TORVADAT.EGA");
     // Frame 0 is captured from the screen later; frames 1 and 2 follow it.
-    dos.read(h, table.wheel_frames.data() + kWheelFrameBytes, kWheelFrameBytes);
-    dos.read(h, table.wheel_frames.data() + 2 * kWheelFrameBytes, kWheelFrameBytes);
+    dos.read(h, table.pictures.wheel_frames.data() + kWheelFrameBytes, kWheelFrameBytes);
+    dos.read(h, table.pictures.wheel_frames.data() + 2 * kWheelFrameBytes, kWheelFrameBytes);
     dos.close(h);
   } else {
-    load_rle_image("WHEEL1", table.wheel_picture, kWheelCgaBudget, 0);
+    load_rle_image("WHEEL1", table.pictures.wheel_picture, kWheelCgaBudget, 0);
   }
 }
 
@@ -239,14 +198,15 @@ void load_dice() {
   Dos& dos = machine().dos;
   const int h = dos.open_read("DICEPART");
   if (graphics.video_kind == VIDEO_EGA) {
-    read_at(h, kDiceEgaAt, table.dice_pictures.first(kDiceEgaBytes));
-    table.dice_offsets = kDiceOffsetsEga;
+    read_at(h, kDiceEgaAt, table.pictures.dice_pictures.first(kDiceEgaBytes));
+    table.pictures.dice_offsets = kDiceOffsetsEga;
   } else {
-    read_at(h, 0, table.dice_pictures.first(kDiceCgaBytes));
+    read_at(h, 0, table.pictures.dice_pictures.first(kDiceCgaBytes));
     // The CGA masks that end past byte 2,088 are kept after the EGA part; a file without them
     // leaves those bytes as they are.
-    read_at(h, kDiceCgaTailAt, table.dice_pictures.subspan(kDiceCgaBytes, kDiceCgaTailBytes));
-    table.dice_offsets = kDiceOffsetsCga;
+    read_at(h, kDiceCgaTailAt,
+            table.pictures.dice_pictures.subspan(kDiceCgaBytes, kDiceCgaTailBytes));
+    table.pictures.dice_offsets = kDiceOffsetsCga;
   }
   dos.close(h);
 }
@@ -258,13 +218,13 @@ void load_and_show_table() {
                  ega ? kHeaderBudget : kCgaScreenBudget, 0);
   if (ega) {
     palette_header = buffer.first(kPaletteHeaderBytes);
-    table.table_picture = buffer.subspan(kPaletteHeaderBytes);
+    table.pictures.table_picture = buffer.subspan(kPaletteHeaderBytes);
   } else {
-    table.table_picture = buffer;
+    table.pictures.table_picture = buffer;
   }
-  put_image(0, 0, table.table_picture, PUT_PSET);
-  get_image(20, 1, 29, 10, table.puck_picture);
-  get_image(0, 0, 319, 199, table.clean_table);
+  put_image(0, 0, table.pictures.table_picture, PUT_PSET);
+  get_image(20, 1, 29, 10, table.pictures.puck_picture);
+  get_image(0, 0, 319, 199, table.pictures.clean_table);
   if (ega) {
     RGBColor colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -358,7 +318,7 @@ int start_up(const std::vector<std::string>& args) {
       return report_problem(*problem, kExitDataFileUnusable);
     }
     if (graphics.video_kind == VIDEO_CGA) {
-      load_rle_image("TORVADAT.CGC", table.wheel_frames, kCgaWheelFramesBudget, 0);
+      load_rle_image("TORVADAT.CGC", table.pictures.wheel_frames, kCgaWheelFramesBudget, 0);
     }
   } else {
     load_dice();

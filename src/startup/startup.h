@@ -45,11 +45,14 @@ struct TableSession {
   int32_t end_bankroll = 0;    // as it wrote it back
   int32_t turns = 0;           // turns settled
   int32_t best_turn_win = 0;   // the largest net win of one turn; 0 when no turn won
+
+  bool operator==(const TableSession&) const = default;
 };
 const TableSession& last_table_session();
 
 // Puts every value the game layers keep between calls (the table record, the pointer, the
-// picture buffers, the start-up's own) back to its program-start state.
+// picture buffers, the start-up's own: the game state, startup/game_state.h) back to its
+// program-start state, by one assignment of a fresh record.
 void reset_game_state();
 
 // --- Save now -------------------------------------------------------------------------------
@@ -96,11 +99,12 @@ void prompt_for_disk_two();
 void prompt_for_disk_one();
 
 // --- Picture buffers beside those of TableState --------------------------------------------
-// EGA: the 16 RGBColor entries in front of the table picture, as its file gives them.
-extern std::span<uint8_t> palette_header;
+// EGA: the 16 RGBColor entries in front of the table picture: table.pictures.palette_header.
+extern BufferView& palette_header;
 
 // Where DICEPART's pictures lie once loaded into dice_pictures: entries 0..9 the die pictures,
-// 10..19 their masks. The start-up puts the table of the video kind into table.dice_offsets.
+// 10..19 their masks. The start-up puts the table of the video kind into
+// table.pictures.dice_offsets.
 inline constexpr int kDicePictures = 10;
 inline constexpr std::array<int16_t, 20> kDiceOffsetsEga = {
     0,    136,  392,  576,  948,  1180, 1584, 1716, 2056, 2188,

@@ -20,8 +20,8 @@ namespace {
 // A byte of clean_table's pixel data (after its 4-byte header); 0 outside the buffer.
 uint8_t table_byte(int32_t offset) {
   const int32_t at = offset + 4;
-  if (offset < 0 || at >= static_cast<int32_t>(table.clean_table.size())) return 0;
-  return table.clean_table[static_cast<size_t>(at)];
+  if (offset < 0 || at >= static_cast<int32_t>(table.pictures.clean_table.size())) return 0;
+  return table.pictures.clean_table[static_cast<size_t>(at)];
 }
 
 void put_word(std::span<uint8_t> b, size_t at, uint16_t v) {
@@ -119,7 +119,7 @@ int16_t rack_index_of_value(int16_t value) {
 void capture_rack_chip(int16_t k) {
   int16_t x1, y1, x2, y2;
   rack_chip_rect(k, x1, y1, x2, y2);
-  get_image(x1, y1, x2, y2, table.chip_picture);
+  get_image(x1, y1, x2, y2, table.pictures.chip_picture);
 }
 
 void bankroll_position(int16_t& x, int16_t& y) {
@@ -143,9 +143,11 @@ void draw_carried_chip() {
   const int16_t x = pointer.pointer_x;
   const int16_t y = pointer.pointer_y;
   get_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), static_cast<int16_t>(x + 5),
-            static_cast<int16_t>(y + 4), table.carry_background);
-  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_mask, PUT_AND);
-  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_picture, PUT_XOR);
+            static_cast<int16_t>(y + 4), table.pictures.carry_background);
+  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_mask,
+            PUT_AND);
+  put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_picture,
+            PUT_XOR);
 }
 
 void carry_chip() {
@@ -167,14 +169,14 @@ void carry_chip() {
       if (pointer.pointer_y > 194) pointer.pointer_y = 194;
       if ((pointer.pointer_x != ox || pointer.pointer_y != oy) && (pointer.button_state & 1)) {
         put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5),
-                  table.carry_background, PUT_PSET);
+                  table.pictures.carry_background, PUT_PSET);
         draw_carried_chip();
         ox = pointer.pointer_x;
         oy = pointer.pointer_y;
       }
     }
-    put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5), table.carry_background,
-              PUT_PSET);
+    put_image(static_cast<int16_t>(ox - 5), static_cast<int16_t>(oy - 5),
+              table.pictures.carry_background, PUT_PSET);
     if (!pointer.mouse_present) {
       get_image(pointer.pointer_x, pointer.pointer_y, static_cast<int16_t>(pointer.pointer_x + 9),
                 static_cast<int16_t>(pointer.pointer_y + 15), pointer.pointer_save);
@@ -217,15 +219,15 @@ void draw_spot_chip(int16_t x, int16_t y, int16_t i, int16_t j, ChipMode mode) {
                               ? get_pixel(x, static_cast<int16_t>(y - 1))
                               : 0;
     k = chip_index_for_colour(c, above);
-    table.chip_colour = c;
+    table.hand.chip_colour = c;
   }
   if (mode == CHIP_DRAW) {
-    put_image(left, top, table.chip_mask, PUT_AND);
-    put_image(left, top, table.chip_picture, PUT_XOR);
+    put_image(left, top, table.pictures.chip_mask, PUT_AND);
+    put_image(left, top, table.pictures.chip_picture, PUT_XOR);
   }
   if (mode == CHIP_LIFT || mode == CHIP_ERASE) {
-    cut_table_piece(left, top, static_cast<int16_t>(y + 4), table.chip_picture);
-    put_image(left, top, table.chip_picture, PUT_PSET);
+    cut_table_piece(left, top, static_cast<int16_t>(y + 4), table.pictures.chip_picture);
+    put_image(left, top, table.pictures.chip_picture, PUT_PSET);
     if (mode == CHIP_LIFT) capture_rack_chip(k);
     if (table_game().chip_position && i >= 0 && i < kGridI && j >= 0 && j < kGridJ) {
       if (chips_touch(i, j, -1)) repair_edge(x, y, j, -5);
@@ -320,9 +322,9 @@ bool stake_fits(int16_t stake, int16_t amount) {
 }
 
 bool placement_fits(int16_t cell_stake) {
-  if (table.carried_stake != 0) return stake_fits(cell_stake, table.carried_stake);
-  return stake_fits(cell_stake, table.selected_chip) &&
-         stake_fits(table.table_total, table.selected_chip);
+  if (table.hand.carried_stake != 0) return stake_fits(cell_stake, table.hand.carried_stake);
+  return stake_fits(cell_stake, table.hand.selected_chip) &&
+         stake_fits(table.table_total, table.hand.selected_chip);
 }
 
 int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, int16_t j) {
@@ -331,11 +333,11 @@ int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, in
     case SPOT_PLACE:
       if (!placement_fits(cell)) return 0;
       draw_spot_chip(x, y, i, j, CHIP_DRAW);
-      if (table.carried_stake != 0) {
-        cell = static_cast<int16_t>(cell + table.carried_stake);
-        table.carried_stake = 0;
+      if (table.hand.carried_stake != 0) {
+        cell = static_cast<int16_t>(cell + table.hand.carried_stake);
+        table.hand.carried_stake = 0;
       } else {
-        cell = static_cast<int16_t>(cell + table.selected_chip);
+        cell = static_cast<int16_t>(cell + table.hand.selected_chip);
       }
       return 1;
     case SPOT_PICK_UP:
@@ -345,12 +347,12 @@ int16_t stake_spot_action(SpotAction action, int16_t x, int16_t y, int16_t i, in
         draw_spot_chip(x, y, i, j, action == SPOT_PICK_UP ? CHIP_LIFT : CHIP_ERASE);
         result = 1;
       }
-      table.carried_stake = cell;
+      table.hand.carried_stake = cell;
       cell = 0;
       return result;
     }
     case SPOT_QUERY:
-      table.carried_stake = cell;
+      table.hand.carried_stake = cell;
       return 0;
     default:
       return 0;

@@ -2,17 +2,13 @@
 
 namespace baize {
 
-namespace {
-uint32_t g_state = 0;
-}
-
 void seed_random(uint16_t seed) {
-  g_state = seed;
+  random_state.state = seed;
 }
 
 int16_t draw_random() {
-  g_state = g_state * 214013u + 2531011u;
-  return static_cast<int16_t>((g_state >> 16) & 0x7FFF);
+  random_state.state = random_state.state * 214013u + 2531011u;
+  return static_cast<int16_t>((random_state.state >> 16) & 0x7FFF);
 }
 
 }  // namespace baize

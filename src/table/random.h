@@ -6,6 +6,14 @@
 
 namespace baize {
 
+// The generator's state.
+struct RandomState {
+  uint32_t state = 0;
+
+  bool operator==(const RandomState&) const = default;
+};
+extern RandomState& random_state;  // game_state.random (startup/game_state.h)
+
 void seed_random(uint16_t seed);
 int16_t draw_random();
 

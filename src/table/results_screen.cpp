@@ -38,7 +38,7 @@ void results_screen() {
   const TableLoopState& s = table_loop_state;
   {
     const PointerHidden hidden;
-    get_image(0, 0, 319, 199, table.table_picture);
+    get_image(0, 0, 319, 199, table.pictures.table_picture);
     clear_screen();
     draw_text(PUT_PSET, 0, 8, "Last 20 Results...");
     for (int16_t i = 0; i < kResults && i < s.turns_played; ++i) {
@@ -59,7 +59,7 @@ void results_screen() {
       }
     }
 
-    put_image(0, 0, table.table_picture, PUT_PSET);
+    put_image(0, 0, table.pictures.table_picture, PUT_PSET);
   }
   pointer.button_state = 0;
   // The key or button that closed the screen is let go before the table takes input again.

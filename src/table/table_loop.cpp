@@ -14,8 +14,6 @@
 
 namespace baize {
 
-TableLoopState table_loop_state;
-
 namespace {
 
 constexpr KeyBinding kBindings[] = {
@@ -46,8 +44,8 @@ void redraw_bet_line() {
 void start_of_loop() {
   TableLoopState& s = table_loop_state;
   show_pointer();
-  table.chip_colour = 0;
-  table.last_chip = 0;
+  table.hand.chip_colour = 0;
+  table.hand.last_chip = 0;
   s = TableLoopState{};
 
   const TableLimits limits = table_limits(table.table_level);
@@ -58,7 +56,7 @@ void start_of_loop() {
   if (table_game().start) table_game().start();
 
   table.table_total = 0;
-  table.selected_chip = 0;
+  table.hand.selected_chip = 0;
 
   {
     const PointerHidden hidden;
@@ -66,7 +64,7 @@ void start_of_loop() {
     std::snprintf(text, sizeof text, "%09ld", static_cast<long>(table.bankroll));
     draw_text(PUT_PSET, s.positions.bx, s.positions.by, text);
     // The die pip of the craps table, for drawing the dice.
-    get_image(136, 143, 140, 147, table.pip_picture);
+    get_image(136, 143, 140, 147, table.pictures.pip_picture);
   }
 
   // A button still held from before the table showed is let go first.
@@ -174,34 +172,34 @@ void show_limits_box() {
 void value_key() {
   char text[64];
   if (positions().chip_rack.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
-    table.selected_chip = pick_rack_chip();
-    if (table.selected_chip != 0) {
-      std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.selected_chip);
+    table.hand.selected_chip = pick_rack_chip();
+    if (table.hand.selected_chip != 0) {
+      std::snprintf(text, sizeof text, "[1][|Chip value is %d|][Thanks]", table.hand.selected_chip);
       table_box(text);
     }
     return;
   }
   spot_action(SPOT_QUERY);
   release_after_box();  // a craps number box shows its bets in a box of its own
-  if (table.carried_stake != 0) {
-    std::snprintf(text, sizeof text, "[1][|Bet value is %d|][Thanks]", table.carried_stake);
-    table.carried_stake = 0;
+  if (table.hand.carried_stake != 0) {
+    std::snprintf(text, sizeof text, "[1][|Bet value is %d|][Thanks]", table.hand.carried_stake);
+    table.hand.carried_stake = 0;
     table_box(text);
   }
 }
 
 void repeat_chip_key() {
-  const int16_t k = rack_index_of_value(table.last_chip);
+  const int16_t k = rack_index_of_value(table.hand.last_chip);
   if (k < 0) return;  // no chip put down yet
-  if (!table_takes_chip(table.last_chip)) return;
+  if (!table_takes_chip(table.hand.last_chip)) return;
   {
     const PointerHidden hidden;
     capture_rack_chip(k);
   }
-  table.selected_chip = table.last_chip;
+  table.hand.selected_chip = table.hand.last_chip;
   if (spot_action(SPOT_PLACE) != 0) {
     const PointerHidden hidden;
-    table.table_total = add16(table.table_total, table.last_chip);
+    table.table_total = add16(table.table_total, table.hand.last_chip);
     beep();
     show_bet(positions().bx, positions().by);
   }
@@ -214,15 +212,15 @@ void select_turn_button() {
 }
 
 void select_chip_rack() {
-  table.selected_chip = pick_rack_chip();
-  if (table.selected_chip == 0) return;
-  if (!table_takes_chip(table.selected_chip)) return;
+  table.hand.selected_chip = pick_rack_chip();
+  if (table.hand.selected_chip == 0) return;
+  if (!table_takes_chip(table.hand.selected_chip)) return;
   carry_chip();
   if (!pointer.mouse_present) pointer.button_state = 0;
   if (spot_action(SPOT_PLACE) != 0) {
-    table.table_total = add16(table.table_total, table.selected_chip);
+    table.table_total = add16(table.table_total, table.hand.selected_chip);
     beep();
-    table.last_chip = table.selected_chip;
+    table.hand.last_chip = table.hand.selected_chip;
     redraw_bet_line();
   }
   // A chip dropped where no spot takes it is simply gone.
@@ -232,10 +230,10 @@ void select_table() {
   if (spot_action(SPOT_PICK_UP) == 0) return;  // no stack here
   carry_chip();
   spot_action(SPOT_PLACE);
-  if (table.carried_stake != 0) {
+  if (table.hand.carried_stake != 0) {
     // Dropped where no spot takes it: the stack leaves the table.
-    table.table_total = static_cast<int16_t>(table.table_total - table.carried_stake);
-    table.carried_stake = 0;
+    table.table_total = static_cast<int16_t>(table.table_total - table.hand.carried_stake);
+    table.hand.carried_stake = 0;
     redraw_bet_line();
   } else {
     beep();
@@ -244,10 +242,10 @@ void select_table() {
 
 void cancel_table() {
   spot_action(SPOT_REMOVE);
-  if (table.carried_stake != 0) {
+  if (table.hand.carried_stake != 0) {
     // The stake goes back to the player; the bankroll never held it apart.
-    table.table_total = static_cast<int16_t>(table.table_total - table.carried_stake);
-    table.carried_stake = 0;
+    table.table_total = static_cast<int16_t>(table.table_total - table.hand.carried_stake);
+    table.hand.carried_stake = 0;
     redraw_bet_line();
   }
 }

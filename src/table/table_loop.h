@@ -25,6 +25,8 @@ struct TablePositions {
   Region turn_button;  // spin or roll
   Region chip_rack;
   Region table_region;  // the layout
+
+  bool operator==(const TablePositions&) const = default;
 };
 
 // The state of one run of the loop.
@@ -41,8 +43,10 @@ struct TableLoopState {
   int16_t table_min = 0;
   int16_t table_max = 0;
   TablePositions positions{};
+
+  bool operator==(const TableLoopState&) const = default;
 };
-extern TableLoopState table_loop_state;
+extern TableLoopState& table_loop_state;  // game_state.table_loop (startup/game_state.h)
 
 // Key actions: a key matches a binding when (key & mask) == code. The first matching binding
 // acts; an unbound key is dropped. The table of bindings is fixed: every command key of the

@@ -4,8 +4,6 @@
 
 namespace baize {
 
-TableState table;
-
 TableLimits table_limits(int16_t table_level) {
   if (table_level <= 1) return {5, 100};
   if (table_level == 2) return {15, 250};

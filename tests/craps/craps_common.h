@@ -34,7 +34,7 @@ inline void seat_mouse_player(Machine& m) {
 
 // The colour of (x, y) on the empty table.
 inline int16_t clean_pixel(int16_t x, int16_t y) {
-  return image_pixel(table.clean_table, x, y);
+  return image_pixel(table.pictures.clean_table, x, y);
 }
 
 // Whether the 11 x 10 chip area at centre (x, y) shows the empty table.

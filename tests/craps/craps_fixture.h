@@ -132,31 +132,30 @@ class CrapsTest : public ::testing::Test {
   void TearDown() override {
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    pointer.mouse_present = 0;
+    reset_game_state();  // the records keep views of this fixture's pictures
     install_machine(nullptr);
   }
 
   virtual Host* host() { return &host_; }
 
   void start(int16_t kind) {
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    table.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
+    table.pictures.dice_offsets = kind == VIDEO_EGA ? kDiceOffsetsEga : kDiceOffsetsCga;
     paint_table();
     seat_mouse_player(machine_);
     clean_table_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
     get_image(0, 0, 319, 199, clean_table_);
-    table.clean_table = clean_table_;
-    get_image(136, 143, 140, 147, table.pip_picture);
-    get_image(20, 1, 29, 10, table.puck_picture);
+    table.pictures.clean_table = clean_table_;
+    get_image(136, 143, 140, 147, table.pictures.pip_picture);
+    get_image(20, 1, 29, 10, table.pictures.puck_picture);
 
     // The chip: an AND mask of zeros and a solid picture of kChipColour.
     chip_mask_ = solid_picture(11, 10, 0);
-    table.chip_mask = chip_mask_;
+    table.pictures.chip_mask = chip_mask_;
     const std::vector<uint8_t> chip = solid_picture(11, 10, kChipColour);
-    std::copy(chip.begin(), chip.end(), table.chip_picture.begin());
+    std::copy(chip.begin(), chip.end(), table.pictures.chip_picture.begin());
 
     // Tumbling dice: every picture a solid block of kDieColour over a mask of zeros.
     dice_pictures_.assign(9000, 0);
@@ -166,14 +165,16 @@ class CrapsTest : public ::testing::Test {
     for (int i = 0; i < 10; ++i) {
       const std::vector<uint8_t> die = solid_picture(kW[i], kH[i], kDieColour);
       const std::vector<uint8_t> mask = solid_picture(kW[i], kH[i], 0);
-      std::copy(die.begin(), die.end(), dice_pictures_.begin() + table.dice_offsets[10 + i] - set);
-      std::copy(mask.begin(), mask.end(), dice_pictures_.begin() + table.dice_offsets[10 + i]);
+      std::copy(die.begin(), die.end(),
+                dice_pictures_.begin() + table.pictures.dice_offsets[10 + i] - set);
+      std::copy(mask.begin(), mask.end(),
+                dice_pictures_.begin() + table.pictures.dice_offsets[10 + i]);
     }
-    table.dice_pictures = dice_pictures_;
+    table.pictures.dice_pictures = dice_pictures_;
     dice_work_.assign(5000, 0);
-    table.dice_work = dice_work_;
+    table.pictures.dice_work = dice_work_;
     spare_screen_.assign(kind == VIDEO_EGA ? 32004 : 16004, 0);
-    table.spare_screen = spare_screen_;
+    table.pictures.spare_screen = spare_screen_;
   }
 
   // An ImageBuffer of one colour in the current video kind.

@@ -211,7 +211,7 @@ TEST_P(DrawDiceTest, SquaresShowTheirPips) {
   const int16_t white = ega ? 15 : 3;
   const int16_t pip = ega ? 4 : 2;
   const std::vector<uint8_t> picture = solid_picture(5, 5, pip);
-  std::copy(picture.begin(), picture.end(), table.pip_picture.begin());
+  std::copy(picture.begin(), picture.end(), table.pictures.pip_picture.begin());
   for (int16_t left = 1; left <= 6; ++left) {
     for (int16_t right = 1; right <= 6; ++right) {
       draw_dice(left, right);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(VideoKinds, DrawDiceTest, ::testing::Values(VIDEO_EGA, 
 
 TEST_F(CrapsTest, DrawDiceOneAndSixPutsOneAndSixPips) {
   const std::vector<uint8_t> picture = solid_picture(5, 5, 4);
-  std::copy(picture.begin(), picture.end(), table.pip_picture.begin());
+  std::copy(picture.begin(), picture.end(), table.pictures.pip_picture.begin());
   draw_dice(1, 6);
   auto pip_at = [](int16_t x, int16_t y) {
     return get_pixel(x, y) == 4 && get_pixel(x + 4, y + 4) == 4;

@@ -81,8 +81,6 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
  protected:
   // Puts a 5 chip down at the spot in the given state; true when the spot took it.
   bool takes_chip(int16_t point, bool come_bet_on_4) {
-    table = TableState{};
-    craps = CrapsState{};
     start(VIDEO_EGA);
     craps.point = point;
     table.StakeGrid[0][2] = 10;  // a pass line bet stands (the odds may open)
@@ -90,7 +88,7 @@ class OpenTest : public CrapsTest, public ::testing::WithParamInterface<OpenCase
       craps.come_number[0] = 4;
       craps.come_stake[0] = 5;
     }
-    table.selected_chip = 5;
+    table.hand.selected_chip = 5;
     pointer.pointer_x = GetParam().x;
     pointer.pointer_y = GetParam().y;
     return craps_spot_action(SPOT_PLACE) == 1;
@@ -125,36 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CrapsTest, PlacingAddsTheCarriedStakeOrTheChipAndDrawsIt) {
   pointer.pointer_x = 60;  // field, left
   pointer.pointer_y = 110;
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[2][3], 5);
   EXPECT_TRUE(chip_shown(83, 106));
-  table.carried_stake = 30;
+  table.hand.carried_stake = 30;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[2][3], 35);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
 }
 
 TEST_F(CrapsTest, PickUpAndRemoveTakeTheWholeStackOff) {
   pointer.pointer_x = 60;
   pointer.pointer_y = 110;
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
-  EXPECT_EQ(table.carried_stake, 25);
+  EXPECT_EQ(table.hand.carried_stake, 25);
   EXPECT_EQ(table.StakeGrid[2][3], 0);
   EXPECT_TRUE(chip_area_clean(83, 106));
 
-  table.carried_stake = 0;
+  table.hand.carried_stake = 0;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 1);
-  EXPECT_EQ(table.carried_stake, 25);
+  EXPECT_EQ(table.hand.carried_stake, 25);
   EXPECT_TRUE(chip_area_clean(83, 106));
 
   // Nothing there: nothing to take, and nothing carried.
-  table.carried_stake = 0;
+  table.hand.carried_stake = 0;
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 0);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
 }
 
 TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
@@ -162,33 +160,33 @@ TEST_F(CrapsTest, QueryCarriesTheStakeAndLeavesTheCell) {
   pointer.pointer_x = 160;
   pointer.pointer_y = 117;
   EXPECT_EQ(craps_spot_action(SPOT_QUERY), 0);
-  EXPECT_EQ(table.carried_stake, 15);
+  EXPECT_EQ(table.hand.carried_stake, 15);
   EXPECT_EQ(table.StakeGrid[0][5], 15);
   EXPECT_TRUE(host_.boxes.empty());
 }
 
 TEST_F(CrapsTest, NoSpotAndClosedSpotsChangeNothing) {
-  table.selected_chip = 5;
-  table.carried_stake = 20;
+  table.hand.selected_chip = 5;
+  table.hand.carried_stake = 20;
   pointer.pointer_x = 160;
   pointer.pointer_y = 140;  // the dice area
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   pointer.pointer_x = 60;
   pointer.pointer_y = 75;  // come, closed on the come-out
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
-  EXPECT_EQ(table.carried_stake, 20);
+  EXPECT_EQ(table.hand.carried_stake, 20);
   EXPECT_EQ(table.StakeGrid[2][2], 0);
   EXPECT_TRUE(chip_area_clean(83, 76));
 }
 
 TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
   table.StakeGrid[2][3] = 32760;
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   pointer.pointer_x = 60;
   pointer.pointer_y = 110;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[2][3], 32760);
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
   EXPECT_EQ(table.StakeGrid[2][3], 32765);
 }
@@ -196,7 +194,7 @@ TEST_F(CrapsTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
 // The pass line: the line bet on the come-out, the odds while a point is on and a line bet
 // stands on either end.
 TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
-  table.selected_chip = 10;
+  table.hand.selected_chip = 10;
   pointer.pointer_x = 60;
   pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
@@ -208,7 +206,7 @@ TEST_F(CrapsTest, PassLineTakesTheLineBetOnTheComeOut) {
 TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
   craps.point = 5;
   table.StakeGrid[7][2] = 10;  // the line bet stands on the other end
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   pointer.pointer_x = 60;
   pointer.pointer_y = 145;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
@@ -219,7 +217,7 @@ TEST_F(CrapsTest, PassLineDropDuringAPointGoesToTheOddsOfThatEnd) {
 
 TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
   craps.point = 5;
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   pointer.pointer_x = 290;
   pointer.pointer_y = 100;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
@@ -228,23 +226,23 @@ TEST_F(CrapsTest, PassLineDropDuringAPointWithNoLineBetIsRefused) {
 }
 
 TEST_F(CrapsTest, PassLinePickUpDuringAPointTakesOnlyTheOdds) {
-  table.selected_chip = 10;
+  table.hand.selected_chip = 10;
   pointer.pointer_x = 250;
   pointer.pointer_y = 145;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // line bet, right end
   craps.point = 9;
-  table.selected_chip = 20;
+  table.hand.selected_chip = 20;
   ASSERT_EQ(craps_spot_action(SPOT_PLACE), 1);  // its odds
   EXPECT_EQ(table.StakeGrid[7][10], 20);
 
   EXPECT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
-  EXPECT_EQ(table.carried_stake, 20);
+  EXPECT_EQ(table.hand.carried_stake, 20);
   EXPECT_EQ(table.StakeGrid[7][10], 0);
   EXPECT_EQ(table.StakeGrid[7][2], 10);
   EXPECT_TRUE(chip_shown(239, 145));
   EXPECT_TRUE(chip_area_clean(228, 149));
 
-  table.carried_stake = 0;
+  table.hand.carried_stake = 0;
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 0);  // no odds left; the line bet stays
   EXPECT_EQ(table.StakeGrid[7][2], 10);
 }
@@ -255,11 +253,11 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
   table.StakeGrid[0][10] = 20;
   pointer.pointer_x = 20;
   pointer.pointer_y = 100;
-  table.carried_stake = 7;
+  table.hand.carried_stake = 7;
   EXPECT_EQ(craps_spot_action(SPOT_PAYOFF_INFO), 0);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_TRUE(box_shows(host_.boxes[0], "[2][|Pass line bet:010|Pass line odds:020|][Thanks]"));
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[0][2], 10);
   EXPECT_EQ(table.StakeGrid[0][10], 20);
 }
@@ -267,7 +265,7 @@ TEST_F(CrapsTest, PassLineInfoWithABetShowsBothStakes) {
 // Number boxes: odds on the come bet standing there, in the box's own cell.
 TEST_F(CrapsTest, NumberBoxRefusesAChipWithoutAComeBet) {
   craps.point = 8;
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   pointer.pointer_x = 90;  // box of 8, left (slot 3)
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
@@ -278,7 +276,7 @@ TEST_F(CrapsTest, NumberBoxChipBecomesTheOddsOnTheComeBet) {
   craps.point = 8;
   craps.come_number[3] = 8;
   craps.come_stake[3] = 5;
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   pointer.pointer_x = 90;
   pointer.pointer_y = 40;
   EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
@@ -288,7 +286,7 @@ TEST_F(CrapsTest, NumberBoxChipBecomesTheOddsOnTheComeBet) {
   EXPECT_EQ(table.StakeGrid[4][0], 10);
 
   EXPECT_EQ(craps_spot_action(SPOT_REMOVE), 1);
-  EXPECT_EQ(table.carried_stake, 10);
+  EXPECT_EQ(table.hand.carried_stake, 10);
   EXPECT_EQ(table.StakeGrid[4][0], 0);
   EXPECT_EQ(craps.come_stake[3], 5);  // the come bet itself is never taken back
 }
@@ -306,7 +304,7 @@ TEST_F(CrapsTest, NumberBoxQueryShowsTheSummaryAndCarriesNothing) {
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_TRUE(
       box_shows(host_.boxes[0], "[2][|Come bet:005|Dont Come bet:015|Odds bet:010|][Thanks]"));
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
   EXPECT_EQ(table.StakeGrid[10][0], 10);
 }
 
@@ -320,7 +318,7 @@ TEST_F(CrapsTest, NumberBoxQueryWithOnlyADontComeBetShowsZeros) {
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_TRUE(
       box_shows(host_.boxes[0], "[2][|Come bet:000|Dont Come bet:010|Odds bet:000|][Thanks]"));
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
 
   host_.boxes.clear();
   craps.dontcome_stake[0] = 0;

@@ -142,7 +142,7 @@ TEST_F(CrapsTest, PayoffInfoShowsTheBoxOfTheSpotAndChangesNothing) {
     EXPECT_TRUE(box_shows(host_.boxes[0], c.text)) << c.text;
   }
   EXPECT_EQ(table.StakeGrid, before);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
 }
 
 }  // namespace

@@ -65,16 +65,14 @@ class RealCrapsTable : public ::testing::Test {
   void TearDown() override {
     machine_.events.close();
     if (!events_path_.empty()) std::remove(events_path_.c_str());
-    font.glyph_buffer = {};
-    pointer.mouse_present = 0;
+    reset_game_state();  // the records keep views of this fixture's pictures
     install_machine(nullptr);
   }
 
   // Opens the craps table in `kind` from the data set, with an empty layout, the come-out
   // and a bankroll of 1000.
   void open(int16_t kind) {
-    table = TableState{};
-    craps = CrapsState{};
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     const bool ega = kind == VIDEO_EGA;
     set_video_mode(ega ? 0x0D : 0x04);
@@ -96,9 +94,9 @@ class RealCrapsTable : public ::testing::Test {
     }
     clean_.assign(ega ? 32004 : 16004, 0);
     get_image(0, 0, 319, 199, clean_);
-    table.clean_table = clean_;
-    get_image(20, 1, 29, 10, table.puck_picture);
-    get_image(136, 143, 140, 147, table.pip_picture);
+    table.pictures.clean_table = clean_;
+    get_image(20, 1, 29, 10, table.pictures.puck_picture);
+    get_image(136, 143, 140, 147, table.pictures.pip_picture);
 
     // TEXTPART: the chip mask and the font.
     std::ifstream in(std::filesystem::path(BAIZE_BINARY_DIR) / "dataset" / "TEXTPART",
@@ -107,7 +105,7 @@ class RealCrapsTable : public ::testing::Test {
     mask_.assign(200, 0);
     in.seekg(ega ? 564 : 1715);
     in.read(reinterpret_cast<char*>(mask_.data()), ega ? 84 : 34);
-    table.chip_mask = mask_;
+    table.pictures.chip_mask = mask_;
     glyphs_.assign(4000, 0);
     in.seekg(ega ? 3611 : 2271);
     in.read(reinterpret_cast<char*>(glyphs_.data()), ega ? 2412 : 1340);
@@ -115,13 +113,13 @@ class RealCrapsTable : public ::testing::Test {
     build_glyph_offsets(ega ? 36 : 20);
 
     take_rack_chip(2);  // the 25 chip
-    table.selected_chip = 25;
+    table.hand.selected_chip = 25;
   }
 
   // Loads rack chip k (0..4) of the table picture as the chip to put down.
   static void take_rack_chip(int k) {
     const int16_t x = static_cast<int16_t>(212 + 17 * k);
-    get_image(x, 173, static_cast<int16_t>(x + 10), 182, table.chip_picture);
+    get_image(x, 173, static_cast<int16_t>(x + 10), 182, table.pictures.chip_picture);
   }
 
   // Starts reading bankroll changes from the event log.

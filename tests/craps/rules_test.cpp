@@ -195,11 +195,11 @@ class RulesTest : public RealCrapsTable {
     craps.dontcome_number = craps.dontcome_stake = {};
     craps.point = kStatePoint[t.state];
     table.turn_net = 0;
-    table.carried_stake = 0;
+    table.hand.carried_stake = 0;
     for (const PuckAt& p : kPuck) {
       if (p.point != craps.point) continue;
-      put_image(p.x, 15, table.puck_picture, PUT_XOR);
-      put_image(static_cast<int16_t>(p.x + 151), 15, table.puck_picture, PUT_XOR);
+      put_image(p.x, 15, table.pictures.puck_picture, PUT_XOR);
+      put_image(static_cast<int16_t>(p.x + 151), 15, table.pictures.puck_picture, PUT_XOR);
     }
     for (int b = 0; b < kGridBetCount; ++b) {
       if (t.grid[b] == 0) continue;
@@ -226,8 +226,9 @@ class RulesTest : public RealCrapsTable {
   }
 
   void draw_chip(int16_t x, int16_t y) {
-    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_mask, PUT_AND);
-    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_picture,
+    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_mask,
+              PUT_AND);
+    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_picture,
               PUT_XOR);
   }
 

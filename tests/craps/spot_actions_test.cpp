@@ -60,8 +60,9 @@ void PrintTo(const ActionCase& c, std::ostream* out) {
 class SpotActionTest : public RealCrapsTable, public ::testing::WithParamInterface<ActionCase> {
  protected:
   void draw_chip(int16_t x, int16_t y) {
-    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_mask, PUT_AND);
-    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.chip_picture,
+    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_mask,
+              PUT_AND);
+    put_image(static_cast<int16_t>(x - 5), static_cast<int16_t>(y - 5), table.pictures.chip_picture,
               PUT_XOR);
   }
   void lay(int16_t point, const std::vector<Stake>& stakes, const std::vector<BoxBets>& boxes) {
@@ -94,15 +95,15 @@ TEST_P(SpotActionTest, ActsOnlyOnOpenSpots) {
   lay(c.point, c.stakes, c.boxes);
   const Screen before = screen();
   const Grid grid_before = table.StakeGrid;
-  table.selected_chip = 25;
-  table.carried_stake = 0;
+  table.hand.selected_chip = 25;
+  table.hand.carried_stake = 0;
   pointer.pointer_x = c.x;
   pointer.pointer_y = c.y;
   int16_t result = -1;
   const Screen box = box_shown_by([&] { result = craps_spot_action(c.action); });
 
   EXPECT_EQ(result, c.result);
-  EXPECT_EQ(table.carried_stake, c.carried);
+  EXPECT_EQ(table.hand.carried_stake, c.carried);
   EXPECT_EQ(table.StakeGrid[c.cell_i][c.cell_j], c.cell_after);
   if (c.odds_slot >= 0) {
     EXPECT_EQ(come_odds(c.odds_slot), c.come_odds_after);
@@ -560,16 +561,16 @@ TEST_F(RealCrapsTable, OddsDraggedOffANumberBoxAreNotPaid) {
     pointer.pointer_x = 230;
     pointer.pointer_y = 40;
     ASSERT_EQ(craps_spot_action(SPOT_PICK_UP), 1);
-    EXPECT_EQ(table.carried_stake, 10);
+    EXPECT_EQ(table.hand.carried_stake, 10);
     if (back_on_the_box) {
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 1);
     } else {
       pointer.pointer_x = 280;  // the right don't pass bar, closed during the point
       pointer.pointer_y = 90;
       EXPECT_EQ(craps_spot_action(SPOT_PLACE), 0);
-      EXPECT_EQ(table.carried_stake, 10);
+      EXPECT_EQ(table.hand.carried_stake, 10);
       EXPECT_EQ(table.StakeGrid[6][2], 10);
-      table.carried_stake = 0;  // the table loop takes the stack off the table
+      table.hand.carried_stake = 0;  // the table loop takes the stack off the table
     }
 
     settle_craps(2 * 256 + 4);  // an easy six

@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "startup/picture_files.h"
+#include "startup/startup.h"
 
 namespace baize::test {
 
@@ -72,15 +73,15 @@ struct Extent {
 class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_game_state();
     machine_.attach_host(&host_);
     install_machine(&machine_);
     machine_.dos.map_drive(3, data_dir());
-    saved_kind_ = graphics.video_kind;
     ASSERT_TRUE(std::filesystem::exists(data_dir() / "TEXTPART"))
         << "the data set is written by the build (target dataset) into " << data_dir();
   }
   void TearDown() override {
-    graphics.video_kind = saved_kind_;
+    reset_game_state();  // the records keep views of the tests' pictures
     install_machine(nullptr);
   }
 
@@ -168,7 +169,6 @@ class DataSetTest : public ::testing::Test {
 
   Machine machine_;
   SteppingHost host_;
-  VideoKind saved_kind_ = VIDEO_EGA;
 };
 
 }  // namespace baize::test

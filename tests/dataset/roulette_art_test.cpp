@@ -215,7 +215,7 @@ TEST_F(RouletteArtTest, TheWinningNumberMarkerLeavesTheNumberReadable) {
     SCOPED_TRACE(kind == VIDEO_EGA ? "EGA" : "CGA");
     show_table(Table::kRoulette, kind);
     std::vector<uint8_t> ball = ball_picture(kind);
-    table.ball_picture = ball;
+    table.pictures.ball_picture = ball;
     for (const DrawnSpot& spot : drawn_spots()) {
       if (spot.result == 0) continue;
       SCOPED_TRACE(spot.name);
@@ -240,7 +240,7 @@ TEST_F(RouletteArtTest, TheWinningNumberMarkerLeavesTheNumberReadable) {
       EXPECT_EQ(near_label, 0);
       draw_winning_marker(static_cast<int16_t>(spot.result));
     }
-    table.ball_picture = {};
+    table.pictures.ball_picture = {};
   }
 }
 

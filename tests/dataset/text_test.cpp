@@ -17,10 +17,6 @@ class FontTest : public DataSetTest {
     font.glyph_buffer = font_;
     build_glyph_offsets(ega ? 36 : 20);
   }
-  void TearDown() override {
-    font.glyph_buffer = {};
-    DataSetTest::TearDown();
-  }
   // Pixel (c, r) of the glyph of character ch.
   int glyph_pixel(char ch, int c, int r) {
     const size_t at = static_cast<uint16_t>(font.glyph_offset[static_cast<unsigned char>(ch)]);

@@ -12,6 +12,7 @@
 #include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
+#include "startup/startup.h"
 #include "support/screen_colours.h"
 #include "support/scripted_host.h"
 
@@ -30,10 +31,7 @@ class DialogTest : public ::testing::Test {
     start(VIDEO_EGA, false);
   }
   void TearDown() override {
-    pointer.mouse_present = 0;
-    pointer.pointer_mask = {};
-    pointer.pointer_picture = {};
-    pointer.pointer_save = {};
+    reset_game_state();  // the pointer keeps views of this fixture's pictures
     install_machine(nullptr);
   }
 
@@ -41,6 +39,7 @@ class DialogTest : public ::testing::Test {
   // (x, y), as the table has it when it opens a box.
   void start(int16_t kind, bool mouse) { start(kind, mouse, home_x_, home_y_); }
   void start(int16_t kind, bool mouse, int16_t x, int16_t y) {
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
     uint32_t v = 987654321u;
@@ -57,7 +56,6 @@ class DialogTest : public ::testing::Test {
     }
     m_.video.touch();
     m_.mouse.set_installed(mouse);
-    pointer = PointerState{};
     detect_mouse();
     pointer.button_state = 0;
     pointer.pointer_x = x;
@@ -78,10 +76,6 @@ class DialogTest : public ::testing::Test {
       pointer.pointer_mask = mask_;
       pointer.pointer_picture = picture_;
       pointer.pointer_save = save_;
-    } else {
-      pointer.pointer_mask = {};
-      pointer.pointer_picture = {};
-      pointer.pointer_save = {};
     }
     host_.reset();
     show_pointer(pointer.pointer_x, pointer.pointer_y);

@@ -8,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "startup/startup.h"
 
 namespace baize {
 namespace {
@@ -54,6 +55,7 @@ std::vector<uint8_t> snapshot_planes() {
 class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_game_state();
     install_machine(&m_);
     m_.attach_host(&host_);
     graphics.video_kind = VIDEO_EGA;
@@ -67,11 +69,6 @@ class PointerTest : public ::testing::Test {
       }
     }
     m_.video.touch();
-    pointer.pointer_min_x = 0;
-    pointer.pointer_min_y = 0;
-    pointer.chip_carried = false;
-    pointer.enter_toggled = 0;
-    pointer.button_state = 0;
     pointer.pointer_x = 160;
     pointer.pointer_y = 100;
     mask_ = make_pointer_image(true);
@@ -82,10 +79,7 @@ class PointerTest : public ::testing::Test {
     pointer.pointer_save = save_;
   }
   void TearDown() override {
-    pointer.pointer_mask = {};
-    pointer.pointer_picture = {};
-    pointer.pointer_save = {};
-    pointer.mouse_present = 0;
+    reset_game_state();  // the pointer keeps views of this fixture's pictures
     install_machine(nullptr);
   }
 

@@ -1,6 +1,6 @@
 // The title menu from the keyboard alone: the focused button is drawn filled, Tab, Shift+Tab
 // and the arrows move it (past buttons that cannot be pressed yet), Enter presses it, Esc backs
-// out of a question and leaves the menu.
+// out of a question, and at the menu asks whether to quit (Y quits, N or Esc stays).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,7 +62,7 @@ TEST(MenuKeys, TabAndShiftTabMoveAFocusThatSkipsButtonsNotYetUsable) {
                              "key tab\nidle\nshot f3.png\n"
                              "key tab\nidle\nshot f4.png\n"
                              "key shift+tab\nidle\nshot f5.png\n"
-                             "key esc\n");
+                             "key esc\nidle\nkey y\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(focused(r.dir / "f0.png"), Names{"New player"});
   EXPECT_EQ(focused(r.dir / "f1.png"), Names{"Quit"});
@@ -88,7 +88,7 @@ TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
                              "key enter\nidle\n"            // craps
                              "key down\nkey down\nkey down\nkey down\nidle\nshot p5.png\n"
                              "key enter\nwait 50\nidle\n"  // to the table and back
-                             "key esc\n");
+                             "key esc\nidle\nkey y\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(focused(r.dir / "p0.png"), Names{"Go to the table"});
   EXPECT_EQ(focused(r.dir / "p1.png"), Names{"CGA"});
@@ -117,10 +117,42 @@ TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
 TEST(MenuKeys, EscBacksOutOfTheNameQuestionAndThenLeavesTheMenu) {
   const MenuRun r = run_menu("esc",
                              "idle\nkey n\nidle\nkey Z\nkey esc\nidle\nshot e0.png\n"
-                             "key esc\n");
+                             "key esc\nidle\nkey y\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(fs::exists(r.dir / "SCORES"));  // no player was made
   EXPECT_EQ(focused(r.dir / "e0.png"), Names{"New player"});
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+// Esc at the menu asks first: the question on the bottom line, N (or Esc) keeps the menu as it
+// was, Y quits. The menu still there after the first Esc, and the program ended by the Y (its
+// status, and no picture taken after it).
+TEST(MenuKeys, EscAtTheMenuAsksBeforeQuitting) {
+  const MenuRun r = run_menu("esc_asks",
+                             "idle\nshot q0.png\n"
+                             "key esc\nidle\nshot q1.png\n"
+                             "key n\nidle\nshot q2.png\n"
+                             "key esc\nidle\nkey esc\nidle\nshot q3.png\n"
+                             "key esc\nidle\nkey y\nidle\nwait 200\nshot q4.png\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  Picture before, asking, after_no, after_esc;
+  ASSERT_TRUE(read_picture(r.dir / "q0.png", before));
+  ASSERT_TRUE(read_picture(r.dir / "q1.png", asking)) << "the menu ended at the first Esc";
+  ASSERT_TRUE(read_picture(r.dir / "q2.png", after_no));
+  ASSERT_TRUE(read_picture(r.dir / "q3.png", after_esc));
+  // The question is drawn on the bottom line (rows 184-193), light cyan on black.
+  int cyan_before = 0, cyan_asking = 0;
+  for (int y = 184; y <= 193; ++y) {
+    for (int x = 8; x <= 311; ++x) {
+      cyan_before += before.at(x, y) == 0x55FFFF;
+      cyan_asking += asking.at(x, y) == 0x55FFFF;
+    }
+  }
+  EXPECT_GT(cyan_asking, cyan_before) << "no question on the bottom line";
+  EXPECT_EQ(focused(r.dir / "q2.png"), Names{"New player"});
+  EXPECT_TRUE(after_no.rgb == before.rgb) << "N did not give the menu back as it was";
+  EXPECT_TRUE(after_esc.rgb == before.rgb) << "Esc at the question did not keep the menu";
+  EXPECT_FALSE(fs::exists(r.dir / "q4.png")) << "the menu went on after Y";
   if (!HasFailure()) fs::remove_all(r.dir);
 }
 

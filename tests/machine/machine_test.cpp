@@ -209,3 +209,46 @@ TEST(Machine, QuitUnwindsOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace baize
+
+namespace baize {
+namespace {
+
+int g_saves = 0;
+void counting_save() {
+  ++g_saves;
+}
+
+// A host that wants every settled stretch saved (the web page) turns it on: the end of a held
+// stretch asks for a save, answered at the next machine call, once; nested holds count as one
+// stretch. Off (the desktop), nothing is saved.
+TEST(SaveAfterHold, TheEndOfAHeldStretchIsSavedOnlyWhenAHostAsks) {
+  struct Case {
+    bool on;
+    int saves;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    Machine m;
+    SteppingHost host(0);
+    m.attach_host(&host);
+    m.set_save_handler(&counting_save);
+    m.set_save_after_hold(c.on);
+    g_saves = 0;
+    m.hold_saves(true);
+    m.idle();
+    m.hold_saves(true);  // a hold inside the hold
+    m.idle();
+    EXPECT_EQ(g_saves, 0) << "saved while held";
+    m.hold_saves(false);
+    m.idle();
+    m.idle();
+    EXPECT_EQ(g_saves, c.saves) << "on=" << c.on;
+    m.hold_saves(false);  // not held: no new stretch ends
+    m.idle();
+    EXPECT_EQ(g_saves, c.saves) << "on=" << c.on;
+    m.set_save_handler(nullptr);
+    m.attach_host(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace baize

@@ -7,6 +7,7 @@
 
 #include "machine/bios_font.h"
 #include "machine/machine.h"
+#include "startup/startup.h"
 
 namespace baize {
 namespace {
@@ -16,7 +17,7 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     machine_.attach_host(&host_);
     install_machine(&machine_);
-    graphics.palette_shadow = kPaletteShadowInitial;
+    reset_game_state();
   }
   void TearDown() override { install_machine(nullptr); }
 

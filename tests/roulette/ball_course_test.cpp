@@ -85,10 +85,10 @@ TEST_F(BallCourseTest, TheCgaBallIsDrawnOnlyAtVisibleStepsOverTheFrameOfTheCycle
     ball_[4 + r * 3 + 2] = 0xFC;
   }
   spin_.assign(16010, 0);
-  table.wheel_picture = wheel_;
-  table.wheel_frames = frames_;
-  table.ball_picture = ball_;
-  table.spin_buffer = spin_;
+  table.pictures.wheel_picture = wheel_;
+  table.pictures.wheel_frames = frames_;
+  table.pictures.ball_picture = ball_;
+  table.pictures.spin_buffer = spin_;
   m_.timer.set_user_vector(&watch_ticks);
 
   const auto course = cga_course();

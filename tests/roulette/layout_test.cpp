@@ -119,15 +119,15 @@ class SpotActionTest : public TableTest {
 
 TEST_F(SpotActionTest, PlaceAddsTheChipOrTheCarriedStake) {
   point_at(10, 1);
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   capture_rack_chip(2);
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[10][1], 25);
   EXPECT_EQ(get_pixel(pointer.pointer_x, pointer.pointer_y), 10) << "a 25 chip lies on the spot";
-  table.carried_stake = 40;
+  table.hand.carried_stake = 40;
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[10][1], 65);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
   EXPECT_EQ(table.table_total, 0) << "the spot routine leaves the total to the loop";
   EXPECT_EQ(table.bankroll, 0);
 }
@@ -137,22 +137,22 @@ TEST_F(SpotActionTest, PickUpAndRemoveTakeTheWholeStack) {
   for (SpotAction action : {SPOT_PICK_UP, SPOT_REMOVE}) {
     SCOPED_TRACE(action);
     point_at(0, 8);
-    table.selected_chip = 100;
+    table.hand.selected_chip = 100;
     capture_rack_chip(3);
     roulette_spot_action(SPOT_PLACE);
-    table.selected_chip = 5;
+    table.hand.selected_chip = 5;
     capture_rack_chip(1);
     roulette_spot_action(SPOT_PLACE);
     ASSERT_EQ(table.StakeGrid[0][8], 105);
-    table.chip_picture.fill(0);
+    table.pictures.chip_picture.fill(0);
     EXPECT_NE(roulette_spot_action(action), 0);
-    EXPECT_EQ(table.carried_stake, 105);
+    EXPECT_EQ(table.hand.carried_stake, 105);
     EXPECT_EQ(table.StakeGrid[0][8], 0);
     EXPECT_EQ(differences(screen(), empty), 0);
     if (action == SPOT_PICK_UP) {
-      expect_same_chip(bytes(table.chip_picture), rack_picture(1));  // the chip it showed
+      expect_same_chip(bytes(table.pictures.chip_picture), rack_picture(1));  // the chip it showed
     }
-    table.carried_stake = 0;
+    table.hand.carried_stake = 0;
   }
 }
 
@@ -161,21 +161,21 @@ TEST_F(SpotActionTest, EmptySpotsAndQueriesChangeNothing) {
   point_at(5, 2);
   EXPECT_EQ(roulette_spot_action(SPOT_PICK_UP), 0);
   EXPECT_EQ(roulette_spot_action(SPOT_REMOVE), 0);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
   EXPECT_EQ(differences(screen(), empty), 0);
 
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   capture_rack_chip(2);
   roulette_spot_action(SPOT_PLACE);
   const Screen with_chip = screen();
   EXPECT_EQ(roulette_spot_action(SPOT_QUERY), 0);
-  EXPECT_EQ(table.carried_stake, 25);
+  EXPECT_EQ(table.hand.carried_stake, 25);
   EXPECT_EQ(table.StakeGrid[5][2], 25);
   EXPECT_EQ(differences(screen(), with_chip), 0);
 }
 
 TEST_F(SpotActionTest, TheDeadStripAndTheGapsTakeNothing) {
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   capture_rack_chip(2);
   table.StakeGrid[25][3] = 7;  // a cell no spot of the dead strip may touch
   const Screen empty = screen();
@@ -185,9 +185,9 @@ TEST_F(SpotActionTest, TheDeadStripAndTheGapsTakeNothing) {
     for (SpotAction action : {SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE}) {
       pointer.pointer_x = x;
       pointer.pointer_y = y;
-      table.carried_stake = 40;
+      table.hand.carried_stake = 40;
       EXPECT_EQ(roulette_spot_action(action), 0) << x << "," << y << " action " << action;
-      EXPECT_EQ(table.carried_stake, 40);
+      EXPECT_EQ(table.hand.carried_stake, 40);
     }
   }
   EXPECT_EQ(table.StakeGrid[25][3], 7);
@@ -198,21 +198,21 @@ TEST_F(SpotActionTest, APlacementThatWouldPassTheLargestStakeIsRefused) {
   point_at(4, 3);
   table.StakeGrid[4][3] = 32760;
   table.table_total = 32760;
-  table.selected_chip = 25;
+  table.hand.selected_chip = 25;
   capture_rack_chip(2);
   const Screen before = screen();
   EXPECT_EQ(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][3], 32760);
   EXPECT_EQ(differences(screen(), before), 0);
-  table.selected_chip = 5;
+  table.hand.selected_chip = 5;
   capture_rack_chip(1);
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][3], 32765);
   // A stack carried from elsewhere: only the cell counts.
-  table.carried_stake = 3;
+  table.hand.carried_stake = 3;
   EXPECT_EQ(roulette_spot_action(SPOT_PLACE), 0);
-  EXPECT_EQ(table.carried_stake, 3);
-  table.carried_stake = 2;
+  EXPECT_EQ(table.hand.carried_stake, 3);
+  table.hand.carried_stake = 2;
   EXPECT_NE(roulette_spot_action(SPOT_PLACE), 0);
   EXPECT_EQ(table.StakeGrid[4][3], 32767);
 }
@@ -228,7 +228,7 @@ TEST_F(SpotActionTest, PayoffInformationChangesNothing) {
   EXPECT_EQ(roulette_spot_action(SPOT_PAYOFF_INFO), 0);
   EXPECT_EQ(host_.pending(), 0u) << "the box was shown and closed";
   EXPECT_EQ(table.StakeGrid[2][8], 5);
-  EXPECT_EQ(table.carried_stake, 0);
+  EXPECT_EQ(table.hand.carried_stake, 0);
   EXPECT_EQ(table.bankroll, 300);
   EXPECT_EQ(differences(screen(), before), 0);
 }

@@ -40,7 +40,7 @@ class TableArtworkTest : public TableTest, public ::testing::WithParamInterface<
     ASSERT_GE(textpart->size(), at + size);
     mask_.assign(textpart->begin() + static_cast<long>(at),
                  textpart->begin() + static_cast<long>(at + size));
-    table.chip_mask = mask_;
+    table.pictures.chip_mask = mask_;
   }
   std::vector<uint8_t> picture_;
 };
@@ -67,7 +67,8 @@ TEST_P(TableArtworkTest, EveryChipLiftsOffEverySpotAsItself) {
       draw_spot_chip(x, y, i, j, CHIP_DRAW);
       draw_spot_chip(x, y, i, j, CHIP_LIFT);
       // The chip loaded to carry is the rack chip that was put down.
-      const std::vector<uint8_t> carried = bytes(table.chip_picture), put = rack_picture(k);
+      const std::vector<uint8_t> carried = bytes(table.pictures.chip_picture),
+                                 put = rack_picture(k);
       bool same = true;
       for (int py = 0; py < 10; ++py) {
         for (int px = 0; px < 11; ++px)

@@ -138,10 +138,10 @@ class WheelSpinTest : public TableTest {
         ball_[4 + r * 3 + 2] = 0xFC;
       }
     }
-    table.wheel_picture = wheel_;
-    table.wheel_frames = frames_;
-    table.ball_picture = ball_;
-    table.spin_buffer = spin_;
+    table.pictures.wheel_picture = wheel_;
+    table.pictures.wheel_frames = frames_;
+    table.pictures.ball_picture = ball_;
+    table.pictures.spin_buffer = spin_;
     m_.timer.set_user_vector(&counting_handler);
     g_ticks = TickLog{};
   }

@@ -129,6 +129,36 @@ TEST(SdlKeymap, KeysReachTheBiosAsThePcKeyboardGivesThem) {
   }
 }
 
+// Letters follow the layout (the keysym SDL gives for the key under the player's layout),
+// everything else its position: on AZERTY the key in Q's place shows A and must give 'a' (the
+// menu's Career, not Quit); Ctrl+ that key is still Ctrl+Q, the table's leave; digits and the
+// pointer keys keep their places.
+TEST(SdlKeymap, LettersFollowTheLayoutAndOtherKeysTheirPlace) {
+  struct Case {
+    const char* what;
+    SDL_Scancode place;
+    SDL_Keycode sym;
+    uint16_t mod;
+    uint16_t code;  // the BIOS word read with no other key held
+  };
+  const Case cases[] = {
+      {"US q", SDL_SCANCODE_Q, SDLK_q, KMOD_NONE, 0x1071},
+      {"AZERTY: Q's place shows a", SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, 0x1E61},
+      {"AZERTY: A's place shows q", SDL_SCANCODE_A, SDLK_q, KMOD_NONE, 0x1071},
+      {"AZERTY: W's place shows z", SDL_SCANCODE_W, SDLK_z, KMOD_NONE, 0x2C7A},
+      {"QWERTZ: Y's place shows z", SDL_SCANCODE_Y, SDLK_z, KMOD_NONE, 0x2C7A},
+      {"AZERTY: Ctrl+ Q's place is Ctrl+Q", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1011},
+      {"AZERTY: the digit row keeps its place", SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NONE, 0x0231},
+      {"a keypad pointer key keeps its place", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, 0x4800},
+      {"a letter of another alphabet: its place", SDL_SCANCODE_Q, 0x0439, KMOD_NONE, 0x1071},
+  };
+  for (const auto& c : cases) {
+    Keyboard kb;
+    if (c.mod & KMOD_CTRL) kb.press(pc_scan_for(SDL_SCANCODE_LCTRL));
+    EXPECT_EQ(kb.press(pc_scan_for_key(c.place, c.sym, c.mod)), c.code) << c.what;
+  }
+}
+
 TEST(SdlKeymap, HostKeysAreF12AndAltEnter) {
   EXPECT_EQ(host_key_for(SDL_SCANCODE_F12, KMOD_NONE), HostKey::kScreenshot);
   EXPECT_EQ(host_key_for(SDL_SCANCODE_F12, KMOD_LCTRL), HostKey::kScreenshot);

@@ -68,8 +68,8 @@ TEST(StartUp, DrawsTheTableCapturesItAndThenSetsThePalette) {
     run_and_quit_at_table(r, {k.game, "x", k.video}, [&](Machine& m) {
       checked = true;
       EXPECT_EQ(m.video.mode(), k.ega ? 0x0D : 0x04);
-      ASSERT_EQ(table.clean_table.size(), picture.size());
-      EXPECT_TRUE(std::equal(picture.begin(), picture.end(), table.clean_table.begin()));
+      ASSERT_EQ(table.pictures.clean_table.size(), picture.size());
+      EXPECT_TRUE(std::equal(picture.begin(), picture.end(), table.pictures.clean_table.begin()));
       EXPECT_EQ(stripe_colour(300, 190, k.ega ? 16 : 4), m.video.displayed_colour(300, 190));
       if (k.ega) {
         const auto pal = palette_bytes();
@@ -81,7 +81,7 @@ TEST(StartUp, DrawsTheTableCapturesItAndThenSetsThePalette) {
       // The puck area is cut from the freshly drawn table at (20, 1)-(29, 10).
       std::vector<uint8_t> puck(84, 0);
       get_image(20, 1, 29, 10, puck);
-      EXPECT_TRUE(std::equal(puck.begin(), puck.end(), table.puck_picture.begin()));
+      EXPECT_TRUE(std::equal(puck.begin(), puck.end(), table.pictures.puck_picture.begin()));
       EXPECT_EQ(m.keyboard.flags() & Keyboard::kFlagNumLock, 0);
     });
     EXPECT_TRUE(checked);
@@ -97,13 +97,13 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
     TableRun r;
     r.machine.dos.map_drive(3, dir.path());
     run_and_quit_at_table(r, {"r", "x", "e"}, [](Machine&) {
-      EXPECT_EQ(image_width_field(table.wheel_picture), 320);
-      EXPECT_EQ(image_height(table.wheel_picture), 112);
+      EXPECT_EQ(image_width_field(table.pictures.wheel_picture), 320);
+      EXPECT_EQ(image_height(table.pictures.wheel_picture), 112);
       // TORVADAT.EGA goes behind the room for frame 0.
-      EXPECT_EQ(image_width_field(table.wheel_frames.subspan(kWheelFrameBytes)), 144);
-      EXPECT_EQ(image_width_field(table.wheel_frames.subspan(2 * kWheelFrameBytes)), 144);
-      EXPECT_EQ(table.wheel_frames[0], 0);
-      EXPECT_EQ(table.table_picture.data() - palette_header.data(), 64);
+      EXPECT_EQ(image_width_field(table.pictures.wheel_frames.subspan(kWheelFrameBytes)), 144);
+      EXPECT_EQ(image_width_field(table.pictures.wheel_frames.subspan(2 * kWheelFrameBytes)), 144);
+      EXPECT_EQ(table.pictures.wheel_frames[0], 0);
+      EXPECT_EQ(table.pictures.table_picture.data() - palette_header.data(), 64);
     });
   }
   {
@@ -111,9 +111,9 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
     r.machine.dos.map_drive(3, dir.path());
     r.machine.mouse.set_installed(false);
     run_and_quit_at_table(r, {"r", "x", "c"}, [](Machine&) {
-      EXPECT_EQ(image_width_field(table.wheel_picture), 640);
-      EXPECT_EQ(table.wheel_frames[24119], 0x11);
-      EXPECT_EQ(table.wheel_frames[24120], 0);
+      EXPECT_EQ(image_width_field(table.pictures.wheel_picture), 640);
+      EXPECT_EQ(table.pictures.wheel_frames[24119], 0x11);
+      EXPECT_EQ(table.pictures.wheel_frames[24120], 0);
       // Without a mouse driver the CGA pointer is as wide as stored.
       EXPECT_EQ(pointer.pointer_picture.size(), 68u);
       EXPECT_EQ(image_width_field(pointer.pointer_mask), 20);
@@ -127,11 +127,11 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
       // Whatever TEXTPART says, the EGA pointer is 10 pixels wide.
       EXPECT_EQ(image_width_field(pointer.pointer_mask), 10);
       EXPECT_EQ(image_width_field(pointer.pointer_picture), 10);
-      EXPECT_EQ(table.dice_pictures[0], 18);  // the first die's width
-      EXPECT_EQ(table.dice_pictures[4], 0x5A);
-      EXPECT_EQ(table.dice_pictures[kDiceEgaBytes - 1], 0x5A);
-      EXPECT_EQ(table.dice_pictures[kDiceEgaBytes], 0);
-      EXPECT_EQ(table.dice_offsets, kDiceOffsetsEga);
+      EXPECT_EQ(table.pictures.dice_pictures[0], 18);  // the first die's width
+      EXPECT_EQ(table.pictures.dice_pictures[4], 0x5A);
+      EXPECT_EQ(table.pictures.dice_pictures[kDiceEgaBytes - 1], 0x5A);
+      EXPECT_EQ(table.pictures.dice_pictures[kDiceEgaBytes], 0);
+      EXPECT_EQ(table.pictures.dice_offsets, kDiceOffsetsEga);
     });
   }
   {
@@ -139,9 +139,9 @@ TEST(StartUp, ReadsEveryPictureIntoItsBuffer) {
     r.machine.dos.map_drive(3, dir.path());
     run_and_quit_at_table(r, {"q", "x", "c"}, [](Machine&) {
       // The CGA part and the CGA tail kept after the EGA part.
-      EXPECT_EQ(table.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes - 1], 0x5A);
-      EXPECT_EQ(table.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes], 0);
-      EXPECT_EQ(table.dice_offsets, kDiceOffsetsCga);
+      EXPECT_EQ(table.pictures.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes - 1], 0x5A);
+      EXPECT_EQ(table.pictures.dice_pictures[kDiceCgaBytes + kDiceCgaTailBytes], 0);
+      EXPECT_EQ(table.pictures.dice_offsets, kDiceOffsetsCga);
     });
   }
 }
@@ -272,7 +272,7 @@ TEST(StartUp, AMissingOrShortScoresEndsTheRunBeforeTheTableIsDrawn) {
     bool drawn = true;
     r.host.when(waiting_for_key, [&](Machine& m) {
       screen = text_screen_flat(m);
-      drawn = std::any_of(table.clean_table.begin(), table.clean_table.end(),
+      drawn = std::any_of(table.pictures.clean_table.begin(), table.pictures.clean_table.end(),
                           [](uint8_t b) { return b != 0; });
       m.keyboard.push(kAnyKey);
     });
@@ -489,8 +489,8 @@ TEST(StartUp, TheCgaDiceTailIsOptional) {
   TableRun r;
   r.machine.dos.map_drive(3, dir.path());
   run_and_quit_at_table(r, {"q", "x", "c"}, [](Machine&) {
-    EXPECT_EQ(table.dice_pictures[kDiceCgaBytes - 1], 0x5A);
-    EXPECT_EQ(table.dice_pictures[kDiceCgaBytes], 0);
+    EXPECT_EQ(table.pictures.dice_pictures[kDiceCgaBytes - 1], 0x5A);
+    EXPECT_EQ(table.pictures.dice_pictures[kDiceCgaBytes], 0);
   });
   EXPECT_EQ(r.status, kExitOk);
 }

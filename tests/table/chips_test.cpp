@@ -28,18 +28,18 @@ TEST_F(ChipsTest, RackHitZonesAreThirteenPixelsWide) {
     for (const Case& c : cases) {
       if (c.game != game) continue;
       SCOPED_TRACE(c.x);
-      table.chip_picture.fill(0);
+      table.pictures.chip_picture.fill(0);
       pointer.pointer_x = c.x;
       pointer.pointer_y = game == GAME_ROULETTE ? 20 : 176;
       EXPECT_EQ(pick_rack_chip(), c.value);
       if (c.value != 0) {
-        expect_same_chip(bytes(table.chip_picture), rack_picture(c.value == 1     ? 0
-                                                                 : c.value == 5   ? 1
-                                                                 : c.value == 25  ? 2
-                                                                 : c.value == 100 ? 3
-                                                                                  : 4));
+        expect_same_chip(bytes(table.pictures.chip_picture), rack_picture(c.value == 1     ? 0
+                                                                          : c.value == 5   ? 1
+                                                                          : c.value == 25  ? 2
+                                                                          : c.value == 100 ? 3
+                                                                                           : 4));
       } else {
-        EXPECT_EQ(table.chip_picture[0], 0) << "a gap captures nothing";
+        EXPECT_EQ(table.pictures.chip_picture[0], 0) << "a gap captures nothing";
       }
     }
   }
@@ -61,10 +61,10 @@ TEST_P(LiftTest, LiftReadsTheChipAndRestoresTheTableExactly) {
   EXPECT_GT(differences(empty, with_chip), 0);
   EXPECT_EQ(at(with_chip, x, y), rack_colour(game, kind, k));
 
-  table.chip_picture.fill(0);
+  table.pictures.chip_picture.fill(0);
   draw_spot_chip(x, y, 8, 3, CHIP_LIFT);
-  EXPECT_EQ(table.chip_colour, rack_colour(game, kind, k));
-  expect_same_chip(bytes(table.chip_picture), rack_picture(k));
+  EXPECT_EQ(table.hand.chip_colour, rack_colour(game, kind, k));
+  expect_same_chip(bytes(table.pictures.chip_picture), rack_picture(k));
   EXPECT_EQ(differences(screen(), empty), 0);
   EXPECT_EQ(differences(screen(), clean_screen()), 0);
 }
@@ -377,14 +377,14 @@ TEST_F(ChipsTest, NoStakeOrTotalPassesTheLargestSixteenBitValue) {
   EXPECT_TRUE(stake_fits(0, 32767));
   EXPECT_FALSE(stake_fits(1, 32767));
 
-  table = TableState{};
-  table.selected_chip = 500;
+  reset_game_state();
+  table.hand.selected_chip = 500;
   table.table_total = 32267;
   EXPECT_TRUE(placement_fits(100));
   table.table_total = 32268;
   EXPECT_FALSE(placement_fits(100)) << "the new chip would take the total past 32,767";
   // A stack moved from one spot to another does not change the total, only the cell.
-  table.carried_stake = 1000;
+  table.hand.carried_stake = 1000;
   EXPECT_TRUE(placement_fits(31767));
   EXPECT_FALSE(placement_fits(31768));
 }

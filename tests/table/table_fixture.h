@@ -63,23 +63,17 @@ class TableTest : public ::testing::Test {
   void TearDown() override {
     m_.events.close();
     if (!events_path_.empty()) std::filesystem::remove(events_path_);
-    font.glyph_buffer = {};
-    pointer.pointer_mask = {};
-    pointer.pointer_picture = {};
-    pointer.pointer_save = {};
-    pointer.mouse_present = 0;
+    reset_game_state();  // the records keep views of this fixture's pictures
     install_machine(nullptr);
   }
 
   // A fresh table of `game` in `kind`: busy background, rack, mask, font, clean_table.
   void start(int16_t game, int16_t kind) {
+    reset_game_state();
     graphics.video_kind = static_cast<VideoKind>(kind);
     set_video_mode(kind == VIDEO_EGA ? 0x0D : 0x04);
-    graphics.palette_shadow = kPaletteShadowInitial;
     m_.mouse.set_installed(true);
     detect_mouse();
-    table = TableState{};
-    craps = CrapsState{};
     choose_table_game(static_cast<GameKind>(game));
     pointer.pointer_x = 160;
     pointer.pointer_y = 100;
@@ -90,11 +84,11 @@ class TableTest : public ::testing::Test {
     mask_.assign(ega ? 84 : 34, 0);
     mask_[0] = ega ? 11 : 22;
     mask_[2] = 10;
-    table.chip_mask = mask_;
+    table.pictures.chip_mask = mask_;
     install_font();
     clean_.assign(ega ? 32004 : 16004, 0);
     get_image(0, 0, 319, 199, clean_);
-    table.clean_table = clean_;
+    table.pictures.clean_table = clean_;
   }
 
   // Every pixel gets a colour from a fixed sequence, so that a wrong byte shows.

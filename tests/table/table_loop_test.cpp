@@ -792,7 +792,7 @@ TEST(TableLoopResults, ResultLinesAndColourWords) {
 }
 
 TEST(TableLoopTurns, EachTurnStoresItsResultNewestFirstAndDropsTheTwentyFirst) {
-  table = TableState{};
+  reset_game_state();
   for (int16_t n = 1; n <= 21; ++n) store_result(n);
   EXPECT_EQ(table.results[0], 21);
   EXPECT_EQ(table.results[19], 2);  // the first result has left the history
@@ -828,7 +828,7 @@ TEST(TableLoopKeys, CtrlVTellsTheChipOrTheStakeUnderThePointer) {
     });
     if (!c.box.empty()) g.click(alert_button(c.box, "Thanks")).wait(20);
     g.then([&](Machine&) {
-      carried = table.carried_stake;
+      carried = table.hand.carried_stake;
       cell = table.StakeGrid[0][7];
     });
     g.leave();

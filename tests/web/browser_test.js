@@ -249,9 +249,14 @@ async function main() {
     await sleep(60);
     await moveTo(170, 60, 8);
     await moveTo(146, 100, 8);
-    await sleep(60);
+    await sleep(200);
+    // The chip's drop clicks: a beep of about 10 ms that is over before the next sound chunk
+    // is rendered. It must still be heard (a chunk that is not silent, after the drop).
+    const dropChunks0 = await stat('chunks');
     await page.mouse.up();
     await atRest();
+    figures.drop_audio_chunks = (await stat('chunks')) - dropChunks0;
+    check(figures.drop_audio_chunks > 0, 'the chip-down click was heard (' + figures.drop_audio_chunks + ' sound chunks)');
     await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
 
     // Idle at the table: the browser's processes' processor time over a few seconds.
@@ -333,28 +338,141 @@ async function main() {
     await samePicture(path.join(craps, 'table.png'), 'the craps table in CGA with the saved bankroll, as headless');
     figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
 
-    // Upload SCORES while the table runs: a short file is refused, a player's file replaces the
-    // one in the browser (the table does not save over it on the way out) and the page starts
-    // again with it.
-    const input = await page.$('#upload');
-    const short = path.join(work, 'SHORT');
-    fs.writeFileSync(short, Buffer.alloc(100));
-    await input.uploadFile(short);
-    await waitFor(() => /186/.test(document.getElementById('status').textContent), 'the short file refused');
-    check(true, 'a SCORES upload of 100 bytes is refused');
+    // The page's own controls from the keyboard: F6 lets the focus go from the canvas to the
+    // first button, Tab goes on to the next, and Upload is a real button whose Enter opens
+    // the file chooser.
+    await page.focus('#screen');
+    await page.keyboard.press('F6');
+    check(await page.evaluate(() => document.activeElement.id) === 'fullscreen',
+      'F6 lets the focus go from the canvas to the page\'s first button');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    const uploadFocus = await page.evaluate(() => [document.activeElement.id, document.activeElement.tagName]);
+    check(uploadFocus[0] === 'upload-button' && uploadFocus[1] === 'BUTTON',
+      'Tab goes on to Upload, a real button (' + uploadFocus.join(' ') + ')');
+    // (The chooser is watched for before the key: the watch is set up through the protocol.)
+    const choosing = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
+    await sleep(200);
+    await page.keyboard.press('Enter');
+    const chooser = await choosing;
+    check(chooser !== null, 'Enter on the focused Upload button opens the file chooser');
+    if (chooser) await chooser.cancel();
+    await page.focus('#screen');
+
+    // Upload while the table runs: files that are not a player's are refused with nothing
+    // changed; a player's file is shown (name, bankroll) and replaces the one in the browser
+    // only when the player says yes (the table does not save over it on the way out), and the
+    // page starts again with it.
+    let input = await page.$('#upload');
+    const dialogs = [];
+    let answer = false;
+    page.on('dialog', (d) => { dialogs.push(d.message()); (answer ? d.accept() : d.dismiss()); });
+    const refusedFiles = [['SHORT', Buffer.alloc(100)],
+      ['picture.png', Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), Buffer.alloc(30458, 7)])],
+      ['ZEROS', Buffer.alloc(198)]];
+    for (const [name, bytes] of refusedFiles) {
+      const f = path.join(work, name);
+      fs.writeFileSync(f, bytes);
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await input.uploadFile(f);
+      await waitFor(() => /not a player file/.test(document.getElementById('status').textContent),
+        name + ' refused').then(() => check(dialogs.length === 0, 'an upload of ' + name + ' (' + bytes.length +
+        ' bytes) is refused without a question'), (e) => check(false, e.message));
+    }
     const other = Buffer.from(endScores);
     other.writeInt32LE(123456, 182);
     const upload = path.join(work, 'SCORES');
     fs.writeFileSync(upload, other);
+    await input.uploadFile(upload);
+    await waitFor(() => /Nothing was changed/.test(document.getElementById('status').textContent), 'the answer No');
+    const was = 'tester with $' + endScores.readInt32LE(182).toLocaleString('en-US');
+    check(dialogs.length === 1 && dialogs[0].includes(was) && dialogs[0].includes('tester with $123,456'),
+      'the upload asks first, naming both players and bankrolls: ' + JSON.stringify(dialogs[0]));
+    // (The menu counted the visit to craps in SCORES since: the bankroll is what tells.)
+    const kept = Buffer.from(await readScores());
+    check(kept.readInt32LE(182) === endScores.readInt32LE(182), 'No keeps the player (bankroll ' + kept.readInt32LE(182) + ')');
+    answer = true;
     const uploadRef = reference('craps', other);
     await Promise.all([page.waitForNavigation(), input.uploadFile(upload)]);
     await atRest();
     await samePicture(path.join(uploadRef, 'menu.png'), 'an uploaded SCORES shown by the menu after the page starts again');
+    const marked = await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/c/HISTORY')));
+    check(/new_player\n$/.test(marked), 'a plain SCORES upload starts the career again (HISTORY ends with new_player)');
+
+    // Download gives one file with SCORES and HISTORY, which an upload takes back whole.
+    const dl = await page.evaluate(() => {
+      const n = window.Module._baize_web_export_player();
+      return n < 0 ? null : Array.from(window.Module.HEAPU8.slice(window.Module._baize_web_out(), window.Module._baize_web_out() + n));
+    });
+    const bundle = Buffer.from(dl || []);
+    check(bundle.slice(0, 15).toString('latin1') === 'BAIZE PLAYER 1\n' &&
+      bundle.indexOf(other) === 26 && bundle.includes(Buffer.from('HISTORY ' + Buffer.byteLength(marked) + '\n' + marked)),
+      'Download: the player file holds SCORES and HISTORY (' + bundle.length + ' bytes)');
+    const bundlePath = path.join(work, 'baize-player.bzp');
+    const newHistory = 'session game=craps level=1 start=1000 end=1100 turns=4 best_win=50\n';
+    const parts = [Buffer.from('BAIZE PLAYER 1\nSCORES 198\n'), endScores, Buffer.from('\nHISTORY ' +
+      newHistory.length + '\n' + newHistory + '\nEND\n')];
+    fs.writeFileSync(bundlePath, Buffer.concat(parts));
+    input = await page.$('#upload');  // the page started again
+    await Promise.all([page.waitForNavigation(), input.uploadFile(bundlePath)]);
+    await atRest();
+    const history2 = await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/c/HISTORY')));
+    check(history2 === newHistory && Buffer.from(await readScores()).equals(endScores),
+      'a player file upload replaces SCORES and HISTORY both (the old career is gone)');
+
+    // A second tab, refused, says so for Download and Upload.
+    const third = await browser.newPage();
+    await third.goto(base);
+    await third.waitForFunction(() => /already open/.test(document.getElementById('notice').textContent), { timeout: 20000 });
+    for (const id of ['download', 'upload-button']) {
+      await third.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await third.click('#' + id);
+      const said = await third.evaluate(() => document.getElementById('status').textContent);
+      check(/Another tab of this site holds the player/.test(said), 'in a refused tab ' + id + ' says another tab holds the player');
+    }
+    await third.close();
+    await page.bringToFront();
+
+    // Letters follow the layout: on an AZERTY keyboard the key in Q's place gives A, which opens
+    // the career page (not Quit); Ctrl+letter keep their places.
+    const cdp = await page.createCDPSession();
+    const typeKey = async (code, key, vk) => {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', code, key, text: key, windowsVirtualKeyCode: vk });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', code, key, windowsVirtualKeyCode: vk });
+    };
+    const menuBefore = await page.evaluate(() => { const f = window.baizeFrame(); let h = 0; for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0; return h; });
+    await typeKey('KeyQ', 'a', 65);
+    await atRest();
+    const careerShown = await page.evaluate(() => { const f = window.baizeFrame(); let h = 0; for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0; return h; });
+    check(await stat('ended') === null && careerShown !== menuBefore,
+      'AZERTY: the key in Q\'s place, which shows A, opens the career page and does not quit');
+
+    // Esc at the menu asks before quitting, and the program's end leaves fullscreen.
+    await key('Space');  // any key leaves the career page
+    await atRest();
+    await page.click('#fullscreen');
+    await waitFor(() => document.fullscreenElement !== null, 'fullscreen').catch(() => {});
+    const wasFullscreen = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.focus('#screen');
+    await key('Escape');
+    await atRest();
+    check(await stat('ended') === null, 'Esc at the menu does not quit at once (it asks)');
+    await key('y');
+    await waitFor(() => window.baizeStats.ended !== null, 'the program ended by Y', 5000).catch(() => {});
+    check(await stat('ended') === 0, 'Y quits (status ' + (await stat('ended')) + ')');
+    await sleep(300);
+    check(wasFullscreen && await page.evaluate(() => document.fullscreenElement === null),
+      'the page leaves fullscreen when the program ends (fullscreen before: ' + wasFullscreen + ')');
   } finally {
     await browser.close();
     server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  const wasm = fs.readFileSync(path.join(webDir, 'baize-web.wasm'));
+  figures.wasm_bytes = wasm.length;
+  figures.wasm_gzip9_bytes = require('zlib').gzipSync(wasm, { level: 9 }).length;
+  check(figures.wasm_gzip9_bytes <= 200000, 'baize-web.wasm is ' + figures.wasm_bytes + ' bytes, ' +
+    figures.wasm_gzip9_bytes + ' gzipped (at most 200,000)');
   console.log('figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(work, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   if (failures) {

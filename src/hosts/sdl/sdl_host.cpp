@@ -558,15 +558,18 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& key, bool down) {
       }
       return;
     }
-    const uint16_t code = pc_scan_for(sc);
+    const uint16_t code = pc_scan_for_key(sc, key.keysym.sym, key.keysym.mod);
     if (code == 0) return;
     if (key.repeat && is_lock_key(code)) return;
+    sent_as_[sc] = code;  // its release lets go of the same code
     const uint8_t flags = m_.keyboard.flags();
     m_.keyboard.press(code);
     recorder_.key(code, flags);
   } else {
     if (swallowed_keys_.erase(sc)) return;
-    const uint16_t code = pc_scan_for(sc);
+    const auto sent = sent_as_.find(sc);
+    const uint16_t code = sent != sent_as_.end() ? sent->second : pc_scan_for(sc);
+    if (sent != sent_as_.end()) sent_as_.erase(sent);
     if (code != 0) m_.keyboard.release(code);
   }
 }

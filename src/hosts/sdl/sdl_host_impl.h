@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,8 +147,9 @@ class SdlHost : public RunHost {
 
   HostButtons buttons_{m_.mouse};  // with the quick-click rule
   uint64_t seen_position_sets_ = 0;
-  bool pointer_inside_ = false;   // the desktop's pointer is over the window
-  std::set<int> swallowed_keys_;  // host keys whose release must not reach the machine
+  bool pointer_inside_ = false;      // the desktop's pointer is over the window
+  std::set<int> swallowed_keys_;     // host keys whose release must not reach the machine
+  std::map<int, uint16_t> sent_as_;  // the make code each held key was pressed as
   bool system_cursor_hidden_ = false;
   uint64_t cursor_last_shown_us_ = 0;
   bool cursor_ever_shown_ = false;

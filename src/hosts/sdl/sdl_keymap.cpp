@@ -145,4 +145,11 @@ bool is_lock_key(uint16_t code) {
   return code == pc_scan::kCapsLock || code == pc_scan::kNumLock || code == pc_scan::kScrollLock;
 }
 
+uint16_t pc_scan_for_key(SDL_Scancode scancode, SDL_Keycode sym, uint16_t modifiers) {
+  if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0 && sym >= SDLK_a && sym <= SDLK_z) {
+    return pc_scan_for(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (sym - SDLK_a)));
+  }
+  return pc_scan_for(scancode);
+}
+
 }  // namespace baize

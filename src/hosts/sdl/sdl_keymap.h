@@ -12,6 +12,12 @@ namespace baize {
 // scancode position, or 0 for a key the PC keyboard does not have.
 uint16_t pc_scan_for(SDL_Scancode scancode);
 
+// The make code a key press is given: a letter typed without Ctrl, Alt or GUI follows the
+// player's layout (its keysym: the PC key that gives that letter, so the menu and the name
+// question read the letter the key shows); every other key, Ctrl+letter and the pointer keys
+// among them, keeps its position (pc_scan_for). The web page does the same (docs/web.md).
+uint16_t pc_scan_for_key(SDL_Scancode scancode, SDL_Keycode sym, uint16_t modifiers);
+
 // Keys the host handles itself and never passes to the machine.
 enum class HostKey {
   kNone,

@@ -62,6 +62,8 @@ class WebHost : public RunHost {
       return false;
     }
     g_running = &m_;
+    // Every settled turn is written at once: the page may be closed at any moment.
+    m_.set_save_after_hold(true);
     seen_position_sets_ = m_.mouse.position_sets();
     scores_stamp_ = scores_stamp();
     refresh_layout();
@@ -94,8 +96,8 @@ class WebHost : public RunHost {
     buttons_.settle();
     const bool news = take_events();
     feed_audio(now);
-    if (save_asked_ && !m_.save_pending()) {
-      save_asked_ = false;
+    if (save_was_pending_ && !m_.save_pending()) {
+      // A save was answered since the last pump: the drive is written now, before any yield.
       check_scores(true);
     } else if (now - last_scores_check_us_ >= kScoresCheckUs) {
       check_scores(false);
@@ -108,7 +110,10 @@ class WebHost : public RunHost {
     if (!(s == presented_)) dirty_ = true;
     maybe_present(now);
     update_pointer(now);
-    if (m_.save_pending()) {
+    if (m_.save_pending() && !m_.saves_held()) {
+      // The save is made right after this pump: nothing may run in between (the page may be
+      // closed in its next task).
+    } else if (m_.save_pending()) {
       // A save waits for the turn being settled, and the page (hidden, its clock stopped) may
       // be closing: the program runs on without sleeping until the save is made.
       yield(0);
@@ -119,6 +124,7 @@ class WebHost : public RunHost {
       yield(0);
     }
     last_pump_end_us_ = now_us();
+    save_was_pending_ = m_.save_pending();
   }
 
  private:
@@ -126,6 +132,9 @@ class WebHost : public RunHost {
   Shown observe() const { return observe_shown(m_); }
 
   void yield(double timeout_ms) {
+    // Whatever the program wrote on drive C: is in the browser's storage before the page's
+    // next task, which may be its last.
+    check_scores(false);
     baize_web_wait(timeout_ms);
     last_yield_us_ = now_us();
   }
@@ -165,12 +174,20 @@ class WebHost : public RunHost {
     output_to_screen(layout_.dest, x16 / 16.0, y16 / 16.0, px, py);
     // After the program placed the pointer, the page's pointer (which a page cannot move)
     // drives it from the placed position by its own motion.
+    if (have_anchor_ && !real_known_) {
+      // The page's pointer was never seen before the program placed the arrow (a page just
+      // loaded): where it is now is where the arrow's motion starts from.
+      real_x_ = px;
+      real_y_ = py;
+      real_known_ = true;
+    }
     if (have_anchor_) {
       px = std::clamp(anchor_x_ + (px - real_x_), 0, Video::kWidth - 1);
       py = std::clamp(anchor_y_ + (py - real_y_), 0, Video::kHeight - 1);
     } else {
       real_x_ = px;
       real_y_ = py;
+      real_known_ = true;
     }
     m_.mouse.host_move(px * 2, py);
   }
@@ -247,7 +264,6 @@ class WebHost : public RunHost {
         // The program answers at its next machine call; the write is then synced at once (the
         // page may be closing, and its clock stands still while it is hidden).
         m_.request_save();
-        save_asked_ = true;
         break;
       case kResized:
         refresh_layout();
@@ -265,6 +281,7 @@ class WebHost : public RunHost {
         break;
       case kPointerLeft:
         have_anchor_ = false;
+        real_known_ = false;  // it comes back wherever it comes back
         break;
       default:
         break;
@@ -292,14 +309,21 @@ class WebHost : public RunHost {
     }
   }
 
-  // The modification stamp of the player's file: a write replaces the file, so its node
-  // changes as well as its time.
+  // The modification stamp of the player's files (SCORES, HISTORY): a write replaces SCORES,
+  // so its node changes as well as its time; HISTORY grows.
   std::string scores_stamp() const {
-    const auto path = m_.dos.resolve("C:SCORES");
-    struct stat st {};
-    if (!path || stat(path->c_str(), &st) != 0) return "";
-    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_mtime);
+    std::string stamp;
+    for (const char* name : {"C:SCORES", "C:HISTORY"}) {
+      const auto path = m_.dos.resolve(name);
+      struct stat st {};
+      if (!path || stat(path->c_str(), &st) != 0) {
+        stamp += "-;";
+        continue;
+      }
+      stamp += std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               std::to_string(st.st_mtime) + ";";
+    }
+    return stamp;
   }
 
   void check_scores(bool now) {
@@ -382,6 +406,7 @@ class WebHost : public RunHost {
   bool have_anchor_ = false;
   int anchor_x_ = 0, anchor_y_ = 0;  // where the program put the pointer
   int real_x_ = 0, real_y_ = 0;      // the page's pointer then, in screen pixels
+  bool real_known_ = false;          // whether the page's pointer was seen yet
   bool pointer_hidden_ = false;
   bool cursor_ever_shown_ = false;
   uint64_t cursor_last_shown_us_ = 0;
@@ -391,7 +416,7 @@ class WebHost : public RunHost {
   std::vector<int16_t> chunk_ = std::vector<int16_t>(kAudioChunk);
   uint64_t last_sound_us_ = 0;
 
-  bool save_asked_ = false;
+  bool save_was_pending_ = false;
   std::string scores_stamp_;
   uint64_t last_scores_check_us_ = 0;
 };
@@ -421,4 +446,9 @@ extern "C" const uint8_t* baize_web_frame(int* w, int* h) {
     out[4 * i + 3] = 255;
   }
   return out.data();
+}
+
+// The buttons the program's mouse holds now (1 left, 2 right, 4 middle; for the page's checks).
+extern "C" int baize_web_buttons() {
+  return baize::g_running ? baize::g_running->mouse.buttons() : -1;
 }

@@ -69,6 +69,13 @@
     w();
   }
   host.wait = function (timeoutMs, wakeUp) {
+    if (host.replacingScores) return;  // the page starts again with another player
+    if (host.flushing && performance.now() < host.flushing) {
+      // The page is going: the program runs on within this task until its save is made.
+      wakeUp();
+      return;
+    }
+    host.flushing = 0;
     host.waking = wakeUp;
     idleAudio();
     if (host.events.length || timeoutMs <= 0) {
@@ -174,26 +181,48 @@
     host.audioCtx = new AC();
     push(Kind.audioStarted, 0, 0, 0);
   }
-  // Keys typed into the page's own form are the form's.
-  const formKey = (e) => /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName || '');
+  // Keys typed into the page's own controls are theirs.
+  const formKey = (e) => /^(INPUT|SELECT|TEXTAREA|BUTTON|A)$/.test(e.target.tagName || '');
+  // A letter typed without Ctrl, Alt or Meta follows the player's layout (KeyboardEvent.key):
+  // it is sent as the key that gives that letter on the PC keyboard, so the menu's letters and
+  // the name question read what the key shows (A on an AZERTY keyboard's KeyQ). Every other
+  // key keeps its place (KeyboardEvent.code): digits, the table's pointer keys, Ctrl+letter.
+  // A key's release goes out as the code its press was sent as.
+  const sentAs = {};
+  function scanFor(e) {
+    if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key && e.key.length === 1 &&
+        /^[a-zA-Z]$/.test(e.key)) {
+      return scanCodes['Key' + e.key.toUpperCase()];
+    }
+    return scanCodes[e.code];
+  }
   window.addEventListener('keydown', (e) => {
     if (formKey(e)) return;
+    // Tab is the menu's own: F6 (no key of the game) lets the focus go to the page's buttons,
+    // from where Tab and Shift+Tab go on as in any page (docs/web.md, "Keys").
+    if (e.code === 'F6' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      document.getElementById('fullscreen').focus();
+      return;
+    }
     startAudio();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    const scan = scanCodes[e.code];
+    const scan = scanFor(e);
     if (scan === undefined) return;
     e.preventDefault();  // the table's keys, Ctrl ones too, are the program's
     const lock = scan === 0x3a || scan === 0x45 || scan === 0x46;
     if (e.repeat && lock) return;
+    sentAs[e.code] = scan;
     push(Kind.keyDown, scan, 0, 0, e.timeStamp);
   });
   window.addEventListener('keyup', (e) => {
     if (formKey(e)) return;
-    const scan = scanCodes[e.code];
+    const scan = sentAs[e.code] !== undefined ? sentAs[e.code] : scanCodes[e.code];
+    delete sentAs[e.code];
     if (scan === undefined) return;
     e.preventDefault();
     push(Kind.keyUp, scan, 0, 0, e.timeStamp);
@@ -203,33 +232,64 @@
     const sx = canvas.width / Math.max(1, r.width), sy = canvas.height / Math.max(1, r.height);
     return [Math.round((e.clientX - r.left) * sx * 16), Math.round((e.clientY - r.top) * sy * 16)];
   }
-  const buttonBits = [1, 4, 2];  // left, middle, right
-  canvas.addEventListener('pointermove', (e) => {
+  // The buttons held are read from `buttons` on every pointer event: a second button pressed
+  // while one is held comes as a pointermove, not a pointerdown, and a release as well. The
+  // page's bits (1 left, 2 right, 4 middle) are the host's. A cancelled or lost pointer lets go.
+  host.held = 0;
+  function followButtons(e, buttons) {
     const [x, y] = position(e);
-    push(Kind.move, x, y, 0, e.timeStamp);
-  });
+    const now = buttons & 7;
+    for (const bit of [1, 2, 4]) {
+      if ((host.held & bit) && !(now & bit)) push(Kind.buttonUp, bit, x, y, e.timeStamp);
+    }
+    for (const bit of [1, 2, 4]) {
+      if (!(host.held & bit) && (now & bit)) push(Kind.buttonDown, bit, x, y, e.timeStamp);
+    }
+    if (now === host.held) push(Kind.move, x, y, 0, e.timeStamp);
+    host.held = now;
+  }
+  function letGo(e) {
+    if (host.held) followButtons(e, 0);
+  }
+  canvas.addEventListener('pointermove', (e) => followButtons(e, e.buttons));
   canvas.addEventListener('pointerdown', (e) => {
     startAudio();
     canvas.focus();
-    canvas.setPointerCapture(e.pointerId);
-    const [x, y] = position(e);
-    if (e.button < 3) push(Kind.buttonDown, buttonBits[e.button], x, y, e.timeStamp);
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) { /* a pointer that is already gone */ }
+    followButtons(e, e.buttons);
     e.preventDefault();
   });
   canvas.addEventListener('pointerup', (e) => {
-    const [x, y] = position(e);
-    if (e.button < 3) push(Kind.buttonUp, buttonBits[e.button], x, y, e.timeStamp);
+    followButtons(e, e.buttons);
     e.preventDefault();
   });
+  canvas.addEventListener('pointercancel', letGo);
+  canvas.addEventListener('lostpointercapture', letGo);
   canvas.addEventListener('pointerleave', () => push(Kind.pointerLeft, 0, 0, 0));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  window.addEventListener('blur', () => push(Kind.focusLost, 0, 0, 0));
+  // Every held key and button is let go (the host's focusLost).
+  function loseFocus() {
+    host.held = 0;
+    push(Kind.focusLost, 0, 0, 0);
+  }
+  window.addEventListener('blur', loseFocus);
 
+  // The page is hidden or going: the drive as it is goes into the mirror at once, and the
+  // program is asked to save and run on within this same task (at most 250 ms) until it has:
+  // a turn whose result is drawn is settled first. A page being unloaded gets no later task.
+  function saveBeforeGoing() {
+    if (host.replacingScores || stats.ended !== null) return;
+    host.mirror();
+    host.flushing = performance.now() + 250;
+    push(Kind.saveNow, 0, 0, 0);
+  }
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
-      push(Kind.focusLost, 0, 0, 0);
-      if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
+      loseFocus();
       host.hiddenSince = performance.now();
+      saveBeforeGoing();
     } else if (host.hiddenSince) {
       host.hiddenTotal += performance.now() - host.hiddenSince;
       host.hiddenSince = 0;
@@ -237,9 +297,7 @@
       if (host.waking) wake();
     }
   });
-  window.addEventListener('pagehide', () => {
-    if (!host.replacingScores) push(Kind.saveNow, 0, 0, 0);
-  });
+  window.addEventListener('pagehide', saveBeforeGoing);
 
   // --- Sound: chunks of the speaker a little behind machine time -----------------------------
   const audioLeadS = 0.06;
@@ -275,14 +333,85 @@
     host.audioEnd = at + buffer.duration;
   };
 
-  // --- Storage: drive C: in IndexedDB ------------------------------------------------------
+  // --- Storage: drive C: in IndexedDB, mirrored in localStorage ---------------------------
+  // IndexedDB is written in the background (FS.syncfs): a page that is reloaded, closed or
+  // crashes meanwhile keeps the copy before. So every write of the drive also puts the player's
+  // files (SCORES, HISTORY) in a synchronous mirror, localStorage[mirrorKey] =
+  // {"seq": N, "files": {"SCORES": base64, "HISTORY": base64}}, in the same task as the
+  // program's write, and writes N into the drive as /c/.mirror-seq before the background sync.
+  // At the start the drive read back from IndexedDB holds the N of the last sync that
+  // completed: a mirror with a higher N is newer, and its files replace the drive's.
+  const mirrorKey = 'baize-drive-c-mirror';
+  const idbDelayMs = Number(params.get('idbDelay')) || 0;
+  const seqFile = '/c/.mirror-seq';
+  const mirrored = ['SCORES', 'HISTORY'];
+  host.seq = 0;
+  const toBase64 = (bytes) => {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  };
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  host.mirror = function () {
+    const FS = Module.FS;
+    if (!host.driveReady || host.replacingScores) return;
+    const files = {};
+    for (const name of mirrored) {
+      try {
+        files[name] = toBase64(FS.readFile('/c/' + name));
+      } catch (e) { /* not there */ }
+    }
+    const text = JSON.stringify(files);
+    if (text === host.mirroredText) return;  // nothing new since the last mirror
+    host.seq++;
+    try {
+      FS.writeFile(seqFile, String(host.seq));
+    } catch (e) { /* the sync below reports a drive that cannot be written */ }
+    const store = (f) => localStorage.setItem(mirrorKey, JSON.stringify({ seq: host.seq, files: f }));
+    try {
+      store(files);
+    } catch (e) {
+      // Over the site's quota (a long HISTORY): the bankroll at least.
+      try {
+        store(files.SCORES ? { SCORES: files.SCORES } : {});
+      } catch (e2) { /* no localStorage: IndexedDB alone */ }
+    }
+    host.mirroredText = text;
+    stats.mirrors = (stats.mirrors || 0) + 1;
+  };
+  // After IndexedDB was read back: the mirror's files when it is newer (the rule above).
+  function reconcileMirror() {
+    const FS = Module.FS;
+    let driveSeq = 0;
+    try {
+      driveSeq = Number(new TextDecoder().decode(FS.readFile(seqFile))) || 0;
+    } catch (e) { /* a drive from before the mirror, or a new one */ }
+    let m = null;
+    try {
+      m = JSON.parse(localStorage.getItem(mirrorKey) || 'null');
+    } catch (e) { /* none, or not readable */ }
+    host.seq = Math.max(driveSeq, m && m.seq ? m.seq : 0);
+    stats.reconciled = 'drive';
+    if (!m || !(m.seq > driveSeq)) return;
+    for (const [name, b64] of Object.entries(m.files || {})) {
+      if (mirrored.includes(name)) FS.writeFile('/c/' + name, fromBase64(b64));
+    }
+    FS.writeFile(seqFile, String(m.seq));
+    stats.reconciled = 'mirror';
+  }
   host.syncStorage = function () {
+    if (host.replacingScores) return;  // the page starts again with the file put in its place
+    host.mirror();
+    if (host.flushing) {
+      host.flushing = 0;  // the save the page asked for is made: the program may sleep again
+      stats.flushedSaves = (stats.flushedSaves || 0) + 1;
+    }
     if (host.syncing) {
       host.syncAgain = true;
       return;
     }
     host.syncing = true;
-    Module.FS.syncfs(false, (err) => {
+    const sync = () => Module.FS.syncfs(false, (err) => {
       host.syncing = false;
       stats.syncs++;
       if (err) statusLine.textContent = 'Your progress could not be saved in this browser: ' + err;
@@ -291,44 +420,94 @@
         host.syncStorage();
       }
     });
+    // ?idbDelay=MS (for tests): IndexedDB as slow as a busy browser's, so that only the
+    // mirror can keep what was settled just before the page goes.
+    if (idbDelayMs > 0) setTimeout(sync, idbDelayMs); else sync();
   };
-  function readScores() {
-    try {
-      return Module.FS.readFile('/c/SCORES');
-    } catch (e) {
-      return null;
-    }
-  }
+  // --- The player's file in and out (menu/player_bundle.h: SCORES and HISTORY as one file) ---
+  const refusedText = 'Another tab of this site holds the player: download or upload there.';
+  const text = () => Module.UTF8ToString(Module._baize_web_text());
   document.getElementById('download').addEventListener('click', () => {
-    const bytes = readScores();
-    if (!bytes) {
-      statusLine.textContent = 'There is no SCORES file yet: start a player first.';
+    if (host.refused) {
+      statusLine.textContent = refusedText;
       return;
     }
+    if (!host.driveReady) return;
+    const n = Module._baize_web_export_player();
+    if (n < 0) {
+      statusLine.textContent = 'Nothing to download yet: ' + text() + '. Start a player first.';
+      return;
+    }
+    const bytes = Module.HEAPU8.slice(Module._baize_web_out(), Module._baize_web_out() + n);
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    a.download = 'SCORES';
+    a.download = 'baize-player.bzp';
     a.click();
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   });
-  document.getElementById('upload').addEventListener('change', async (e) => {
+  const uploadInput = document.getElementById('upload');
+  document.getElementById('upload-button').addEventListener('click', () => {
+    if (host.refused) {
+      statusLine.textContent = refusedText;
+      return;
+    }
+    uploadInput.value = '';
+    uploadInput.click();
+  });
+  const describe = (fields) => (fields[0] || '(no name)') + ' with $' + Number(fields[1]).toLocaleString('en-US');
+  uploadInput.addEventListener('change', async (e) => {
     const file = e.target.files[0];
     if (!file) return;
+    if (host.refused) {
+      statusLine.textContent = refusedText;
+      return;
+    }
+    if (!host.driveReady) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (bytes.length < 186) {
-      statusLine.textContent = file.name + ' is ' + bytes.length +
-        ' bytes long; a SCORES file has at least 186. Nothing was changed.';
+    uploadInput.value = '';  // the same file chosen again is a new choice
+    const buf = Module._baize_web_buffer(bytes.length);
+    Module.HEAPU8.set(bytes, buf);
+    if (!Module._baize_web_offer_player(buf, bytes.length)) {
+      statusLine.textContent = file.name + ' is not a player file: ' + text() + '. Nothing was changed.';
+      return;
+    }
+    const offered = text().split('\t');
+    let now = null;
+    const m = Module._baize_web_export_player();
+    if (m >= 0) {
+      const b = Module._baize_web_buffer(m);
+      Module.HEAPU8.copyWithin(b, Module._baize_web_out(), Module._baize_web_out() + m);
+      if (Module._baize_web_offer_player(b, m)) now = text().split('\t');
+      const again = Module._baize_web_buffer(bytes.length);
+      Module.HEAPU8.set(bytes, again);
+      Module._baize_web_offer_player(again, bytes.length);
+    }
+    const question = 'Replace ' + (now ? 'the player ' + describe(now) : 'the player') + ' with ' +
+      describe(offered) + (offered[2] === '-1' ? ' (a SCORES file: the career starts again)' : '') + '?';
+    if (!window.confirm(question)) {
+      statusLine.textContent = 'Nothing was changed.';
+      return;
+    }
+    if (Module._baize_web_import_offered() !== 0) {
+      statusLine.textContent = 'The player was not replaced: ' + text();
       return;
     }
     // The menu reads the file when it starts: the page starts again with it, and the program
     // running now must not save over it on the way out.
+    host.mirror();
     host.replacingScores = true;
-    Module.FS.writeFile('/c/SCORES', bytes.subarray(0, 198));
+    // The program sleeps from here on (it is asleep now: this is the page's turn), so nothing
+    // it would write can reach the drive before the page starts again.
+    host.waking = null;
+    if (host.timer) clearTimeout(host.timer);
     Module.FS.syncfs(false, () => location.reload());
   });
 
   host.ended = function (status) {
     stats.ended = status;
+    // The program is over: the page leaves fullscreen and gives the keyboard back.
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     host.syncStorage();
     showNotice((status === 0 ? 'Goodbye.' : 'Baize ended with status ' + status + '.') +
                ' <button type="button" onclick="location.reload()">Play again</button>');
@@ -353,6 +532,7 @@
   // One page of this site plays at a time, as one table per disk.
   function holdDriveThen(go) {
     const refuse = () => {
+      host.refused = true;
       statusLine.textContent = 'Baize is already open in another tab of this site.';
       showNotice('Baize is already open in another tab or window of this site, on the same ' +
                  'player disk. Close it there, then <button type="button" ' +
@@ -393,15 +573,30 @@
         FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name));
       }
       FS.writeFile('/c/TITLE.EXE', '#!\n');
+      reconcileMirror();
+      host.driveReady = true;
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
       Module.baizeStart();
     });
   }
 
+  // One short line of help, for the input in use: a finger (a touch screen's coarse pointer)
+  // or a mouse and keyboard; it changes when the other kind is used.
+  function showHelp(kind) {
+    host.helpKind = kind || host.helpKind ||
+      (window.matchMedia && matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse');
+    statusLine.textContent = host.helpKind === 'touch'
+      ? 'Drag chips with a finger.'
+      : 'Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    const kind = e.pointerType === 'touch' ? 'touch' : 'mouse';
+    if (host.helpKind !== kind && /^(Drag chips|Both mouse)/.test(statusLine.textContent)) showHelp(kind);
+  });
+
   // The title menu, which runs the table in the same program.
   Module.baizeStart = function () {
-    statusLine.textContent = 'Alt+Enter: fullscreen. At the table, Ctrl+Q or both mouse ' +
-                             'buttons leave.';
+    showHelp();
     canvas.focus();
     const options = ['--drive', 'C=/c'];
     // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.

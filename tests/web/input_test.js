@@ -1,0 +1,255 @@
+// Pointer input as browsers send it, in headless Chromium: real CDP mouse events with both
+// buttons, pressed and let go in every order and together (a second button pressed while one is
+// held comes as a pointermove with a changed `buttons`), must open the leave box and leave no
+// button down; and in an emulated phone a finger drag (CDP touch events) must carry a 25 chip
+// from the rack onto 17, where the spin pays or takes it (35 to 1).
+//   node input_test.js WEB_BIN_DIR NPM_PREFIX
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
+let failures = 0;
+
+function check(ok, what) {
+  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.BAIZE_CHROMIUM) return process.env.BAIZE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    p.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ proc: p, port: Number(m[1]) });
+    });
+    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
+  });
+}
+
+// The helpers of one page.
+function driver(page) {
+  const d = {};
+  d.frameHash = () => page.evaluate(() => {
+    const f = window.baizeFrame();
+    if (!f) return null;
+    let h = 0;
+    for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
+    return h;
+  });
+  d.atRest = async (quietMs = 500, limitMs = 60000) => {
+    let last = null, since = Date.now();
+    const start = Date.now();
+    for (;;) {
+      const h = await page.evaluate(() => {
+        const f = window.baizeFrame();
+        if (!f) return null;
+        let h = 0;
+        for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
+        return h + ':' + window.baizeStats.frames;
+      });
+      if (h !== last) { last = h; since = Date.now(); }
+      if (h !== null && Date.now() - since >= quietMs) return;
+      if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
+      await sleep(50);
+    }
+  };
+  // The page position of the centre of screen pixel (x, y).
+  d.at = (x, y) => page.evaluate((x, y) => {
+    const l = window.Module.baizeHost.layout;
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const s = r.width / c.width;
+    return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
+  }, x, y);
+  d.key = async (name, ctrl = false) => {
+    if (ctrl) await page.keyboard.down('Control');
+    await page.keyboard.press(name);
+    if (ctrl) await page.keyboard.up('Control');
+  };
+  d.buttonsDown = () => page.evaluate(() => window.Module._baize_web_buttons());
+  d.events = () => page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/events.jsonl')));
+  d.newPlayerAtTable = async (name) => {
+    await page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
+      { timeout: 30000, polling: 50 });
+    await d.atRest();
+    await d.key('n');
+    await d.atRest();
+    for (const c of name) await d.key(c);
+    await d.key('Enter');
+    await d.atRest();
+    await d.key('t');
+    await d.atRest();
+  };
+  return d;
+}
+
+async function main() {
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
+  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-input-'));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  try {
+    // --- Both mouse buttons -------------------------------------------------------------------
+    let page = await browser.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    let d = driver(page);
+    await page.goto(base);
+    await d.newPlayerAtTable('mouser');
+    const table = await d.frameHash();
+    const helpMouse = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/mouse buttons/.test(helpMouse) && helpMouse.length <= 80,
+      'the help line for a mouse is one short line about the mouse: ' + JSON.stringify(helpMouse));
+    // The leave box as Ctrl+Q opens it, answered No with a click.
+    const [nx, ny] = await d.at(190, 120);
+    const [px, py] = await d.at(60, 150);  // the felt beside the layout
+    const cdp = await page.createCDPSession();
+    const mouse = (type, button, buttons, x = px, y = py) => cdp.send('Input.dispatchMouseEvent',
+      { type, button, buttons, x, y, clickCount: type === 'mouseMoved' ? 0 : 1 });
+    const answerNo = async () => {
+      await mouse('mouseMoved', 'none', 0, nx, ny);
+      await mouse('mousePressed', 'left', 1, nx, ny);
+      await sleep(50);
+      await mouse('mouseReleased', 'left', 0, nx, ny);
+      await d.atRest();
+      await mouse('mouseMoved', 'none', 0);
+    };
+    await mouse('mouseMoved', 'none', 0);
+    await d.key('q', true);
+    await d.atRest();
+    const box = await d.frameHash();
+    await answerNo();
+    check(box !== table && (await d.frameHash()) === table, 'Ctrl+Q opens the leave box and No closes it');
+
+    const bit = { left: 1, right: 2 };
+    const cases = [
+      ['left, then right; left let go first', ['left', 'right'], ['left', 'right']],
+      ['left, then right; right let go first', ['left', 'right'], ['right', 'left']],
+      ['right, then left; left let go first', ['right', 'left'], ['left', 'right']],
+      ['right, then left; right let go first', ['right', 'left'], ['right', 'left']],
+      ['both together', [['left', 'right']], [['left', 'right']]],
+    ];
+    for (const [name, downs, ups] of cases) {
+      let held = 0;
+      for (const step of downs) {
+        const names = [].concat(step);
+        for (const b of names) held |= bit[b];
+        await mouse('mousePressed', names[names.length - 1], held);
+        await sleep(80);
+      }
+      await sleep(200);
+      for (const step of ups) {
+        const names = [].concat(step);
+        for (const b of names) held &= ~bit[b];
+        await mouse('mouseReleased', names[names.length - 1], held);
+        await sleep(80);
+      }
+      await d.atRest();
+      const opened = (await d.frameHash()) === box;
+      const down = await d.buttonsDown();
+      check(opened && down === 0, 'both buttons (' + name + '): the leave box opens (' + opened +
+        ') and no button stays down (' + down + ')');
+      if (opened) await answerNo();
+      check((await d.frameHash()) === table, 'both buttons (' + name + '): No gives the table back as it was');
+    }
+    // A pointer the browser takes away (pointercancel, a lost capture) lets go of its buttons.
+    for (const type of ['pointercancel', 'lostpointercapture']) {
+      await mouse('mousePressed', 'left', 1);
+      await sleep(100);
+      const held = await d.buttonsDown();
+      await page.evaluate((t) => document.getElementById('screen').dispatchEvent(
+        new PointerEvent(t, { pointerId: 1, bubbles: true, buttons: 0 })), type);
+      await sleep(100);
+      await d.atRest();
+      const after = await d.buttonsDown();
+      await mouse('mouseReleased', 'left', 0);
+      check(held === 1 && after === 0, type + ' lets go of the held button (' + held + ' then ' + after + ')');
+    }
+    await page.close();
+
+    // --- A finger drag in an emulated phone ------------------------------------------------------
+    page = await browser.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    await page.emulate(puppeteer.KnownDevices['Pixel 5']);
+    d = driver(page);
+    await page.goto(base);
+    await d.atRest();
+    const helpTouch = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/finger/.test(helpTouch) && !/mouse|Alt\+Enter/.test(helpTouch) && helpTouch.length <= 40,
+      'the help line in a phone is one short line about fingers: ' + JSON.stringify(helpTouch));
+    await d.key('t');
+    await d.atRest();
+    const touchCdp = await page.createCDPSession();
+    const touch = async (type, points) => touchCdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y]) => ({ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 })),
+    });
+    const from = await d.at(193, 21), mid = await d.at(170, 60), to = await d.at(146, 100);
+    await touch('touchStart', [from]);
+    await sleep(50);
+    const path2 = [];
+    for (let k = 1; k <= 8; k++) path2.push([from[0] + (mid[0] - from[0]) * k / 8, from[1] + (mid[1] - from[1]) * k / 8]);
+    for (let k = 1; k <= 8; k++) path2.push([mid[0] + (to[0] - mid[0]) * k / 8, mid[1] + (to[1] - mid[1]) * k / 8]);
+    for (const p of path2) {
+      await touch('touchMove', [p]);
+      await sleep(16);
+    }
+    await sleep(50);
+    await touch('touchEnd', []);
+    await d.atRest();
+    await d.key('s', true);
+    const start = Date.now();
+    let log = '';
+    while (Date.now() - start < 30000) {
+      log = await d.events();
+      if (/"event":"turn"[^\n]*\n(.*\n)*.*"event":"bankroll_change"/.test(log) ||
+          (/"event":"turn"/.test(log) && Date.now() - start > 15000)) break;
+      await sleep(100);
+    }
+    const lines = log.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    const turn = lines.find((e) => e.event === 'turn');
+    const changes = lines.filter((e) => e.event === 'bankroll_change');
+    if (!turn) {
+      check(false, 'a finger drag put a chip on the layout (no spin was made: "Minimum bet")');
+    } else {
+      const want = turn.result === 17 ? 25 * 35 : -25;
+      check(turn.table_total === 25 && changes.length === 1 && changes[0].amount === want,
+        'a finger drag in an emulated phone put 25 on 17, paid on the spin (result ' + turn.result +
+        ', total ' + turn.table_total + ', changes ' + JSON.stringify(changes.map((c) => c.amount)) + ')');
+    }
+    check((await d.buttonsDown()) === 0, 'no button down after the finger drag');
+  } finally {
+    await browser.close().catch(() => {});
+    server.proc.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures) {
+    console.log(failures + ' input check(s) failed');
+    process.exit(1);
+  }
+  console.log('input: every check passed');
+}
+
+main().catch((e) => {
+  console.log('FAIL  ' + e.message);
+  process.exit(1);
+});
