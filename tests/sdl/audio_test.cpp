@@ -188,7 +188,7 @@ TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
   SDL_UnlockAudioDevice(out.device_id());
 }
 
-// A sound server is asked for a few buffers of its own (10 ms), unless the user chose otherwise.
+// A sound server is asked for a few buffers of its own (12 ms), unless the user chose otherwise.
 TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const char* chosen : {static_cast<const char*>(nullptr), "80"}) {
@@ -201,7 +201,7 @@ TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const char* v = std::getenv("PULSE_LATENCY_MSEC");
     ASSERT_NE(v, nullptr);
-    EXPECT_STREQ(v, chosen ? chosen : "10");
+    EXPECT_STREQ(v, chosen ? chosen : "12");
   }
   unsetenv("PULSE_LATENCY_MSEC");
 }

@@ -1,5 +1,8 @@
 #include "hosts/sdl/sdl_audio.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -286,6 +289,16 @@ void SpeakerOutput::reset_figures() {
 }
 
 void SpeakerOutput::callback(void* self, Uint8* stream, int len) {
+  // SDL runs the device's thread ahead of the others (nice -20 where allowed). Where the system
+  // lets it, it becomes a real-time thread as well, so that a machine busy on every core does
+  // not hold it up past what the sound server holds; where not, it stays as it was.
+  thread_local bool realtime_tried = false;
+  if (!realtime_tried) {
+    realtime_tried = true;
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    (void)pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+  }
   static_cast<SpeakerOutput*>(self)->fill(reinterpret_cast<int16_t*>(stream),
                                           static_cast<size_t>(len) / 2);
 }

@@ -27,7 +27,7 @@ namespace baize {
 // buffer then waits behind what the sound server holds and the buffer being handed to it; the
 // change must have been handed over by then (checked below).
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 22000;
+  static constexpr uint64_t kTargetUs = 24000;
   // Rendering reaching closer to the program than this, changes would come after their time.
   static constexpr uint64_t kMinUs = 0;
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
@@ -72,7 +72,7 @@ class SpeakerOutput {
   // one buffer, so the device may only hand the next one over once the server has run empty:
   // on a busy machine it then runs dry, and the tone breaks off each time. With a few buffers
   // in hand it does not.
-  static constexpr int kServerBufferMs = 10;
+  static constexpr int kServerBufferMs = 12;
 
   // Starts SDL's audio subsystem (SDL_InitSubSystem's result), asking a PulseAudio server for
   // kServerBufferMs of buffering unless the user chose it (PULSE_LATENCY_MSEC).
