@@ -286,6 +286,7 @@ async function main() {
     await samePicture(path.join(ref, 'spun.png'), 'the spin settled (Ctrl+S kept from the browser), as headless');
     figures.spin_audio_chunks = (await stat('chunks')) - chunks0;
     figures.spin_late_chunks = (await stat('lateChunks')) - late0;
+    figures.spin_late_in_worklet = await stat('lateInWorklet');
     // From a change of the speaker to the audio output during the spin: the page's own lag
     // (machine time to the context time a chunk plays at, the median over the spin's chunks)
     // plus the context's own (baseLatency) and its output's (outputLatency).

@@ -357,7 +357,10 @@
       const node = new AudioWorkletNode(ac, 'baize-speaker',
         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
-        if (e.data.late !== undefined) stats.lateChunks++;
+        if (e.data.late !== undefined) {
+          stats.lateChunks++;
+          stats.lateInWorklet++;
+        }
         if (e.data.loud !== undefined) stats.playedLoudFrames = e.data.loud;
       };
       node.connect(ac.destination);
@@ -368,6 +371,7 @@
   }
   stats.playedLoudFrames = 0;
   stats.audioWorklet = false;
+  stats.lateInWorklet = 0;
   stats.postedLoudSamples = 0;
   stats.audioLagsMs = [];
   stats.postDelaysMs = [];
