@@ -4,7 +4,8 @@
 // reload that shows it; a second tab refused; craps in CGA. Each picture at rest, before
 // scaling, is compared pixel for pixel with the native title menu's headless run of the same
 // steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
-// Prints the figures (first table frame, idle processor use, input latency, late sound chunks).
+// Prints the figures (first table frame, idle processor use, input latency, late sound chunks,
+// the sound's lag from the speaker to the audio output, the chip's click as played).
 //   node browser_test.js WEB_BIN_DIR NATIVE_MENU DATASET_DIR WORK_DIR NPM_PREFIX
 'use strict';
 const { spawn, execFileSync } = require('child_process');
