@@ -4,7 +4,7 @@
 // each output), and skips where there is none. For figures from a private server without a
 // sound card, started as tools/check-sound-server.sh starts one (a null sink "baize" and a
 // socket of its own), run with PULSE_SERVER=unix:SOCKET SDL_AUDIODRIVER=pulseaudio:
-//   build-bench/bin/baize-bench --benchmark_filter='AudioOpen|SpeakerToSink|SteadyTone'
+//   build-bench/bin/baize-bench --benchmark_filter='AudioOpen|SpeakerToSink|ShortBeep|SteadyTone'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -75,6 +75,8 @@ struct Monitor {
   std::mutex mutex;
   bool armed = false;
   uint64_t heard_us = 0;
+  uint64_t samples = 0;                    // recorded so far
+  uint64_t first_loud = 0, last_loud = 0;  // since arm(), counted in samples recorded
   // Quiet stretches of 1 ms or more after the first sound (a 1,000 Hz square wave is never
   // quiet that long): the moments the output ran dry.
   int gaps = 0;
@@ -101,11 +103,16 @@ struct Monitor {
         m.quiet = 0;
       }
     }
-    if (!m.armed || m.heard_us != 0) return;
+    const uint64_t base = m.samples;
+    m.samples += static_cast<uint64_t>(n);
+    if (!m.armed) return;
     for (int i = 0; i < n; ++i) {
       if (std::abs(s[i]) > 1000) {
-        m.heard_us = now - static_cast<uint64_t>(n - i) * 1000000 / SpeakerOutput::kRate;
-        return;
+        if (m.heard_us == 0) {
+          m.heard_us = now - static_cast<uint64_t>(n - i) * 1000000 / SpeakerOutput::kRate;
+          m.first_loud = base + static_cast<uint64_t>(i);
+        }
+        m.last_loud = base + static_cast<uint64_t>(i);
       }
     }
   }
@@ -113,6 +120,7 @@ struct Monitor {
     std::lock_guard<std::mutex> lock(mutex);
     armed = true;
     heard_us = 0;
+    first_loud = last_loud = 0;
   }
   void count_gaps_from_now() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -122,6 +130,11 @@ struct Monitor {
   uint64_t heard() {
     std::lock_guard<std::mutex> lock(mutex);
     return heard_us;
+  }
+  // From the first loud sample to the last since arm().
+  uint64_t loud_span_us() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return heard_us == 0 ? 0 : (last_loud - first_loud + 1) * 1000000 / SpeakerOutput::kRate;
   }
 };
 
@@ -202,6 +215,17 @@ struct MonitoredOutput {
   std::string label;
 };
 
+// What the sound thread saw over the benchmark: the least it rendered behind the program's time
+// (headroom_ms: how late a change may be handed over and still be heard at its time), and the
+// pumps whose changes came after their time had been rendered (late; none is wanted).
+void figure_counters(benchmark::State& state, const SpeakerOutput& out) {
+  const SpeakerOutput::Figures f = out.figures();
+  state.counters["headroom_ms"] = static_cast<double>(f.headroom_min_us) / 1000.0;
+  state.counters["late"] = static_cast<double>(f.late_pumps);
+  state.counters["late_ms"] = static_cast<double>(f.late_max_us) / 1000.0;
+  state.counters["resyncs"] = static_cast<double>(out.resyncs());
+}
+
 // From a change of the speaker to its sound arriving at the output (recorded from the output's
 // monitor), with the device awake (argument 0: a tone played 200 ms before, as the spin's tones
 // follow one another) or parked after a silence (argument 1: the first click after a wait at
@@ -214,6 +238,7 @@ void BM_SpeakerToSink(benchmark::State& state) {
     return;
   }
   o.pump_for(5000000, [&] { return o.out.parked(); });
+  o.out.reset_figures();
   bool heard_all = true;
   for (auto _ : state) {
     if (parked) {
@@ -233,6 +258,7 @@ void BM_SpeakerToSink(benchmark::State& state) {
     state.SetIterationTime(heard != 0 ? static_cast<double>(heard - t) / 1e6 : 0.0);
   }
   if (!heard_all) state.SkipWithError("a tone never reached the monitor");
+  figure_counters(state, o.out);
   state.SetLabel(o.label + (parked ? ", device parked" : ", device awake"));
 }
 BENCHMARK(BM_SpeakerToSink)
@@ -242,6 +268,44 @@ BENCHMARK(BM_SpeakerToSink)
     ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A beep of 10 ms between two pumps: the program switches the speaker on just after one pump
+// and off 10 ms later, and the next pump hands both changes over together, after the beep's
+// time. Reports how long the monitor heard it (heard_ms; 10 is the beep whole, 0 not heard)
+// and from the pump that handed it over to its sound (the iteration time).
+void BM_ShortBeep(benchmark::State& state) {
+  MonitoredOutput o;
+  if (!o.ok) {
+    state.SkipWithError(o.error.c_str());
+    return;
+  }
+  o.pump_for(300000, [] { return false; });
+  o.out.reset_figures();
+  double heard_ms = 1e9, longest_ms = 0;
+  bool heard_all = true;
+  for (auto _ : state) {
+    o.mon.arm();
+    const uint64_t on = o.now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const uint64_t pump = o.now();
+    o.out.feed({SpeakerChange{on, true, 1193}, SpeakerChange{on + 10000, false, 1193}}, pump);
+    o.pump_for(400000, [] { return false; });
+    const uint64_t heard = o.mon.heard();
+    heard_all = heard_all && heard != 0;
+    // The span runs from the first loud sample to the last, as the square wave crosses zero at
+    // its edges: the beep's length within a sample or two.
+    const double span_ms = static_cast<double>(o.mon.loud_span_us()) / 1000.0;
+    heard_ms = std::min(heard_ms, heard != 0 ? span_ms : 0.0);
+    longest_ms = std::max(longest_ms, span_ms);
+    state.SetIterationTime(heard != 0 ? static_cast<double>(heard - pump) / 1e6 : 0.0);
+  }
+  if (!heard_all) state.SkipWithError("a beep never reached the monitor");
+  state.counters["heard_ms"] = heard_ms;
+  state.counters["longest_ms"] = longest_ms;
+  figure_counters(state, o.out);
+  state.SetLabel(o.label);
+}
+BENCHMARK(BM_ShortBeep)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A tone held for BAIZE_TONE_SECONDS (20) through the device, recorded from the output's
 // monitor: the gaps where the output ran dry, and their length in all.
@@ -259,6 +323,7 @@ void BM_SteadyTone(benchmark::State& state) {
     o.tone(true);
     o.pump_for(5000000, [&] { return o.mon.heard() != 0; });
     o.mon.count_gaps_from_now();
+    o.out.reset_figures();
     o.pump_for(static_cast<uint64_t>(seconds * 1e6), [] { return false; });
     {
       std::lock_guard<std::mutex> lock(o.mon.mutex);
@@ -269,6 +334,8 @@ void BM_SteadyTone(benchmark::State& state) {
   }
   state.counters["gaps"] = gaps;
   state.counters["gap_ms"] = gap_samples * 1000.0 / SpeakerOutput::kRate;
+  state.counters["seconds"] = seconds;
+  figure_counters(state, o.out);
   state.SetLabel(o.label + ", " + std::to_string(SpeakerOutput::kBufferSamples) +
                  "-sample buffers");
 }

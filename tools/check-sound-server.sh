@@ -22,7 +22,7 @@ cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$passed" ]; then rm -rf "$work"; else echo "check-sound-server: the run is kept in $work" >&2; fi
+  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "check-sound-server: the run is kept in $work" >&2; fi
 }
 trap cleanup EXIT
 
@@ -76,12 +76,19 @@ b[180:182] = (3).to_bytes(2, "little")
 b[182:186] = (1000).to_bytes(4, "little")
 open(sys.argv[1], "wb").write(b)
 PY
-  rm -f "$work/rec.raw" "$work/run.wav" "$work/events.jsonl"
+  rm -f "$work/rec.raw" "$work/rec.times" "$work/rec.fifo" "$work/run.wav" "$work/events.jsonl" \
+    "$work/figures.txt"
+  # The recording, and when each piece of it arrived (to place it against the table's times).
+  mkfifo "$work/rec.fifo"
+  python3 "$tools/sound-record.py" "$work/rec.raw" "$work/rec.times" <"$work/rec.fifo" &
+  local recorder=$!
+  pids+=($recorder)
   parec -d baize.monitor --raw --format=s16le --rate=44100 --channels=1 --latency-msec=10 \
-    >"$work/rec.raw" 2>"$work/parec.out" &
+    >"$work/rec.fifo" 2>"$work/parec.out" &
   local rec=$!
   pids+=($rec)
-  (cd "$disk" && SDL_AUDIODRIVER=pulseaudio exec "$build/bin/baize-table" r x e --scale 2 \
+  (cd "$disk" && SDL_AUDIODRIVER=pulseaudio BAIZE_SOUND_FIGURES="$work/figures.txt" \
+    exec "$build/bin/baize-table" r x e --scale 2 \
     --wav "$work/run.wav" --events "$work/events.jsonl") >"$work/table.out" 2>&1 &
   local table=$!
   pids+=($table)
@@ -117,6 +124,7 @@ PY
   sleep 0.3  # what the server still holds reaches the recording
   kill "$rec"
   wait "$rec" 2>/dev/null || true
+  wait "$recorder" 2>/dev/null || true
 }
 
 # A drag that did not reach the table (the window not ready for it) is the drive's fault, not
@@ -134,13 +142,14 @@ for attempt in 1 2; do
     fail "the table opened no sound device: $(cat "$work/table.out")"
   echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
   # The server must hold enough of the stream to ride out a moment's delay of the device's
-  # thread (the table asks for 25 ms; by itself SDL asks for one 12 ms buffer).
+  # thread (the table asks for 12 ms; by itself SDL asks for one 1.5 ms buffer).
   held=$(sed -n 's/.*Buffer Latency: \([0-9]*\) usec.*/\1/p' "$work/latency.txt" | sort -n | tail -1)
   [ -n "$held" ] || fail "pactl showed no stream while the spin played: $(cat "$work/latency.txt")"
-  [ "$held" -ge 12000 ] ||
+  [ "$held" -ge 5000 ] ||
     fail "the server holds only $((held / 1000)) ms of the table's sound; it would run dry on a busy machine"
   status=0
-  python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 || status=$?
+  python3 "$tools/sound-compare.py" "$work/run.wav" "$work/rec.raw" 3 "$work/rec.times" \
+    "$work/figures.txt" || status=$?
   [ $status -eq 0 ] && break
   if [ $status -eq 2 ] && [ $attempt -eq 1 ]; then
     echo "check-sound-server: the server ran dry during the run; playing again"

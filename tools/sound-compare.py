@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares what a sound server played with what the program's speaker did.
 
-usage: tools/sound-compare.py RUN.wav RECORDING.raw CLICKS
+usage: tools/sound-compare.py RUN.wav RECORDING.raw CLICKS [TIMES.txt FIGURES.txt]
 
 RUN.wav is the table's --wav of a run (16-bit mono, 44.1 kHz): everything the speaker did, in
 machine time. RECORDING.raw is the sound server's sink recorded over the same run (raw signed
@@ -17,6 +17,11 @@ The checks, each against a rule stated here rather than read from the program:
     the same edges (every half period within 0.1 %) and the same samples (correlation).
 Prints the figures it measured; exits with the reasons when a check fails: 2 when the recording
 has gaps (the server ran dry; what else fails may follow from them), 1 otherwise.
+
+With TIMES.txt (tools/sound-record.py: when each piece of the recording arrived, on the steady
+clock) and FIGURES.txt (the table's sound figures, BAIZE_SOUND_FIGURES: the steady clock at the
+program's time 0), it also prints how long each sound took from the speaker's change to the
+sink: its start (after a silence) and, while it sounds, its edges. Those are figures only.
 """
 import array
 import math
@@ -178,8 +183,69 @@ def correlation(a, b):
     return sab / math.sqrt(saa * sbb), math.sqrt(sbb / saa)
 
 
+def recording_clock(path):
+    """A function from a sample of the recording to the steady clock when the sink played it.
+    A piece cannot arrive before its last sample was played, so around each sample the piece
+    that came soonest after its own last sample places it; the pieces of the second around it
+    are looked at, as the sink's clock may run a little apart from the steady clock."""
+    pieces = []
+    with open(path) as f:
+        for line in f:
+            t, total = (int(v) for v in line.split())
+            pieces.append((total // 2, t - (total // 2) * 1e6 / RATE))
+    if not pieces:
+        return None
+
+    def at(sample):
+        near = [start for end, start in pieces if abs(end - sample) <= RATE // 2]
+        start = min(near) if near else min(start for _, start in pieces)
+        return start + sample * 1e6 / RATE
+
+    return at
+
+
+def read_figures(path):
+    """The last line of the table's sound figures, as a dict of integers (or strings)."""
+    lines = [l for l in open(path).read().splitlines() if l.strip()]
+    out = {}
+    for item in lines[-1].split() if lines else []:
+        k, _, v = item.partition("=")
+        try:
+            out[k] = int(v)
+        except ValueError:
+            out[k] = v
+    return out
+
+
+def print_latency(wav, rec, ws, rs, clock, figures):
+    """From the speaker's change to the sink, for each sound's start and its edges."""
+    zero = figures.get("machine_zero_us")
+    if clock is None or not isinstance(zero, int) or zero == 0:
+        print("speaker to sink: not measured (no times for the recording or the program)")
+        return
+    # The WAV's samples are the program's time from 0.
+    late_ms = lambda w, r: (clock(r) - zero - w * 1e6 / RATE) / 1000.0
+    starts = [late_ms(w[0], r[0]) for w, r in zip(ws, rs)]
+    sounding = []
+    for w, r in zip(ws, rs):
+        ew, er = edges(wav, *w), edges(rec, *r)
+        if len(ew) == len(er):
+            sounding += [late_ms(a, b) for a, b in zip(ew[1:], er[1:])]
+    line = "speaker to sink: each sound's start " + ", ".join(f"{d:.1f}" for d in starts) + " ms"
+    if sounding:
+        sounding.sort()
+        line += f"; while sounding {sounding[len(sounding) // 2]:.1f} ms ({sounding[0]:.1f} .. {sounding[-1]:.1f}, {len(sounding)} edges)"
+    print(line)
+    if "headroom_min_us" in figures:
+        print(f"table's sound thread: rendered at least {figures['headroom_min_us'] / 1000:.1f} ms behind the program "
+              f"(target {figures.get('target_us', 0) / 1000:.0f} ms, {figures.get('buffer_samples')}-sample buffers), "
+              f"changes handed over up to {figures.get('handover_max_us', 0) / 1000:.1f} ms after their time, "
+              f"{figures.get('late_pumps')} late (by up to {figures.get('late_max_us', 0) / 1000:.1f} ms), "
+              f"{figures.get('resyncs')} put back in step")
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 6):
         sys.exit(__doc__)
     wav = read_wav(sys.argv[1])
     rec = read_raw(sys.argv[2])
@@ -251,6 +317,8 @@ def main():
                 problems.append(f"{what}: the recorded samples are not the WAV's (correlation {c:.3f})")
             if abs(level - 1.0) > 0.05:
                 problems.append(f"{what}: recorded at {level:.2f} of the WAV's level")
+    if len(sys.argv) == 6 and len(rs) == len(ws):
+        print_latency(wav, rec, ws, rs, recording_clock(sys.argv[4]), read_figures(sys.argv[5]))
     if problems:
         for p in problems:
             print(f"sound-compare: {p}", file=sys.stderr)

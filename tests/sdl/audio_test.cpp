@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/sdl/sdl_audio.h"
@@ -84,6 +85,97 @@ TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
   EXPECT_GT(*std::max_element(click.begin(), click.end()), 4000);
 }
 
+// The loud stretches of a rendering: (first sample, length in samples) of each, split by 5 ms of
+// quiet.
+std::vector<std::pair<long, long>> loud_stretches(const std::vector<int16_t>& s) {
+  std::vector<std::pair<long, long>> out;
+  long last = -1000000;
+  for (long i = 0; i < static_cast<long>(s.size()); ++i) {
+    if (std::abs(s[static_cast<size_t>(i)]) <= 1000) continue;
+    if (i - last > SpeakerOutput::kRate / 200) out.push_back({i, 0});
+    out.back().second = i - out.back().first + 1;
+    last = i;
+  }
+  return out;
+}
+
+// A click after a silence is rendered no more than 25 ms behind the program, so that with the
+// few milliseconds a sound server holds it reaches the sink within 30 ms of the change.
+TEST_F(SpeakerOutputTest, AClickAfterASilenceIsRenderedSoonAfterTheChange) {
+  std::string error;
+  ASSERT_TRUE(out.open(0, error)) << error;
+  SDL_LockAudioDevice(out.device_id());
+  std::vector<int16_t> silence(SpeakerOutput::kRate * 6 / 5);
+  out.fill(silence.data(), silence.size());
+  out.feed({}, 1'300'000);
+  ASSERT_TRUE(out.parked());
+  const uint64_t t = 1'400'000;
+  out.feed({SpeakerChange{t, true, 1193}, SpeakerChange{t + 5000, false, 1193}}, t);
+  std::vector<int16_t> click(SpeakerOutput::kRate / 10);  // from 100 ms after the silence
+  out.fill(click.data(), click.size());
+  SDL_UnlockAudioDevice(out.device_id());
+  const auto stretches = loud_stretches(click);
+  ASSERT_EQ(stretches.size(), 1u);
+  // The rendering starts at the machine time it was put back to, the click's own time at most.
+  EXPECT_LE(stretches[0].first, 25 * SpeakerOutput::kRate / 1000);
+}
+
+// A beep of 10 ms between two pumps, handed over only after the sound of its time has been
+// rendered (the program was held up for 90 ms after the beep began): it is played late, but
+// whole.
+TEST_F(SpeakerOutputTest, ABeepHandedOverLateIsHeardWhole) {
+  std::string error;
+  ASSERT_TRUE(out.open(0, error)) << error;
+  SDL_LockAudioDevice(out.device_id());
+  const uint64_t t = 50'000;
+  out.feed({SpeakerChange{t, true, 1193}}, t);  // wakes nothing: the device was never parked
+  out.feed({SpeakerChange{t + 2000, false, 1193}}, t + 2000);
+  // The sound is rendered on to machine time 200 ms, past the beep's time.
+  std::vector<int16_t> ahead(SpeakerOutput::kRate / 5);
+  out.fill(ahead.data(), ahead.size());
+  const uint64_t on = 120'000;
+  out.feed({SpeakerChange{on, true, 1193}, SpeakerChange{on + 10'000, false, 1193}}, on + 90'000);
+  std::vector<int16_t> after(SpeakerOutput::kRate / 10);
+  out.fill(after.data(), after.size());
+  SDL_UnlockAudioDevice(out.device_id());
+  const auto stretches = loud_stretches(after);
+  ASSERT_EQ(stretches.size(), 1u) << "the beep was not heard";
+  // 441 samples of a 1,000 Hz square wave: loud from its first edge to its last.
+  EXPECT_NEAR(stretches[0].second, 441, 25);
+  EXPECT_EQ(out.figures().late_pumps, 1u);
+}
+
+// More changes at once than the queue to the sound thread holds (a flood while the device
+// stalled): none is lost; the last one, the speaker switched off, is played.
+TEST_F(SpeakerOutputTest, AFloodOfChangesIsAllPlayed) {
+  std::string error;
+  ASSERT_TRUE(out.open(0, error)) << error;
+  SDL_LockAudioDevice(out.device_id());
+  std::vector<SpeakerChange> flood;
+  const uint64_t t0 = 100'000;
+  const size_t n = SoundCueQueue::kCapacity * 2 + 7;
+  for (size_t i = 0; i < n; ++i) {
+    // A tone whose pitch moves every 10 microseconds, off at the end.
+    flood.push_back(SpeakerChange{t0 + i * 10, true, static_cast<uint16_t>(1193 + i % 50)});
+  }
+  const uint64_t off = t0 + n * 10;
+  flood.push_back(SpeakerChange{off, false, 1193});
+  out.feed(flood, off);
+  std::vector<int16_t> samples(SpeakerOutput::kRate / 10);
+  int loud = 0;
+  for (int pump = 0; pump < 10; ++pump) {
+    out.fill(samples.data(), samples.size());
+    loud += static_cast<int>(std::count_if(samples.begin(), samples.end(),
+                                           [](int16_t s) { return std::abs(s) > 1000; }));
+    out.feed({}, off + 1000 * static_cast<uint64_t>(pump));
+  }
+  // The flood sounded (82 ms of tone), and then the switch-off was played: silence.
+  EXPECT_GT(loud, SpeakerOutput::kRate / 20);
+  out.fill(samples.data(), samples.size());
+  SDL_UnlockAudioDevice(out.device_id());
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
+}
+
 TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
   std::string error;
   ASSERT_TRUE(out.open(0, error)) << error;
@@ -96,7 +188,7 @@ TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
   SDL_UnlockAudioDevice(out.device_id());
 }
 
-// A sound server is asked for a few buffers of its own (25 ms), unless the user chose otherwise.
+// A sound server is asked for a few buffers of its own (12 ms), unless the user chose otherwise.
 TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const char* chosen : {static_cast<const char*>(nullptr), "80"}) {
@@ -109,7 +201,7 @@ TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const char* v = std::getenv("PULSE_LATENCY_MSEC");
     ASSERT_NE(v, nullptr);
-    EXPECT_STREQ(v, chosen ? chosen : "25");
+    EXPECT_STREQ(v, chosen ? chosen : "12");
   }
   unsetenv("PULSE_LATENCY_MSEC");
 }

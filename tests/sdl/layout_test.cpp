@@ -85,8 +85,9 @@ TEST(AudioLatency, ResyncsOnlyWhenTheSoundWandersTooFar) {
       {0, 30000, false},         // start: less latency than wanted, but nothing to move to
       {960000, 1000000, false},  // on target
       {900000, 1000000, false},  // within bounds
-      {995000, 1000000, true},   // too close to machine time: changes would come late
-      {1010000, 1000000, true},  // ahead of machine time
+      {995000, 1000000, false},  // close, but a change handed over at once is still on time
+      {1000500, 1000000, true},  // ahead of machine time: changes would come late
+      {1010000, 1000000, true},  // far ahead
       {800000, 1000000, true},   // far behind
   };
   for (const auto& c : cases) {

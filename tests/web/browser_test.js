@@ -4,7 +4,8 @@
 // reload that shows it; a second tab refused; craps in CGA. Each picture at rest, before
 // scaling, is compared pixel for pixel with the native title menu's headless run of the same
 // steps (tests/web/*_page.txt), and the SCORES the page wrote with that run's.
-// Prints the figures (first table frame, idle processor use, input latency, late sound chunks).
+// Prints the figures (first table frame, idle processor use, input latency, late sound chunks,
+// the sound's lag from the speaker to the audio output, the chip's click as played).
 //   node browser_test.js WEB_BIN_DIR NATIVE_MENU DATASET_DIR WORK_DIR NPM_PREFIX
 'use strict';
 const { spawn, execFileSync } = require('child_process');
@@ -251,12 +252,22 @@ async function main() {
     await moveTo(146, 100, 8);
     await sleep(200);
     // The chip's drop clicks: a beep of about 10 ms that is over before the next sound chunk
-    // is rendered. It must still be heard (a chunk that is not silent, after the drop).
+    // is rendered. It must still be heard (a chunk that is not silent, after the drop), and
+    // played: the page's audio worklet sent that many loud frames to the output (a 61 Hz
+    // square wave is loud nearly all the time it sounds).
     const dropChunks0 = await stat('chunks');
+    const dropPosted0 = await stat('postedLoudSamples');
+    const dropPlayed0 = await stat('playedLoudFrames');
     await page.mouse.up();
     await atRest();
+    await sleep(300);
     figures.drop_audio_chunks = (await stat('chunks')) - dropChunks0;
+    figures.drop_heard_ms = +(((await stat('postedLoudSamples')) - dropPosted0) / 44.1).toFixed(1);
+    figures.drop_played_ms = +(((await stat('playedLoudFrames')) - dropPlayed0) / 44.1).toFixed(1);
+    figures.audio_worklet = await stat('audioWorklet');
     check(figures.drop_audio_chunks > 0, 'the chip-down click was heard (' + figures.drop_audio_chunks + ' sound chunks)');
+    check(figures.drop_heard_ms >= 8, 'the chip-down click was heard whole: ' + figures.drop_heard_ms + ' ms of its sound');
+    check(figures.audio_worklet, 'the sound plays through the audio worklet');
     await samePicture(path.join(ref, 'bet.png'), 'a 25 chip dragged onto 17 with the mouse, as headless');
 
     // Idle at the table: the browser's processes' processor time over a few seconds.
@@ -276,6 +287,24 @@ async function main() {
     await samePicture(path.join(ref, 'spun.png'), 'the spin settled (Ctrl+S kept from the browser), as headless');
     figures.spin_audio_chunks = (await stat('chunks')) - chunks0;
     figures.spin_late_chunks = (await stat('lateChunks')) - late0;
+    figures.spin_late_in_worklet = await stat('lateInWorklet');
+    // From a change of the speaker to the audio output during the spin: the page's own lag
+    // (machine time to the context time a chunk plays at, the median over the spin's chunks)
+    // plus the context's own (baseLatency) and its output's (outputLatency).
+    Object.assign(figures, await page.evaluate((n) => {
+      const ac = window.baizeStats.audioContext;
+      const l = window.baizeStats.audioLagsMs.slice(-n).sort((a, b) => a - b);
+      const lag = l.length ? l[l.length >> 1] : null;
+      const base = (ac.baseLatency || 0) * 1000, output = (ac.outputLatency || 0) * 1000;
+      const d = window.baizeStats.postDelaysMs.slice(-n).sort((a, b) => a - b);
+      return {
+        spin_chunk_posted_after_ms: d.length ? [+d[0].toFixed(1), +d[d.length >> 1].toFixed(1), +d[d.length - 1].toFixed(1)] : null,
+        spin_page_lag_ms: lag === null ? null : +lag.toFixed(1),
+        spin_page_lag_max_ms: l.length ? +l[l.length - 1].toFixed(1) : null,
+        audio_base_latency_ms: +base.toFixed(1), audio_output_latency_ms: +output.toFixed(1),
+        speaker_to_output_ms: lag === null ? null : +(lag + base + output).toFixed(1),
+      };
+    }, figures.spin_audio_chunks));
     check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
 
     // The page hidden (another tab in front): the table saves the bankroll as it stands.

@@ -22,6 +22,7 @@ struct FakePage {
   int presents = 0;
   int syncs = 0;
   std::vector<double> chunk_starts_us;
+  std::vector<double> chunk_posted_after_us;  // from each chunk's start to the machine time posted
   std::vector<int16_t> samples;
   bool pointer_hidden = false;
 };
@@ -54,7 +55,8 @@ void baize_web_present(const uint8_t*, int, int, int, int, int, int, int, int) {
 void baize_web_pointer_hidden(int hidden) {
   page.pointer_hidden = hidden != 0;
 }
-void baize_web_audio(const int16_t* s, int n, double start_us) {
+void baize_web_audio(const int16_t* s, int n, double start_us, double now_us) {
+  page.chunk_posted_after_us.push_back(now_us - start_us);
   page.chunk_starts_us.push_back(start_us);
   page.samples.insert(page.samples.end(), s, s + n);
 }
@@ -220,10 +222,12 @@ TEST_F(WebHostTest, SoundGoesOutInChunksBehindMachineTimeAndSilenceIsSkipped) {
   const uint64_t started = host_->now_us();
   page.now_ms += 100;
   pump();
-  // 100 ms of machine time holds four whole chunks of 1,024 samples at 44.1 kHz.
-  ASSERT_EQ(page.chunk_starts_us.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(page.chunk_starts_us[i], started + i * 1024 * 1e6 / 44100, 1.0);
+  // 100 ms of machine time holds 17 whole chunks of 256 samples at 44.1 kHz, each posted with
+  // the machine time it was posted at (100 ms after the first chunk's start).
+  ASSERT_EQ(page.chunk_starts_us.size(), 17u);
+  for (size_t i = 0; i < 17; ++i) {
+    EXPECT_NEAR(page.chunk_starts_us[i], started + i * 256 * 1e6 / 44100, 1.0);
+    EXPECT_NEAR(page.chunk_posted_after_us[i], 100000 - i * 256 * 1e6 / 44100, 1.0);
   }
   int16_t peak = 0;
   for (int16_t v : page.samples) peak = std::max<int16_t>(peak, v);

@@ -1,6 +1,6 @@
 // The speaker on the desktop's sound device: an SDL audio callback renders the square wave with
 // SpeakerSynth a fixed latency behind machine time; the game's thread hands over the speaker's
-// changes under a lock.
+// changes through a queue the callback reads without ever waiting for the game's thread.
 //
 // While the speaker stays silent the device is paused and its thread parked on the device's
 // lock, so the process has no thread waking at every buffer; the next change wakes it with the
@@ -9,8 +9,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,33 +23,64 @@
 namespace baize {
 
 // How far the sound runs behind machine time, and how far it may wander before it is put back.
-// The device renders ahead of what plays by what the sound server holds and the buffer being
-// handed to it, so the target must stay clear of that (checked below).
+// A change is heard when the device's thread renders the buffer holding its time, and that
+// buffer then waits behind what the sound server holds and the buffer being handed to it; the
+// change must have been handed over by then (checked below).
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 52000;
-  static constexpr uint64_t kMinUs = 8000;    // closer than this and changes would come late
+  static constexpr uint64_t kTargetUs = 24000;
+  // Rendering reaching closer to the program than this, changes would come after their time.
+  static constexpr uint64_t kMinUs = 0;
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
 };
 
-// The synth clock the sound should be moved to, or nothing while it is within bounds.
+// The synth clock the sound should be moved to, or nothing while it is within bounds:
+// synth_us is the time of the next sample to be rendered, now_us the program's time.
 std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
+
+// What the game's thread hands the sound thread, in order: a change of the speaker, the start
+// of one pump's changes, or the sound clock set anew.
+struct SoundCue {
+  enum Kind : uint8_t { kChange, kBatch, kClock };
+  uint64_t t_us = 0;
+  Kind kind = kChange;
+  bool sounding = false;
+  uint16_t divisor = 0;
+};
+
+// A single-producer single-consumer queue of cues: the game's thread appends whole pumps'
+// worth, the sound thread takes them, and neither ever waits for the other.
+class SoundCueQueue {
+ public:
+  static constexpr size_t kCapacity = 4096;
+  // Appends all of them, or none when there is no room for all.
+  bool push_all(const SoundCue* cues, size_t n);
+  bool pop(SoundCue& out);
+  size_t size() const;
+
+ private:
+  std::array<SoundCue, kCapacity> cues_{};
+  std::atomic<size_t> head_{0};  // next to take (the sound thread's)
+  std::atomic<size_t> tail_{0};  // next to fill (the game thread's)
+};
 
 class SpeakerOutput {
  public:
   static constexpr int kRate = 44100;
-  static constexpr int kBufferSamples = 512;  // about 11.6 ms
+  static constexpr int kBufferSamples = 64;  // about 1.5 ms
   static constexpr uint64_t kBufferUs = uint64_t{kBufferSamples} * 1000000 / kRate;
   // What a PulseAudio server (or PipeWire's) is asked to hold. Left to itself SDL asks it for
   // one buffer, so the device may only hand the next one over once the server has run empty:
-  // on a busy machine it then runs dry several times a minute, and the tone breaks off for
-  // 3 ms each time. With a few buffers in hand it does not.
-  static constexpr int kServerBufferMs = 25;
+  // on a busy machine it then runs dry, and the tone breaks off each time. With a few buffers
+  // in hand it does not.
+  static constexpr int kServerBufferMs = 12;
 
   // Starts SDL's audio subsystem (SDL_InitSubSystem's result), asking a PulseAudio server for
   // kServerBufferMs of buffering unless the user chose it (PULSE_LATENCY_MSEC).
   static int start_audio();
 
-  SpeakerOutput() = default;
+  // The clock the sound thread reads, in microseconds (a steady clock unless a test gives one).
+  using ClockFn = uint64_t (*)();
+  explicit SpeakerOutput(ClockFn clock = nullptr);
   ~SpeakerOutput() { close(); }
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
@@ -73,24 +106,63 @@ class SpeakerOutput {
   // What the device's callback does: the next n samples of the speaker.
   void fill(int16_t* out, size_t n);
 
+  // What the sound thread saw, for the figures.
+  struct Figures {
+    uint64_t late_pumps = 0;       // pumps whose changes came after their time had been rendered
+    uint64_t late_max_us = 0;      // the latest of them
+    int64_t headroom_min_us = 0;   // the least the rendering stayed behind the program's time
+    uint64_t buffers = 0;          // buffers rendered since the figures were last reset
+    uint64_t handover_max_us = 0;  // the longest from a change to the pump handing it over
+  };
+  Figures figures() const;
+  void reset_figures();
+  // The figures as one line, with the sound thread's clock at machine time 0 (a steady clock:
+  // CLOCK_MONOTONIC on Linux), so that a recording timed on that clock can be placed against
+  // the program's own times. Written on closing to the file BAIZE_SOUND_FIGURES names, if set.
+  std::string figures_line() const;
+
  private:
   static void callback(void* self, Uint8* stream, int len);
   void park();
   void unpark();
+  void hand_over(std::vector<SoundCue>&& cues);
+  uint64_t clock_now() const;
 
+  ClockFn clock_;
   SDL_AudioDeviceID device_ = 0;
-  std::mutex mutex_;
-  SpeakerSynth synth_{kRate, 0};
-  uint64_t resyncs_ = 0;
   bool parked_ = false;
-  bool sounding_ = false;        // what the last change handed over does
-  uint64_t last_change_us_ = 0;  // machine time of the last change handed over
+  uint64_t resyncs_ = 0;
+
+  // The game thread's own.
+  bool sounding_ = false;          // what the last change handed over does
+  uint64_t last_change_us_ = 0;    // machine time of the last change handed over
+  std::vector<SoundCue> waiting_;  // cues the queue had no room for yet
+  uint64_t handover_max_us_ = 0;
+  int64_t feed_offset_min_us_ = INT64_MAX;  // the least clock_offset_us_ a pump gave
+
+  // Between the two threads.
+  SoundCueQueue queue_;
+  std::atomic<uint64_t> rendered_us_{0};     // synth clock after the last buffer rendered
+  std::atomic<int64_t> clock_offset_us_{0};  // the sound thread's clock minus machine time
+  std::atomic<uint64_t> late_pumps_{0};
+  std::atomic<uint64_t> late_max_us_{0};
+  std::atomic<int64_t> headroom_min_us_{INT64_MAX};
+  std::atomic<uint64_t> buffers_{0};
+  std::atomic<uint64_t> clocks_applied_{0};  // clock cues the sound thread has taken
+  uint64_t clocks_sent_ = 0;                 // and those handed over (the game thread's)
+
+  // The sound thread's own (the game thread's only while the device is closed or held).
+  SpeakerSynth synth_{kRate, 0};
+  bool batch_start_ = false;  // the next change is the first of a pump's
+  uint64_t shift_us_ = 0;     // how much later the current pump's changes are played
 };
 
-// The device was measured running up to 1 ms further ahead than the server's buffer and its
-// own; 5 ms more keeps a change from ever coming too late.
-static_assert(AudioLatency::kTargetUs >= SpeakerOutput::kServerBufferMs * uint64_t{1000} +
-                                             SpeakerOutput::kBufferUs + AudioLatency::kMinUs + 5000,
+// The device renders a buffer as soon as the last one has been handed to the sound server, so a
+// change waits at most that buffer, the one being handed over, and what the server holds (its
+// buffer and the part in its sink, the two together about what it is asked for); the program
+// hands its changes over within a few milliseconds of their time.
+static_assert(AudioLatency::kTargetUs >=
+                  SpeakerOutput::kServerBufferMs * uint64_t{1000} + 2 * SpeakerOutput::kBufferUs,
               "the sound would be rendered closer to the program than the device needs");
 
 }  // namespace baize

@@ -36,9 +36,11 @@ enum EventKind : int32_t {
 
 // A busy program still gives the page this often a chance to handle its events and draw.
 constexpr uint64_t kYieldIntervalUs = 8000;
-// Sound is rendered in chunks of this many samples once machine time has passed them.
+// Sound is rendered in chunks of this many samples (5.8 ms) once machine time has passed them.
 constexpr int kAudioRate = 44100;
-constexpr int kAudioChunk = 1024;
+constexpr int kAudioChunk = 256;
+// Sound further behind machine time than this starts again at the present.
+constexpr uint64_t kAudioPauseUs = 230000;
 // How long after the last change the speaker is still being rendered (the tail of the
 // high-pass filter, a tone left on).
 constexpr uint64_t kAudioTailUs = 300000;
@@ -295,13 +297,13 @@ class WebHost : public RunHost {
     }
     const uint64_t chunk_us = uint64_t{kAudioChunk} * 1000000 / kAudioRate;
     // After a long pause (the page was busy elsewhere) the sound starts again at the present.
-    if (synth_.time_us() + 10 * chunk_us < now) synth_.set_time_us(now - chunk_us);
+    if (synth_.time_us() + kAudioPauseUs < now) synth_.set_time_us(now - chunk_us);
     while (synth_.time_us() + chunk_us <= now) {
       const double start = static_cast<double>(synth_.time_us());
       synth_.render(chunk_.data(), chunk_.size());
       const bool silent =
           std::all_of(chunk_.begin(), chunk_.end(), [](int16_t v) { return v == 0; });
-      if (!silent) baize_web_audio(chunk_.data(), kAudioChunk, start);
+      if (!silent) baize_web_audio(chunk_.data(), kAudioChunk, start, static_cast<double>(now));
     }
   }
 

@@ -20,7 +20,7 @@ void baize_web_present(const uint8_t* rgba, int w, int h, int dest_x, int dest_y
 // Hides (1) or shows (0) the system pointer over the canvas.
 void baize_web_pointer_hidden(int hidden);
 // Schedules n mono samples at 44.1 kHz that begin at machine time start_us.
-void baize_web_audio(const int16_t* samples, int n, double start_us);
+void baize_web_audio(const int16_t* samples, int n, double start_us, double now_us);
 // Writes drive C: to the browser's storage.
 void baize_web_sync_storage();
 // The program has returned with this status.

@@ -31,8 +31,8 @@ mergeInto(LibraryManager.library, {
   baize_web_pointer_hidden: function(hidden) {
     Module['baizeHost'].pointerHidden(hidden !== 0);
   },
-  baize_web_audio: function(samples, n, start_us) {
-    Module['baizeHost'].audio(HEAP16.subarray(samples >> 1, (samples >> 1) + n), start_us);
+  baize_web_audio: function(samples, n, start_us, now_us) {
+    Module['baizeHost'].audio(HEAP16.subarray(samples >> 1, (samples >> 1) + n), start_us, now_us);
   },
   baize_web_sync_storage: function() {
     Module['baizeHost'].syncStorage();

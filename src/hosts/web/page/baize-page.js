@@ -178,7 +178,13 @@
     }
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
-    host.audioCtx = new AC();
+    try {
+      host.audioCtx = new AC({ latencyHint: 'interactive', sampleRate: 44100 });
+    } catch (e) {
+      host.audioCtx = new AC();
+    }
+    stats.audioContext = host.audioCtx;
+    startWorklet(host.audioCtx);
     push(Kind.audioStarted, 0, 0, 0);
   }
   // Keys typed into the page's own controls are theirs.
@@ -300,7 +306,75 @@
   window.addEventListener('pagehide', saveBeforeGoing);
 
   // --- Sound: chunks of the speaker a little behind machine time -----------------------------
-  const audioLeadS = 0.06;
+  // The chunks go to an AudioWorklet, which plays each from the context's frame the page gave
+  // it; until the worklet is ready (or where there is none) each chunk is a buffer source.
+  // A chunk is posted once machine time has passed its end (at the page's next turn), so each
+  // is played audioLeadS after its machine time: enough for the chunk (5.8 ms), the page's
+  // turn coming late and the message reaching the worklet.
+  const audioLeadS = 0.020;
+  const workletSource = `
+    class BaizeSpeaker extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.chunks = [];
+        this.loud = 0;
+        this.port.onmessage = (e) => {
+          const c = e.data;
+          // Arrived after its first frame was due: the part still to come is played.
+          if (c.frame < currentFrame) this.port.postMessage({ late: currentFrame - c.frame });
+          this.chunks.push(c);
+        };
+      }
+      process(inputs, outputs) {
+        const out = outputs[0][0];
+        const end = currentFrame + out.length;
+        out.fill(0);
+        let loud = 0;
+        while (this.chunks.length && this.chunks[0].frame + this.chunks[0].data.length <= currentFrame) {
+          this.chunks.shift();
+        }
+        for (const c of this.chunks) {
+          if (c.frame >= end) break;
+          const from = Math.max(c.frame, currentFrame), to = Math.min(c.frame + c.data.length, end);
+          for (let f = from; f < to; f++) {
+            const v = c.data[f - c.frame];
+            out[f - currentFrame] = v;
+            if (v > 1000 / 32768 || v < -1000 / 32768) loud++;
+          }
+        }
+        if (loud) {
+          this.loud += loud;
+          this.port.postMessage({ loud: this.loud });
+        }
+        return true;
+      }
+    }
+    registerProcessor('baize-speaker', BaizeSpeaker);`;
+  function startWorklet(ac) {
+    if (!ac.audioWorklet || typeof AudioWorkletNode === 'undefined') return;
+    const url = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }));
+    ac.audioWorklet.addModule(url).then(() => {
+      const node = new AudioWorkletNode(ac, 'baize-speaker',
+        { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+      node.port.onmessage = (e) => {
+        if (e.data.late !== undefined) {
+          stats.lateChunks++;
+          stats.lateInWorklet++;
+        }
+        if (e.data.loud !== undefined) stats.playedLoudFrames = e.data.loud;
+      };
+      node.connect(ac.destination);
+      host.audioNode = node;
+      host.audioBase = null;
+      stats.audioWorklet = true;
+    }).catch(() => {});
+  }
+  stats.playedLoudFrames = 0;
+  stats.audioWorklet = false;
+  stats.lateInWorklet = 0;
+  stats.postedLoudSamples = 0;
+  stats.audioLagsMs = [];
+  stats.postDelaysMs = [];
   // A running audio context costs the browser a little all the time: it is suspended after a
   // while without sound and resumed by the next chunk.
   function idleAudio() {
@@ -308,7 +382,7 @@
     if (ac && ac.state === 'running' && ac.currentTime > host.audioEnd + 2) ac.suspend();
   }
   host.audioEnd = 0;
-  host.audio = function (samples, startUs) {
+  host.audio = function (samples, startUs, nowUs) {
     const ac = host.audioCtx;
     if (!ac || ac.state === 'closed') return;
     if (ac.state === 'suspended') {
@@ -316,21 +390,42 @@
       host.audioBase = null;
     }
     stats.chunks++;
-    const buffer = ac.createBuffer(1, samples.length, 44100);
-    const data = buffer.getChannelData(0);
-    for (let i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
-    const startS = startUs / 1e6;
+    const data = new Float32Array(samples.length);
+    for (let i = 0; i < samples.length; i++) {
+      data[i] = samples[i] / 32768;
+      if (samples[i] > 1000 || samples[i] < -1000) stats.postedLoudSamples++;
+    }
+    const startS = startUs / 1e6, nowS = nowUs / 1e6;
+    stats.postDelaysMs.push((nowS - startS) * 1000);
+    if (stats.postDelaysMs.length > 4000) stats.postDelaysMs.splice(0, 2000);
     let at = host.audioBase === null ? null : startS + host.audioBase;
     if (at !== null && at < ac.currentTime) stats.lateChunks++;
     if (at === null || at < ac.currentTime || at > ac.currentTime + 0.5) {
-      host.audioBase = ac.currentTime + audioLeadS - startS;
+      // Machine time now is the context's time now: each chunk plays audioLeadS after its own
+      // machine time, however late it was posted.
+      host.audioBase = ac.currentTime - nowS + audioLeadS;
       at = startS + host.audioBase;
+      if (at < ac.currentTime) {
+        // Posted later than that: played from now, and the sound from then on as late.
+        host.audioBase = ac.currentTime - startS;
+        at = ac.currentTime;
+      }
     }
-    const node = ac.createBufferSource();
-    node.buffer = buffer;
-    node.connect(ac.destination);
-    node.start(at);
-    host.audioEnd = at + buffer.duration;
+    // The page's own lag for the chunk's first sample: from its machine time to the context
+    // time it is played at.
+    stats.audioLagsMs.push((nowUs / 1e6 - startS + at - ac.currentTime) * 1000);
+    if (stats.audioLagsMs.length > 4000) stats.audioLagsMs.splice(0, 2000);
+    if (host.audioNode) {
+      host.audioNode.port.postMessage({ frame: Math.round(at * ac.sampleRate), data }, [data.buffer]);
+    } else {
+      const buffer = ac.createBuffer(1, data.length, 44100);
+      buffer.getChannelData(0).set(data);
+      const node = ac.createBufferSource();
+      node.buffer = buffer;
+      node.connect(ac.destination);
+      node.start(at);
+    }
+    host.audioEnd = at + data.length / 44100;
   };
 
   // --- Storage: drive C: in IndexedDB, mirrored in localStorage ---------------------------
