@@ -8,33 +8,16 @@
 // the sound's lag from the speaker to the audio output, the chip's click as played).
 //   node browser_test.js WEB_BIN_DIR NATIVE_MENU DATASET_DIR WORK_DIR NPM_PREFIX
 'use strict';
-const { spawn, execFileSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
 const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
+const { counts, check, sleep, serve, findChromium, atRest: harnessAtRest } = require('./harness');
 const here = __dirname;
 const figures = {};
-let failures = 0;
-
-function check(ok, what) {
-  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
-  if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.BAIZE_CHROMIUM) return process.env.BAIZE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
-}
 
 // The native title menu's headless run of a page script from the same SCORES, in its own
 // directory: its pictures, SCORES and events. `script` is a file or the script's text.
@@ -97,18 +80,6 @@ async function timeForSeed(name, seed, aroundHundredths) {
   throw new Error('no time of day gives the seed ' + seed);
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proc: p, port: Number(m[1]) });
-    });
-    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
-  });
-}
-
 // Processor time (in clock ticks) of a process and all its descendants.
 function treeTicks(root) {
   const children = {};
@@ -134,7 +105,7 @@ function treeTicks(root) {
 
 async function main() {
   fs.mkdirSync(work, { recursive: true });
-  const server = await serve();
+  const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.port + '/index.html?time=10:14:00&events=1';
   const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -149,21 +120,7 @@ async function main() {
     page.on('console', (m) => { if (m.type() === 'error') console.log('page: ' + m.text()); });
 
     async function atRest(quietMs = 800, limitMs = 60000) {
-      let last = null, since = Date.now();
-      const start = Date.now();
-      for (;;) {
-        const d = await page.evaluate(() => {
-          const f = window.baizeFrame();
-          if (!f) return null;
-          let h = 0;
-          for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
-          return h + ':' + window.baizeStats.frames;
-        });
-        if (d !== last) { last = d; since = Date.now(); }
-        if (d !== null && Date.now() - since >= quietMs) return;
-        if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
-        await sleep(100);
-      }
+      return harnessAtRest(page, quietMs, limitMs, 100);
     }
     async function samePicture(png, what) {
       const data = fs.readFileSync(png).toString('base64');
@@ -504,8 +461,8 @@ async function main() {
     figures.wasm_gzip9_bytes + ' gzipped (at most 200,000)');
   console.log('figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(work, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  if (failures) {
-    console.log(failures + ' browser check(s) failed');
+  if (counts.failures) {
+    console.log(counts.failures + ' browser check(s) failed');
     process.exit(1);
   }
   console.log('browser level: every check passed');

@@ -8,7 +8,6 @@
 // goes. The same reload case runs in Firefox when it is installed (puppeteer's WebDriver BiDi).
 //   node durability_test.js WEB_BIN_DIR NPM_PREFIX [chromium|firefox|all]
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -16,36 +15,8 @@ const path = require('path');
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const which = process.argv[4] || 'all';
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-let failures = 0;
+const { counts, check, sleep, serve, onPath, atRest: pageAtRest } = require('./harness');
 const losses = [];
-
-function check(ok, what) {
-  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
-  if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function onPath(names) {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of names) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  return null;
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proc: p, port: Number(m[1]) });
-    });
-    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
-  });
-}
 
 // The bankroll after the last settled turn in an event log's text.
 function settledBankroll(text) {
@@ -87,23 +58,7 @@ async function run(browserName, executablePath, base, cases) {
     await page.goto(base);
     await started();
   };
-  const atRest = async (quietMs = 400, limitMs = 60000) => {
-    let last = null, since = Date.now();
-    const start = Date.now();
-    for (;;) {
-      const d = await page.evaluate(() => {
-        const f = window.baizeFrame();
-        if (!f) return null;
-        let h = 0;
-        for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
-        return h + ':' + window.baizeStats.frames;
-      });
-      if (d !== last) { last = d; since = Date.now(); }
-      if (d !== null && Date.now() - since >= quietMs) return;
-      if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
-      await sleep(50);
-    }
-  };
+  const atRest = (quietMs = 400, limitMs = 60000) => pageAtRest(page, quietMs, limitMs);
   const at = (x, y) => page.evaluate((x, y) => {
     const l = window.Module.baizeHost.layout;
     const c = document.getElementById('screen');
@@ -260,7 +215,7 @@ async function run(browserName, executablePath, base, cases) {
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
   const moments = ['idle with a chip down', 'mid-spin', 'during the winning-number marker',
     'just after the settlement'];
@@ -292,8 +247,8 @@ async function main() {
   const lost = losses.filter((l) => l.found !== l.settled);
   console.log('losses ' + JSON.stringify({ cases: losses.length, wrong: lost.length,
     dollars: lost.reduce((s, l) => s + Math.abs(l.settled - l.found), 0), wrong_cases: lost }));
-  if (failures) {
-    console.log(failures + ' durability check(s) failed');
+  if (counts.failures) {
+    console.log(counts.failures + ' durability check(s) failed');
     process.exit(1);
   }
   console.log('durability: every check passed');

@@ -5,43 +5,13 @@
 // from the rack onto 17, where the spin pays or takes it (35 to 1).
 //   node input_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-let failures = 0;
-
-function check(ok, what) {
-  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
-  if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.BAIZE_CHROMIUM) return process.env.BAIZE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (set BAIZE_CHROMIUM to the browser to use)');
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proc: p, port: Number(m[1]) });
-    });
-    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
-  });
-}
+const { counts, check, sleep, serve, findChromium, atRest } = require('./harness');
 
 // The helpers of one page.
 function driver(page) {
@@ -53,23 +23,7 @@ function driver(page) {
     for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
     return h;
   });
-  d.atRest = async (quietMs = 500, limitMs = 60000) => {
-    let last = null, since = Date.now();
-    const start = Date.now();
-    for (;;) {
-      const h = await page.evaluate(() => {
-        const f = window.baizeFrame();
-        if (!f) return null;
-        let h = 0;
-        for (let i = 0; i < f.data.length; i += 3) h = (h * 31 + f.data[i]) | 0;
-        return h + ':' + window.baizeStats.frames;
-      });
-      if (h !== last) { last = h; since = Date.now(); }
-      if (h !== null && Date.now() - since >= quietMs) return;
-      if (Date.now() - start > limitMs) throw new Error('the page did not come to rest');
-      await sleep(50);
-    }
-  };
+  d.atRest = (quietMs = 500, limitMs = 60000) => atRest(page, quietMs, limitMs);
   // The page position of the centre of screen pixel (x, y).
   d.at = (x, y) => page.evaluate((x, y) => {
     const l = window.Module.baizeHost.layout;
@@ -101,7 +55,7 @@ function driver(page) {
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
   const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -242,8 +196,8 @@ async function main() {
     server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  if (failures) {
-    console.log(failures + ' input check(s) failed');
+  if (counts.failures) {
+    console.log(counts.failures + ' input check(s) failed');
     process.exit(1);
   }
   console.log('input: every check passed');
