@@ -27,24 +27,9 @@ cleanup() {
 trap cleanup EXIT
 
 # The server and everything that talks to it see only the private directories.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_STATE_PATH=$work/home/pulse
-export PULSE_SERVER=unix:$work/runtime/native
-unset PULSE_SINK PULSE_SOURCE
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-  --log-target=file:"$work/pulse.log" \
-  -L "module-null-sink sink_name=baize rate=44100" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/native" \
-  >"$work/pulse.out" 2>&1 &
-pids+=($!)
+. "$(dirname "$0")/private-pulse.sh"
 up=""
-for _ in $(seq 100); do
-  if pactl info >/dev/null 2>&1; then up=1; break; fi
-  kill -0 "${pids[0]}" 2>/dev/null || break
-  sleep 0.1
-done
+baize_private_pulse "$work" && up=1
 if [ -z "$up" ]; then
   echo "check-sound-server: SKIPPED: the PulseAudio server could not start here:" >&2
   tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true

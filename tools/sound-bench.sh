@@ -25,23 +25,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_STATE_PATH=$work/home/pulse
-export PULSE_SERVER=unix:$work/runtime/native
-unset PULSE_SINK PULSE_SOURCE
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-  --log-target=file:"$work/pulse.log" \
-  -L "module-null-sink sink_name=baize rate=44100" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/native" \
-  >"$work/pulse.out" 2>&1 &
-pids+=($!)
+. "$(dirname "$0")/private-pulse.sh"
 up=""
-for _ in $(seq 100); do
-  if pactl info >/dev/null 2>&1; then up=1; break; fi
-  sleep 0.1
-done
+baize_private_pulse "$work" && up=1
 [ -n "$up" ] || { echo "sound-bench: the PulseAudio server could not start" >&2; exit 1; }
 
 if [ -n "$load" ]; then

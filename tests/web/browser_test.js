@@ -15,7 +15,7 @@ const path = require('path');
 
 const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { counts, check, sleep, serve, findChromium, atRest: harnessAtRest } = require('./harness');
+const { check, sleep, serve, findChromium, atRest: harnessAtRest, finish, failed } = require('./harness');
 const here = __dirname;
 const figures = {};
 
@@ -461,14 +461,7 @@ async function main() {
     figures.wasm_gzip9_bytes + ' gzipped (at most 200,000)');
   console.log('figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(work, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  if (counts.failures) {
-    console.log(counts.failures + ' browser check(s) failed');
-    process.exit(1);
-  }
-  console.log('browser level: every check passed');
+  finish('browser', 'browser level: every check passed');
 }
 
-main().catch((e) => {
-  console.log('FAIL  ' + e.message);
-  process.exit(1);
-});
+main().catch(failed);

@@ -15,7 +15,7 @@ const path = require('path');
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const which = process.argv[4] || 'all';
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { counts, check, sleep, serve, onPath, atRest: pageAtRest } = require('./harness');
+const { check, sleep, serve, onPath, atRest: pageAtRest, finish, failed } = require('./harness');
 const losses = [];
 
 // The bankroll after the last settled turn in an event log's text.
@@ -247,14 +247,7 @@ async function main() {
   const lost = losses.filter((l) => l.found !== l.settled);
   console.log('losses ' + JSON.stringify({ cases: losses.length, wrong: lost.length,
     dollars: lost.reduce((s, l) => s + Math.abs(l.settled - l.found), 0), wrong_cases: lost }));
-  if (counts.failures) {
-    console.log(counts.failures + ' durability check(s) failed');
-    process.exit(1);
-  }
-  console.log('durability: every check passed');
+  finish('durability', 'durability: every check passed');
 }
 
-main().catch((e) => {
-  console.log('FAIL  ' + e.message);
-  process.exit(1);
-});
+main().catch(failed);

@@ -66,4 +66,19 @@ async function atRest(page, quietMs, limitMs = 60000, stepMs = 50) {
   }
 }
 
-module.exports = { counts, check, sleep, onPath, findChromium, serve, atRest };
+// The end of a run of checks: how many failed (exit status 1) or `passed`.
+function finish(kind, passed) {
+  if (counts.failures) {
+    console.log(counts.failures + ' ' + kind + ' check(s) failed');
+    process.exit(1);
+  }
+  console.log(passed);
+}
+
+// A run of checks that threw.
+function failed(e) {
+  console.log('FAIL  ' + e.message);
+  process.exit(1);
+}
+
+module.exports = { counts, check, sleep, onPath, findChromium, serve, atRest, finish, failed };

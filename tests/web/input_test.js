@@ -11,7 +11,7 @@ const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { counts, check, sleep, serve, findChromium, atRest } = require('./harness');
+const { check, sleep, serve, findChromium, atRest, finish, failed } = require('./harness');
 
 // The helpers of one page.
 function driver(page) {
@@ -196,14 +196,7 @@ async function main() {
     server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  if (counts.failures) {
-    console.log(counts.failures + ' input check(s) failed');
-    process.exit(1);
-  }
-  console.log('input: every check passed');
+  finish('input', 'input: every check passed');
 }
 
-main().catch((e) => {
-  console.log('FAIL  ' + e.message);
-  process.exit(1);
-});
+main().catch(failed);
