@@ -201,7 +201,7 @@ TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const char* v = std::getenv("PULSE_LATENCY_MSEC");
     ASSERT_NE(v, nullptr);
-    EXPECT_STREQ(v, chosen ? chosen : "20");
+    EXPECT_STREQ(v, chosen ? chosen : "12");
   }
   unsetenv("PULSE_LATENCY_MSEC");
 }

@@ -72,7 +72,7 @@ class SpeakerOutput {
   // one buffer, so the device may only hand the next one over once the server has run empty:
   // on a busy machine it then runs dry, and the tone breaks off each time. With a few buffers
   // in hand it does not.
-  static constexpr int kServerBufferMs = 20;
+  static constexpr int kServerBufferMs = 12;
 
   // Starts SDL's audio subsystem (SDL_InitSubSystem's result), asking a PulseAudio server for
   // kServerBufferMs of buffering unless the user chose it (PULSE_LATENCY_MSEC).
