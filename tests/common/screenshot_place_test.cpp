@@ -273,5 +273,37 @@ TEST_F(ScreenshotPlaceTest, TheDisksFolderIsMadeOtherFoldersMustExist) {
   }
 }
 
+// The title names the file and its folder, the home directory as "~" only where the folder is
+// the home or inside it.
+TEST(ScreenshotSavedText, NamesTheFileAndItsFolderWithTheHomeAsATilde) {
+  struct Case {
+    const char* home;  // nullptr: HOME not set
+    const char* path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"/home/ada", "/home/ada/Pictures/baize-0001.png",
+       "screenshot saved as baize-0001.png in ~/Pictures"},
+      {"/home/ada/", "/home/ada/.local/share/baize/screenshots/baize-0012.png",
+       "screenshot saved as baize-0012.png in ~/.local/share/baize/screenshots"},
+      {"/home/ada", "/home/ada/baize-0003.png", "screenshot saved as baize-0003.png in ~"},
+      {"/home/ada", "/home/adam/Pictures/baize-0001.png",
+       "screenshot saved as baize-0001.png in /home/adam/Pictures"},
+      {"/home/ada", "/srv/shots/baize-0001.png",
+       "screenshot saved as baize-0001.png in /srv/shots"},
+      {nullptr, "/home/ada/Pictures/baize-0001.png",
+       "screenshot saved as baize-0001.png in /home/ada/Pictures"},
+      {"", "/home/ada/Pictures/baize-0001.png",
+       "screenshot saved as baize-0001.png in /home/ada/Pictures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const EnvLookup env = [&c](const char* name) -> const char* {
+      return std::string(name) == "HOME" ? c.home : nullptr;
+    };
+    EXPECT_EQ(screenshot_saved_text(c.path, env), c.says);
+  }
+}
+
 }  // namespace
 }  // namespace baize

@@ -241,7 +241,8 @@ TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
   EXPECT_EQ(host->last_screenshot(), shot.string());
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 60u);
-  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "test - screenshot saved as baize-0001.png");
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()),
+               "test - screenshot saved as baize-0001.png in ~/screenshots");
   // The next one is numbered after it.
   std::string error;
   EXPECT_EQ(host->save_screenshot(error), (dir / "screenshots" / "baize-0002.png").string())

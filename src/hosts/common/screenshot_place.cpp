@@ -192,4 +192,21 @@ std::optional<fs::path> claim_screenshot_file(const ScreenshotPlace& place, std:
   return std::nullopt;
 }
 
+std::string screenshot_saved_text(const std::filesystem::path& path, const EnvLookup& env) {
+  const std::string folder = path.parent_path().string();
+  std::string shown = folder;
+  const char* home = env("HOME");
+  if (home && *home) {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (folder == h) {
+      shown = "~";
+    } else if (folder.size() > h.size() && folder.compare(0, h.size(), h) == 0 &&
+               folder[h.size()] == '/') {
+      shown = "~" + folder.substr(h.size());
+    }
+  }
+  return "screenshot saved as " + path.filename().string() + " in " + shown;
+}
+
 }  // namespace baize

@@ -44,4 +44,10 @@ std::string next_screenshot_name(const std::filesystem::path& dir);
 std::optional<std::filesystem::path> claim_screenshot_file(const ScreenshotPlace& place,
                                                            std::string& error);
 
+// What the window's title says of a screenshot saved at `path`: its name and the folder it went
+// to, the home directory written as "~" (HOME from `env`), so that a player who started the game
+// from the desktop's menu, and never sees standard error, can find it:
+// "screenshot saved as baize-0001.png in ~/Pictures".
+std::string screenshot_saved_text(const std::filesystem::path& path, const EnvLookup& env);
+
 }  // namespace baize

@@ -149,7 +149,7 @@ void SdlHost::host_key(HostKey key) {
     std::fprintf(stderr, "%s: screenshot saved as %s\n", title.c_str(), path.c_str());
     // A replay writes the same picture, at the same call, under the same name.
     recorder_.shot(std::filesystem::path(path).filename().string());
-    status = " - screenshot saved as " + std::filesystem::path(path).filename().string();
+    status = " - " + screenshot_saved_text(path, [](const char* n) { return std::getenv(n); });
   }
   window_.show_status(status, wall_us() + kTitleStatusUs);
 }
