@@ -194,19 +194,22 @@ std::optional<fs::path> claim_screenshot_file(const ScreenshotPlace& place, std:
 
 std::string screenshot_saved_text(const std::filesystem::path& path, const EnvLookup& env) {
   const std::string folder = path.parent_path().string();
-  std::string shown = folder;
-  const char* home = env("HOME");
-  if (home && *home) {
-    std::string h = home;
-    while (h.size() > 1 && h.back() == '/') h.pop_back();
-    if (folder == h) {
-      shown = "~";
-    } else if (folder.size() > h.size() && folder.compare(0, h.size(), h) == 0 &&
-               folder[h.size()] == '/') {
-      shown = "~" + folder.substr(h.size());
-    }
+  std::string_view home = env("HOME") ? std::string_view(env("HOME")) : std::string_view();
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  // The folder from the home on: nothing left when it is the home, "/..." when inside it.
+  const bool in_home = !home.empty() && folder.size() >= home.size() &&
+                       folder.compare(0, home.size(), home) == 0 &&
+                       (folder.size() == home.size() || folder[home.size()] == '/');
+  std::string text = "screenshot saved as ";
+  text.append(path.filename().string());
+  text.append(" in ");
+  if (in_home) {
+    text.push_back('~');
+    text.append(folder, home.size(), std::string::npos);
+  } else {
+    text.append(folder);
   }
-  return "screenshot saved as " + path.filename().string() + " in " + shown;
+  return text;
 }
 
 }  // namespace baize
