@@ -415,21 +415,7 @@ TEST_F(OnDisk, TheSessionOfAMenuStillRunningIsNotReconciled) {
             "best_win=100\n");
 }
 
-// What text (row, column) shows: the cells compared with the same text drawn alone.
-bool shows_text(const baize::test::Screen& page, int16_t row, int16_t col, int16_t colour,
-                const std::string& text) {
-  baize::clear_screen();
-  baize::set_text_color(colour);
-  baize::set_text_position(row, col);
-  baize::out_text(text.c_str());
-  const baize::test::Screen alone = baize::test::screen();
-  for (int y = (row - 1) * 8; y < row * 8; ++y) {
-    for (int x = (col - 1) * 8; x < (col - 1 + static_cast<int>(text.size())) * 8; ++x) {
-      if (page[y * 320 + x] != alone[y * 320 + x]) return false;
-    }
-  }
-  return true;
-}
+using baize::test::shows_text;
 
 TEST_F(OnDisk, TheCareerPageShowsTheChartAndTheFiguresBesideIt) {
   baize::open_menu_screen();

@@ -112,17 +112,7 @@ class MenuOnDisk : public baize::test::DiskTest {
   // True when the kept screen shows `text` in `colour` at (row, col), as drawn alone.
   bool shows(int16_t row, int16_t col, int16_t colour, const std::string& text) {
     baize::open_menu_screen();
-    baize::clear_screen();
-    baize::set_text_color(colour);
-    baize::set_text_position(row, col);
-    baize::out_text(text.c_str());
-    const baize::test::Screen alone = baize::test::screen();
-    for (int y = (row - 1) * 8; y < row * 8; ++y) {
-      for (int x = (col - 1) * 8; x < (col - 1 + static_cast<int>(text.size())) * 8; ++x) {
-        if (screen_[y * 320 + x] != alone[y * 320 + x]) return false;
-      }
-    }
-    return true;
+    return baize::test::shows_text(screen_, row, col, colour, text);
   }
   std::optional<baize::PlayerRecord> record() {
     return baize::parse_player_record(file_bytes(dir_ / "SCORES"));

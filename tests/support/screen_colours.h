@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "presentation/graphics.h"
@@ -20,6 +21,23 @@ inline Screen screen() {
       s[y * 320 + x] = get_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
   }
   return s;
+}
+
+// True when `page` shows `text` in `colour` at text (row, column): its cells compared with the
+// same text drawn alone on a cleared page (the active page is left so).
+inline bool shows_text(const Screen& page, int16_t row, int16_t col, int16_t colour,
+                       const std::string& text) {
+  clear_screen();
+  set_text_color(colour);
+  set_text_position(row, col);
+  out_text(text.c_str());
+  const Screen alone = screen();
+  for (int y = (row - 1) * 8; y < row * 8; ++y) {
+    for (int x = (col - 1) * 8; x < (col - 1 + static_cast<int>(text.size())) * 8; ++x) {
+      if (page[y * 320 + x] != alone[y * 320 + x]) return false;
+    }
+  }
+  return true;
 }
 
 // The colour of pixel (x, y) of `picture`: in EGA four bit planes a row, one bit a pixel; in

@@ -15,7 +15,8 @@ const path = require('path');
 
 const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest: harnessAtRest, finish, failed } = require('./harness');
+const { check, sleep, serve, findChromium, atRest: harnessAtRest, screenPoint, finish,
+  failed } = require('./harness');
 const here = __dirname;
 const figures = {};
 
@@ -144,15 +145,7 @@ async function main() {
       check(diff === 0, what + (diff === 0 ? '' : ' (' + diff + ' pixels differ)'));
     }
     // The page position of the centre of screen pixel (x, y).
-    async function at(x, y) {
-      return page.evaluate((x, y) => {
-        const l = window.Module.baizeHost.layout;
-        const c = document.getElementById('screen');
-        const r = c.getBoundingClientRect();
-        const s = r.width / c.width;
-        return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
-      }, x, y);
-    }
+    const at = (x, y) => screenPoint(page, x, y);
     async function moveTo(x, y, steps = 1) {
       const [px, py] = await at(x, y);
       await page.mouse.move(px, py, { steps });

@@ -15,7 +15,7 @@ const path = require('path');
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const which = process.argv[4] || 'all';
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, onPath, atRest: pageAtRest, finish, failed } = require('./harness');
+const { check, sleep, serve, onPath, atRest: pageAtRest, screenPoint, finish, failed } = require('./harness');
 const losses = [];
 
 // The bankroll after the last settled turn in an event log's text.
@@ -59,13 +59,7 @@ async function run(browserName, executablePath, base, cases) {
     await started();
   };
   const atRest = (quietMs = 400, limitMs = 60000) => pageAtRest(page, quietMs, limitMs);
-  const at = (x, y) => page.evaluate((x, y) => {
-    const l = window.Module.baizeHost.layout;
-    const c = document.getElementById('screen');
-    const r = c.getBoundingClientRect();
-    const s = r.width / c.width;
-    return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
-  }, x, y);
+  const at = (x, y) => screenPoint(page, x, y);
   const moveTo = async (x, y, steps = 1) => {
     const [px, py] = await at(x, y);
     await page.mouse.move(px, py, { steps });

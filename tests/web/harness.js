@@ -81,4 +81,16 @@ function failed(e) {
   process.exit(1);
 }
 
-module.exports = { counts, check, sleep, onPath, findChromium, serve, atRest, finish, failed };
+// The page position of the centre of screen pixel (x, y) of the picture on the page.
+function screenPoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const l = window.Module.baizeHost.layout;
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const s = r.width / c.width;
+    return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
+  }, x, y);
+}
+
+module.exports = { counts, check, sleep, onPath, findChromium, serve, atRest, screenPoint, finish,
+  failed };

@@ -11,7 +11,7 @@ const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest, finish, failed } = require('./harness');
+const { check, sleep, serve, findChromium, atRest, screenPoint, finish, failed } = require('./harness');
 
 // The helpers of one page.
 function driver(page) {
@@ -25,13 +25,7 @@ function driver(page) {
   });
   d.atRest = (quietMs = 500, limitMs = 60000) => atRest(page, quietMs, limitMs);
   // The page position of the centre of screen pixel (x, y).
-  d.at = (x, y) => page.evaluate((x, y) => {
-    const l = window.Module.baizeHost.layout;
-    const c = document.getElementById('screen');
-    const r = c.getBoundingClientRect();
-    const s = r.width / c.width;
-    return [r.left + (l.dx + (x + 0.5) * l.dw / l.w) * s, r.top + (l.dy + (y + 0.5) * l.dh / 200) * s];
-  }, x, y);
+  d.at = (x, y) => screenPoint(page, x, y);
   d.key = async (name, ctrl = false) => {
     if (ctrl) await page.keyboard.down('Control');
     await page.keyboard.press(name);
