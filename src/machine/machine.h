@@ -15,6 +15,7 @@
 #include "machine/events.h"
 #include "machine/keyboard.h"
 #include "machine/mouse.h"
+#include "machine/play_context.h"
 #include "machine/speaker.h"
 #include "machine/timer.h"
 #include "machine/video.h"
@@ -62,6 +63,8 @@ class Machine {
   Speaker speaker;
   Dos dos;
   EventLog events;
+  // What the program is doing and the device played last, for the hosts' own input and help.
+  PlayContext context;
 
   void attach_host(Host* host) { host_ = host; }
   Host* host() const { return host_; }
