@@ -119,6 +119,8 @@ int16_t alert_box(int16_t default_button, const char* alert) {
   const std::optional<AlertText> text = parse_alert(alert);
   if (!text) return -1;
   const AlertLayout place = layout_alert(*text);
+  const ScreenScope box(machine().context,
+                        text->buttons.size() == 1 ? PlayScreen::kBox : PlayScreen::kQuestion);
   const std::vector<std::string>& lines = text->lines;
   const Rect& saved_area = place.saved_area;
   std::vector<Button> buttons(text->buttons.size());

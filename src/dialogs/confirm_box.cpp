@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/keys.h"
 #include "presentation/pointer.h"
@@ -58,6 +59,7 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 int16_t confirm_box(const char* message) {
+  const ScreenScope asking(machine().context, PlayScreen::kQuestion);
   if (message == nullptr) message = "";
   std::vector<uint8_t> under(
       static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));

@@ -455,6 +455,8 @@ int focus_on(int id) {
 }
 
 int next_button(int& focus, const Player& player) {
+  machine().context.screen = PlayScreen::kMenu;
+  machine().context.chip_carried = false;  // a table left while a chip was in hand
   return button_for(next_event(), focus, player);
 }
 
@@ -470,6 +472,7 @@ void return_from_table(bool machine_shared) {
 
 // A line of text typed at the bottom of the screen; nothing when the player pressed Esc.
 std::optional<std::string> ask_line(const std::string& prompt, size_t max_length) {
+  const ScreenScope typing(machine().context, PlayScreen::kMenuText);
   std::string text;
   mouse_hide_cursor();
   key_help("Type it, Backspace takes a letter back", "Enter keeps it  Esc backs out");
@@ -508,6 +511,7 @@ bool clicked(const Button& b, const Event& e) {
 }  // namespace
 
 bool ask_yes_no(const std::string& question) {
+  const ScreenScope asking(machine().context, PlayScreen::kQuestion);
   mouse_hide_cursor();
   set_color(0);
   draw_rectangle(FILL, 8, 164, 311, 167);  // the buttons reach above the key help's lines

@@ -154,6 +154,7 @@ void carry_chip() {
   pointer.pointer_min_y = 5;
   pointer.pointer_min_x = 5;
   pointer.chip_carried = true;
+  machine().context.chip_carried = true;
   {
     const PointerHidden hidden;
     draw_carried_chip();
@@ -185,6 +186,7 @@ void carry_chip() {
   pointer.pointer_min_y = 0;
   pointer.pointer_min_x = 0;
   pointer.chip_carried = false;
+  machine().context.chip_carried = false;
 }
 
 int16_t chip_index_for_colour(int16_t c, int16_t above) {

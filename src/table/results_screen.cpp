@@ -35,6 +35,7 @@ const char* result_colour_word(int16_t code) {
 }
 
 void results_screen() {
+  const ScreenScope history(machine().context, PlayScreen::kHistory);
   const TableLoopState& s = table_loop_state;
   {
     const PointerHidden hidden;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dialogs/alert_box.h"
+#include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "presentation/sound.h"
@@ -273,6 +274,7 @@ void release_wait() {
 }
 
 void table_loop() {
+  machine().context.screen = PlayScreen::kTable;
   start_of_loop();
   while (!pass()) {
   }
