@@ -49,6 +49,14 @@ class Host {
   virtual uint64_t now_us() const = 0;
 };
 
+// The port's own choices of the player (a host option, the menu), which change how the game is
+// paced and never what it decides.
+struct PortOptions {
+  // Quick play: the wheel spin and the dice roll run faster, and a key or a click during one
+  // ends its animation; the same random numbers are drawn and the same result comes out.
+  bool quick_play = false;
+};
+
 class Machine {
  public:
   Machine();
@@ -65,6 +73,7 @@ class Machine {
   EventLog events;
   // What the program is doing and the device played last, for the hosts' own input and help.
   PlayContext context;
+  PortOptions port;
 
   void attach_host(Host* host) { host_ = host; }
   Host* host() const { return host_; }

@@ -41,6 +41,10 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
        {"--time-of-day", "23:59:59.5"},
        {"--time-of-day", "23:59:59.05"}},
       {"the last scale counts", {"--scale", "2", "--scale", "5"}, {"--scale", "5"}},
+      {"fit scaling passed on", {"--scale", "fit"}, {"--scale", "fit"}},
+      {"a number after fit counts", {"--scale", "fit", "--scale", "3"}, {"--scale", "3"}},
+      {"fit after a number counts", {"--scale", "3", "--scale", "fit"}, {"--scale", "fit"}},
+      {"quick play passed on", {"--quick", "--headless"}, {"--headless", "--quick"}},
       {"the demonstration is this program's own", {"--demo", "--headless"}, {"--headless"}},
   };
   for (const auto& c : cases) {
@@ -83,7 +87,8 @@ TEST(HostOptions, BadOptionsSayWhatIsWrong) {
   const Case cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--scale"}, "option --scale needs a value"},
-      {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not \"17\""},
+      {{"--scale", "17"}, "--scale wants a whole number from 1 to 16 or fit, not \"17\""},
+      {{"--scale", "Fit"}, "--scale wants a whole number from 1 to 16 or fit, not \"Fit\""},
       {{"--start-drive", "D"}, "--start-drive wants A, B or C, not \"D\""},
       {{"--time-of-day", "24:00:00"},
        "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"24:00:00\""},

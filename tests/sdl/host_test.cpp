@@ -624,6 +624,29 @@ TEST_F(SdlHostTest, ResizedWindowLetterboxesAWholeMultiple) {
   EXPECT_EQ(window_pixel(670, 450), 0u);
 }
 
+// --scale fit: the same window is filled at 4:3, 933 x 700 in 1200 x 700, the picture's sharp
+// left edge at column 133.
+TEST_F(SdlHostTest, FitScaleFillsAResizedWindowAtFourToThree) {
+  HostOptions o;
+  o.scale_fit = true;
+  open(o);
+  m.video.set_mode(kModeEga320);
+  for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
+  m.video.touch();
+  SDL_SetWindowSize(host->window(), 1200, 700);
+  m.sync(PumpReason::kInputPoll);
+  host->present();
+  const PictureRect d = host->layout().dest;
+  EXPECT_EQ(d.w, 933);
+  EXPECT_EQ(d.h, 700);
+  EXPECT_EQ(d.x, 133);
+  EXPECT_EQ(d.y, 0);
+  EXPECT_EQ(window_pixel(132, 350), 0u);          // bar
+  EXPECT_EQ(window_pixel(133, 350), 0xFFFFFFu);   // picture
+  EXPECT_EQ(window_pixel(1065, 699), 0xFFFFFFu);  // its last pixel
+  EXPECT_EQ(window_pixel(1066, 350), 0u);
+}
+
 TEST_F(SdlHostTest, CursorIsInTheWindowButNotInVideoMemory) {
   open();
   m.video.set_mode(kModeEga320);
