@@ -55,6 +55,9 @@ struct PortOptions {
   // Quick play: the wheel spin and the dice roll run faster, and a key or a click during one
   // ends its animation; the same random numbers are drawn and the same result comes out.
   bool quick_play = false;
+  // A player's first visit to the table (the menu tells): the window shows a one-line hint
+  // beside the table ("F1: how to play") the first time the table is up, then clears this.
+  bool help_hint = false;
 };
 
 class Machine {
