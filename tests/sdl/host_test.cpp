@@ -165,6 +165,22 @@ TEST_F(SdlHostTest, OpensAWindowOfTheChosenScaleAndShowsAFrame) {
   EXPECT_EQ(host->layout().dest.h, 480);
 }
 
+// A first visit: the title says how to get the help once the table is up, not before, and
+// once only; the picture is untouched.
+TEST_F(SdlHostTest, AFirstVisitShowsTheHelpHintInTheTitleOnceTheTableIsUp) {
+  open();
+  const std::string title = SDL_GetWindowTitle(host->window());
+  m.port.help_hint = true;
+  m.context.screen = PlayScreen::kMenu;
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(host->window())), title);
+  EXPECT_TRUE(m.port.help_hint);
+  m.context.screen = PlayScreen::kTable;
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(host->window())), title + " - F1: how to play");
+  EXPECT_FALSE(m.port.help_hint);
+}
+
 TEST_F(SdlHostTest, KeyEventsReachTheBiosBufferAsPcCodes) {
   open();
   push_key(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);

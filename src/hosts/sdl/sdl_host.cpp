@@ -222,6 +222,7 @@ void SdlHost::handle(const SDL_Event& ev) {
 void SdlHost::show(uint64_t now) {
   presenter_.maybe_present(now, input_.arrow_drawn());
   input_.update_system_cursor(now);
+  window_.show_help_hint(m_, now);
   window_.update_title(now);
 }
 
