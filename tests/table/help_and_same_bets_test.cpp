@@ -3,6 +3,7 @@
 // the table, and the same bets again (Ctrl+B) at the table's maximum and at the bankroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +219,45 @@ TEST(SameBets, AChipTheBankrollDoesNotCoverIsNotPlaced) {
   EXPECT_EQ(red, red_won ? 25 : 0);
   EXPECT_EQ(black, 5);
   EXPECT_EQ(total, red_won ? 30 : 5);
+}
+
+}  // namespace
+}  // namespace baize::test
+
+namespace baize::test {
+namespace {
+
+// Without a mouse the pointer is drawn on the screen: the same bets again put the chip on its
+// spot and leave the pointer where it stands. The layout (rows 44 and below, where the spin
+// changes nothing that stays) is as after the first drop, the pointer at the same place.
+TEST(SameBets, TheKeyboardPlayersPointerStaysWhereItIs) {
+  TablePlay g("r", 1, 1000, false);
+  Screen dropped, again;
+  int16_t dozen = -1;
+  g.keyboard_to({176, 20}).key(kKeyEnter).keyboard_to({156, 160}, {5, 10}).key(kKeyEnter);
+  g.keyboard_to({200, 120}).then([&](Machine&) { dropped = screen(); });
+  g.key(kKeyCtrlS).wait(200).settle(100);
+  g.key(kKeyCtrlB).then([&](Machine&) {
+    again = screen();
+    dozen = table.StakeGrid[1][7];
+  });
+  g.play();
+  ASSERT_EQ(g.turns().size(), 1u);
+  EXPECT_EQ(dozen, 5);
+  ASSERT_EQ(again.size(), dropped.size());
+  int wrong = 0, x1 = 320, y1 = 200, x2 = -1, y2 = -1;
+  for (int y = 44; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (again[y * 320 + x] != dropped[y * 320 + x]) {
+        ++wrong;
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "differences within x " << x1 << ".." << x2 << ", y " << y1 << ".." << y2;
 }
 
 }  // namespace
