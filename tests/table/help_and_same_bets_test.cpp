@@ -97,20 +97,28 @@ TEST(HelpBox, F1AndQuestionMarkOpenItAndAKeyOrAClickLeavesTheTableAsItWas) {
     InputDevice device;
     bool close_with_click;
     const char* title;
+    bool mouse = true;  // without one the pointer is drawn on the screen
   };
   const Case cases[] = {
       {kKeyF1, InputDevice::kMouse, false, "How to play: mouse"},
       {kKeyQuestion, InputDevice::kKeyboard, false, "How to play: keyboard"},
       {kKeyF1, InputDevice::kGamepad, true, "How to play: gamepad"},
+      {kKeyF1, InputDevice::kKeyboard, false, "How to play: keyboard", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    TablePlay g("r", 1, 1000);
+    TablePlay g("r", 1, 1000, c.mouse);
     Screen before, with_box, after;
     bool shown = false;
     PlayScreen screen_in_box = PlayScreen::kOther;
     int16_t total_after = -1;
-    g.chip(25, kRed).chip(5, kNumber17).move(kBelowLayout).settle();
+    if (c.mouse) {
+      g.chip(25, kRed).chip(5, kNumber17).move(kBelowLayout).settle();
+    } else {
+      // The 25 chip onto red with the keys, the pointer then on the layout.
+      g.keyboard_to({193, 20}).key(kKeyEnter).keyboard_to({136, 178}, {5, 10}).key(kKeyEnter);
+      g.keyboard_to({200, 120});
+    }
     g.then([&](Machine& m) {
       m.context.last_input = c.device;
       before = screen();
@@ -142,7 +150,7 @@ TEST(HelpBox, F1AndQuestionMarkOpenItAndAKeyOrAClickLeavesTheTableAsItWas) {
     }
     EXPECT_EQ(wrong, 0) << "every pixel the box covered is back; first wrong at x " << first % 320
                         << " y " << first / 320;
-    EXPECT_EQ(total_after, 30);
+    EXPECT_EQ(total_after, c.mouse ? 30 : 25);
     EXPECT_TRUE(g.turns().empty());  // the key that closed it played nothing
   }
 }
