@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "machine/speaker.h"
 #include "table/table_play.h"
 
 namespace baize::test {
@@ -23,12 +25,15 @@ enum class Pace { kGame, kQuick, kQuickWithKey };
 struct Turn {
   double seconds = 0;  // from the turn asked for to the table waiting again
   std::vector<long> results;
+  // What the speaker did, in order, without the times: sounding or not, and the divisor.
+  std::vector<std::pair<bool, uint16_t>> sounds;
 };
 
 // One turn at `game` ("r" or "q"), from the Ctrl+S to the table at rest again.
 Turn play_one_turn(const char* game, Pace pace) {
   TablePlay g(game, 1, 1000);
   g.machine().port.quick_play = pace != Pace::kGame;
+  g.machine().speaker.set_recording(true);
   uint64_t asked = 0, done = 0;
   if (game[0] == 'r') {
     g.chip(5, kRed);
@@ -40,7 +45,11 @@ Turn play_one_turn(const char* game, Pace pace) {
   if (pace == Pace::kQuickWithKey) g.wait(300).pointer_key(kKeyX);
   g.wait(200).settle(100).then([&](Machine& m) { done = m.now_us(); });
   g.play();
-  return {static_cast<double>(done - asked) / 1e6, g.turns()};
+  Turn turn{static_cast<double>(done - asked) / 1e6, g.turns(), {}};
+  for (const SpeakerChange& c : g.machine().speaker.recorded()) {
+    turn.sounds.emplace_back(c.sounding, c.sounding ? c.divisor : uint16_t{0});
+  }
+  return turn;
 }
 
 TEST(QuickPlay, TheSpinIsShorterAndAKeyEndsIt) {
@@ -50,6 +59,9 @@ TEST(QuickPlay, TheSpinIsShorterAndAKeyEndsIt) {
   ASSERT_EQ(game.results.size(), 1u);
   EXPECT_EQ(quick.results, game.results);
   EXPECT_EQ(keyed.results, game.results);
+  EXPECT_GT(game.sounds.size(), 123u);  // a click at each of the spin's frames
+  EXPECT_EQ(quick.sounds, game.sounds);
+  EXPECT_EQ(keyed.sounds, game.sounds);
   // The spin, then the marker's second; the rest is the table's own steps (well under 0.3 s).
   EXPECT_GT(game.seconds, 9.56 + 1.0);
   EXPECT_LT(game.seconds, 9.56 + 1.0 + 0.5);
@@ -65,6 +77,9 @@ TEST(QuickPlay, TheRollIsShorterAndAKeyEndsIt) {
   ASSERT_EQ(game.results.size(), 1u);
   EXPECT_EQ(quick.results, game.results);
   EXPECT_EQ(keyed.results, game.results);
+  EXPECT_GT(game.sounds.size(), 104u);  // the rattle at each of the roll's frames
+  EXPECT_EQ(quick.sounds, game.sounds);
+  EXPECT_EQ(keyed.sounds, game.sounds);
   EXPECT_GT(game.seconds, 5.71);
   EXPECT_LT(game.seconds, 5.71 + 0.5);
   EXPECT_GT(quick.seconds, 2.86);
