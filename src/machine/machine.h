@@ -65,6 +65,9 @@ class Machine {
   EventLog events;
   // What the program is doing and the device played last, for the hosts' own input and help.
   PlayContext context;
+  // The port option --pixel-arrows: the arrow keys move the pointer by pixels, as the other
+  // pointer keys do, instead of stepping it from one target to the next.
+  bool pixel_arrows = false;
 
   void attach_host(Host* host) { host_ = host; }
   Host* host() const { return host_; }
