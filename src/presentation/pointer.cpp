@@ -179,7 +179,7 @@ bool step_target(const StepTargets& targets, int16_t x, int16_t y, StepDirection
         break;
     }
     if (along < 1) continue;
-    const int32_t distance = along + 3 * std::abs(across);
+    const int32_t distance = along + 5 * std::abs(across);
     if (best < 0 || distance < best) {
       best = distance;
       found = t;

@@ -52,7 +52,8 @@ enum class StepDirection : int16_t { kUp, kLeft, kRight, kDown };
 
 // The target an arrow key steps to from (x, y): among the targets lying in the pressed
 // direction (ahead of the point on that axis by at least one pixel) the nearest by the distance
-// along the direction plus three times the distance across it, the earlier target on a tie.
+// along the direction plus five times the distance across it, the earlier target on a tie: a
+// target level with the pointer wins over a nearer one off its row or column.
 // False when no target lies that way (the pointer stays).
 bool step_target(const StepTargets& targets, int16_t x, int16_t y, StepDirection direction,
                  StepTarget& found);
