@@ -92,7 +92,8 @@ bool band_covers(const RouletteBand& band, int16_t i, int16_t j, int16_t result)
 
 constexpr int kSpotCount = [] {
   int n = 0;
-  for (const RouletteBand& b : kRouletteBands) n += (b.i_last - b.i_first + 1) * (b.j_last - b.j_first + 1);
+  for (const RouletteBand& b : kRouletteBands)
+    n += (b.i_last - b.i_first + 1) * (b.j_last - b.j_first + 1);
   return n;
 }();
 

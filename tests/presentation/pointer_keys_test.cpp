@@ -14,8 +14,8 @@ namespace baize {
 namespace {
 
 // Keys as the BIOS gives them.
-constexpr uint16_t kEnter = 0x1C0D, kUp = 0x4800, kLeft = 0x4B00, kRight = 0x4D00,
-                   kDown = 0x5000, kSmallO = 0x186F, kKeypad6 = 0x4D36;
+constexpr uint16_t kEnter = 0x1C0D, kUp = 0x4800, kLeft = 0x4B00, kRight = 0x4D00, kDown = 0x5000,
+                   kSmallO = 0x186F, kKeypad6 = 0x4D36;
 
 class PointerKeysTest : public ::testing::Test {
  protected:
@@ -157,13 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StepTest,
     ::testing::Values(
         StepCase{"RightStraight", kRight, {{150, 100}, {120, 60}}, 150, 100},  // 50 vs 20+200
-        StepCase{"RightAcrossCountsFivefold", kRight, {{130, 100}, {105, 106}}, 130, 100},  // 30 vs 5+30
+        StepCase{
+            "RightAcrossCountsFivefold", kRight, {{130, 100}, {105, 106}}, 130, 100},  // 30 vs 5+30
         StepCase{"RightNearerAcross", kRight, {{130, 100}, {110, 103}}, 110, 103},  // 30 vs 10+15
-        StepCase{"RightIgnoresBehindAndLevel", kRight, {{90, 100}, {100, 60}, {140, 140}}, 140,
-                 140},
+        StepCase{
+            "RightIgnoresBehindAndLevel", kRight, {{90, 100}, {100, 60}, {140, 140}}, 140, 140},
         StepCase{"NothingThatWayStays", kRight, {{100, 10}, {20, 100}, {100, 190}}, 100, 100},
-        StepCase{"Left", kLeft, {{60, 100}, {95, 120}, {130, 100}}, 60, 100},  // 40 vs 5+100
-        StepCase{"Up", kUp, {{100, 70}, {80, 95}, {100, 130}}, 100, 70},      // 30 vs 5+100
+        StepCase{"Left", kLeft, {{60, 100}, {95, 120}, {130, 100}}, 60, 100},    // 40 vs 5+100
+        StepCase{"Up", kUp, {{100, 70}, {80, 95}, {100, 130}}, 100, 70},         // 30 vs 5+100
         StepCase{"Down", kDown, {{100, 117}, {110, 102}, {100, 60}}, 100, 117},  // 17 vs 2+50
         StepCase{"TheEarlierOnATie", kDown, {{90, 110}, {110, 110}}, 90, 110},
         StepCase{"TheKeypadWithNumLockOnMovesByPixels", kKeypad6, {{150, 100}}, 110, 100},

@@ -38,8 +38,8 @@ std::set<int> reachable(const StepTargets& t, int from) {
   while (!todo.empty()) {
     const int a = todo.front();
     todo.pop();
-    for (StepDirection d : {StepDirection::kUp, StepDirection::kLeft, StepDirection::kRight,
-                            StepDirection::kDown}) {
+    for (StepDirection d :
+         {StepDirection::kUp, StepDirection::kLeft, StepDirection::kRight, StepDirection::kDown}) {
       StepTarget next;
       if (!step_target(t, t[a].x, t[a].y, d, next)) continue;
       const int b = index_of(t, next);
@@ -92,8 +92,7 @@ TEST_P(StepTargetsTest, TheRackChipsAndTheTurnButtonAreTargets) {
   EXPECT_EQ(button, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGames, StepTargetsTest,
-                         ::testing::Values(GAME_ROULETTE, GAME_CRAPS),
+INSTANTIATE_TEST_SUITE_P(BothGames, StepTargetsTest, ::testing::Values(GAME_ROULETTE, GAME_CRAPS),
                          [](const auto& info) {
                            return std::string(info.param == GAME_ROULETTE ? "Roulette" : "Craps");
                          });
@@ -168,7 +167,7 @@ TEST(RouletteStepTargets, LeftFromTheRackIsTheSpinButtonAndRightTheNextChip) {
   const TablePositions& p = table_game().positions;
   const StepTarget button = walk(159, 21, "L");
   EXPECT_TRUE(p.turn_button.strictly_contains(button.x, button.y));
-  EXPECT_EQ(walk(159, 21, "R"), (StepTarget{176, 21}));  // the 5 chip's centre
+  EXPECT_EQ(walk(159, 21, "R"), (StepTarget{176, 21}));       // the 5 chip's centre
   EXPECT_EQ(walk(146, 100, "UUUUU"), (StepTarget{159, 21}));  // from 17 back to the 1 chip
   reset_game_state();
 }

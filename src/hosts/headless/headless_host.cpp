@@ -268,8 +268,8 @@ class HeadlessHost : public RunHost {
   uint64_t now_ = 0;
 
   std::vector<uint16_t> held_modifiers_;  // of the last `key` line, let go at the next pump
-  size_t pc_ = 0;         // command being played
-  bool started_ = false;  // its first action was taken
+  size_t pc_ = 0;                         // command being played
+  bool started_ = false;                  // its first action was taken
   bool ended_ = false;
   bool releasing_ = false;
   uint64_t until_ = 0;
