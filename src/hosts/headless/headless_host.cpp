@@ -189,8 +189,6 @@ class HeadlessHost : public RunHost {
         m_.keyboard.press(c.key.scan);
         m_.keyboard.release(c.key.scan);
         held_modifiers_ = c.key.modifiers;
-        // A clocked script's next line acts at the same call: the modifiers go now.
-        if (script_.clocked) release_modifiers();
         return input_done;
       case ScriptOp::kMouse:
         m_.context.last_input = InputDevice::kMouse;
