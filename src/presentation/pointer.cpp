@@ -1,7 +1,10 @@
 // The pointer and the keyboard. Everything is polled: poll_input looks at the BIOS keyboard
 // buffer first and takes only pointer keys out of it; with no key waiting it reads the mouse
-// driver. The pointer is in pixels; only the driver's columns are doubled (0..639), and they
-// are turned into pixels where the driver is called.
+// driver. The arrow keys step the pointer between the targets of what the screen shows (the
+// table's spots, rack and turn button; a box's buttons), the other pointer keys move it by
+// pixels; Enter works the select button, with a mouse too. The pointer is in pixels; only the
+// driver's columns are doubled (0..639), and they are turned into pixels where the driver is
+// called.
 
 #include "presentation/pointer.h"
 
@@ -166,16 +169,20 @@ bool step_target(const StepTargets& targets, int16_t x, int16_t y, StepDirection
     int32_t along = 0, across = 0;
     switch (direction) {
       case StepDirection::kUp:
-        along = -dy, across = dx;
+        along = -dy;
+        across = dx;
         break;
       case StepDirection::kDown:
-        along = dy, across = dx;
+        along = dy;
+        across = dx;
         break;
       case StepDirection::kLeft:
-        along = -dx, across = dy;
+        along = -dx;
+        across = dy;
         break;
       case StepDirection::kRight:
-        along = dx, across = dy;
+        along = dx;
+        across = dy;
         break;
     }
     if (along < 1) continue;
