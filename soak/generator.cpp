@@ -144,12 +144,13 @@ class Writer {
     int dx = p.x - at_.x, dy = p.y - at_.y;
     for (; dx >= 10; dx -= 10) keys.push_back("O");
     for (; dx <= -10; dx += 10) keys.push_back("U");
-    for (; dx > 0; --dx) keys.push_back("right");
-    for (; dx < 0; ++dx) keys.push_back("left");
+    // The fine keys (the arrow keys step from target to target).
+    for (; dx > 0; --dx) keys.push_back("o");
+    for (; dx < 0; ++dx) keys.push_back("u");
     for (; dy >= 20; dy -= 20) keys.push_back("K");
     for (; dy <= -20; dy += 20) keys.push_back("*");
-    for (; dy > 0; dy -= 2) keys.push_back("down");
-    for (; dy < 0; dy += 2) keys.push_back("up");
+    for (; dy > 0; dy -= 2) keys.push_back("k");
+    for (; dy < 0; dy += 2) keys.push_back("8");
     // Eight keys at a time, so the 15-key keyboard buffer never overflows.
     for (size_t k = 0; k < keys.size(); ++k) {
       line("key " + keys[k]);

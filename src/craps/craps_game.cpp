@@ -46,6 +46,7 @@ constexpr TableGame kCraps = {
     .rack = {212, 173},
     .ega_chip_colours = {2, 10, 14, 5},
     .spot_action = craps_spot_action,
+    .spot_targets = craps_spot_targets,
     .chip_position = nullptr,
     .turn = roll_dice,
     .settle = settle_craps,

@@ -1,5 +1,6 @@
 #include "craps/craps_layout.h"
 
+#include <array>
 #include <cstdio>
 
 #include "craps/craps_payoff.h"
@@ -68,6 +69,34 @@ constexpr SpotRow kSpots[] = {
     {kBig8Rect[1], kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 1, kAlways, kBig8Cell[1]},
     {kAnyCrapsRect, kNone, CrapsSpotKind::kOrdinary, SHAPE_FIXED, 0, kAlways, kAnyCrapsCell},
 };
+
+// The spots of a row: a column band has six (one per slot of its end), a proposition band
+// four, any other row one.
+constexpr int spots_of_row(const SpotRow& r) {
+  return r.shape == SHAPE_FIXED ? 1 : r.shape == SHAPE_PROPOSITION ? 4 : 6;
+}
+
+constexpr int kSpotCount = [] {
+  int n = 0;
+  for (const SpotRow& r : kSpots) n += spots_of_row(r);
+  return n;
+}();
+
+constexpr std::array<StepTarget, kSpotCount> kSpotTargets = [] {
+  std::array<StepTarget, kSpotCount> out{};
+  size_t n = 0;
+  for (const SpotRow& r : kSpots) {
+    for (int16_t k = 0; k < spots_of_row(r); ++k) {
+      CrapsCell cell = r.cell;
+      const auto slot = static_cast<int16_t>(6 * r.end + k);
+      if (r.shape == SHAPE_NUMBER_BOX) cell = number_box_cell(slot);
+      if (r.shape == SHAPE_PLACE_BOX) cell = place_box_cell(slot);
+      if (r.shape == SHAPE_PROPOSITION) cell = proposition_cell(r.end, static_cast<int16_t>(k + 1));
+      out[n++] = {cell.chip_x, cell.chip_y};
+    }
+  }
+  return out;
+}();
 
 CrapsSpot spot_of_row(int16_t row, const SpotRow& r, int16_t x, int16_t y) {
   CrapsSpot spot;
@@ -157,6 +186,10 @@ int16_t pass_line_action(SpotAction action, const CrapsSpot& spot) {
 }
 
 }  // namespace
+
+std::span<const StepTarget> craps_spot_targets() {
+  return kSpotTargets;
+}
 
 CrapsSpot find_craps_spot(int16_t x, int16_t y) {
   int16_t row = 0;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "presentation/pointer.h"
 #include "table/chips.h"
 
 namespace baize {
@@ -44,6 +46,10 @@ CrapsSpot find_craps_spot(int16_t x, int16_t y);
 
 // Whether an ordinary spot or a number box takes bets now, by the point and the come bets.
 bool craps_spot_open(const CrapsSpot& spot);
+
+// The arrow keys' points on the layout: the chip centre of every spot, in hit-test order (a
+// number box or place box band gives its six columns, a proposition band its four rows).
+std::span<const StepTarget> craps_spot_targets();
 
 // The craps spot routine: acts on the spot under the pointer. Returns 1 when a chip was put
 // down, picked up or erased, otherwise 0.

@@ -130,6 +130,13 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     buttons[i].frame = place.buttons[i].frame;
   }
   const int count = static_cast<int>(buttons.size());
+  // The arrow keys step the pointer from one button to the next (the centres of their frames).
+  StepTargets button_targets;
+  for (const Button& b : buttons) {
+    button_targets.add(i16((int32_t{b.frame.left} + b.frame.right) / 2),
+                       i16((int32_t{b.frame.top} + b.frame.bottom) / 2));
+  }
+  const StepTargetsScope stepping(button_targets);
 
   std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(
       0, image_size(saved_area.left, saved_area.top, saved_area.right, saved_area.bottom))));

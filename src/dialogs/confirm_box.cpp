@@ -1,6 +1,6 @@
 // The Yes/No box, which the table uses to ask whether the player wants to leave. Its layout is
-// fixed; it is answered with the pointer (Enter presses the select button when there is no mouse)
-// or with Esc for No.
+// fixed; it is answered with the pointer (Enter presses the select button, and answers Yes
+// wherever the pointer stands but on No) or with Esc for No.
 
 #include "dialogs/confirm_box.h"
 
@@ -60,6 +60,11 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 int16_t confirm_box(const char* message) {
   const ScreenScope asking(machine().context, PlayScreen::kQuestion);
+  // The arrow keys step the pointer between Yes and No.
+  StepTargets answers;
+  answers.add(130, 120);
+  answers.add(190, 120);
+  const StepTargetsScope stepping(answers);
   if (message == nullptr) message = "";
   std::vector<uint8_t> under(
       static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));
@@ -104,10 +109,10 @@ int16_t confirm_box(const char* message) {
       answer = 1;
     } else if (!pointer.mouse_present) {
       answer = in_no(pointer.pointer_x, pointer.pointer_y) ? 0 : 1;
-    } else if (pointer.enter_toggled) {
-      answer = 1;
     } else if (in_no(pointer.pointer_x, pointer.pointer_y)) {
       answer = 0;
+    } else if (pointer.enter_toggled) {
+      answer = 1;
     }
   }
 

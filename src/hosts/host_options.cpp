@@ -175,6 +175,8 @@ constexpr OptionSpec kOptions[] = {
      pass_time_of_day},
     {"--no-mouse", nullptr, "no mouse driver: keyboard and software pointer",
      set_flag<&HostOptions::no_mouse>, pass_flag<&HostOptions::no_mouse>},
+    {"--pixel-arrows", nullptr, "the arrow keys move the pointer by pixels, not spot to spot",
+     set_flag<&HostOptions::pixel_arrows>, pass_flag<&HostOptions::pixel_arrows>},
     {"--drive", "X=DIR", "map drive X: (A, B or C) to a directory", set_drive, pass_drives},
     {"--start-drive", "X", "the current drive at start (default C)", set_start_drive,
      pass_start_drive},
@@ -326,6 +328,7 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   if (options->start_drive) m.dos.set_current_drive(*options->start_drive);
   m.mouse.set_installed(!options->no_mouse);
   m.port.quick_play = options->quick;
+  m.port.pixel_arrows = options->pixel_arrows;
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {

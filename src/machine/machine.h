@@ -58,6 +58,9 @@ struct PortOptions {
   // A player's first visit to the table (the menu tells): the window shows a one-line hint
   // beside the table ("F1: how to play") the first time the table is up, then clears this.
   bool help_hint = false;
+  // --pixel-arrows: the arrow keys move the pointer by pixels, as the other pointer keys do,
+  // instead of stepping it from one target to the next.
+  bool pixel_arrows = false;
 };
 
 class Machine {

@@ -54,7 +54,9 @@ inline constexpr uint16_t KEY_CHAR_QUESTION = 0x003F;
 inline constexpr uint16_t KEY_CTRL_B = 0x3002;
 
 // The pointer keys. Each direction moves a coarse step (10 pixels across, 20 rows down or up)
-// or a fine one (1 pixel across, 2 rows).
+// or a fine one (1 pixel across, 2 rows). The four arrow codes (KEY_UP, KEY_LEFT, KEY_RIGHT,
+// KEY_DOWN) step the pointer to the next target instead where the screen has targets, unless
+// Shift is held or the player asked for pixel arrows (--pixel-arrows).
 inline constexpr uint16_t KEY_UP = 0x4800;
 inline constexpr uint16_t KEY_LEFT = 0x4B00;
 inline constexpr uint16_t KEY_RIGHT = 0x4D00;

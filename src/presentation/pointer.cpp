@@ -1,7 +1,10 @@
 // The pointer and the keyboard. Everything is polled: poll_input looks at the BIOS keyboard
 // buffer first and takes only pointer keys out of it; with no key waiting it reads the mouse
-// driver. The pointer is in pixels; only the driver's columns are doubled (0..639), and they
-// are turned into pixels where the driver is called.
+// driver. The arrow keys step the pointer between the targets of what the screen shows (the
+// table's spots, rack and turn button; a box's buttons), the other pointer keys move it by
+// pixels; Enter works the select button, with a mouse too. The pointer is in pixels; only the
+// driver's columns are doubled (0..639), and they are turned into pixels where the driver is
+// called.
 
 #include "presentation/pointer.h"
 
@@ -112,6 +115,39 @@ void apply_move(Move move, int16_t& x, int16_t& y) {
   }
 }
 
+// The arrow keys that step: the grey arrows and the keypad's with Num Lock off (one code each).
+bool step_direction(uint16_t code, StepDirection& direction) {
+  switch (code) {
+    case KEY_UP:
+      direction = StepDirection::kUp;
+      return true;
+    case KEY_LEFT:
+      direction = StepDirection::kLeft;
+      return true;
+    case KEY_RIGHT:
+      direction = StepDirection::kRight;
+      return true;
+    case KEY_DOWN:
+      direction = StepDirection::kDown;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Shift held as the key is taken: the arrow keys then move by pixels.
+bool shift_held() {
+  return (machine().keyboard.flags() & (Keyboard::kFlagLeftShift | Keyboard::kFlagRightShift)) != 0;
+}
+
+// The buttons of a mouse poll: what the driver says, with the select button held down while
+// Enter holds it. The hold ends at a change of the mouse's own buttons and when a caller has
+// taken the press (cleared bit 0 of `button`).
+int16_t with_enter_hold(int16_t button, int16_t mouse, int16_t mouse_before) {
+  if (pointer.enter_held && ((button & 1) == 0 || mouse != mouse_before)) pointer.enter_held = 0;
+  return pointer.enter_held ? i16(mouse | 1) : mouse;
+}
+
 bool peek_key(uint16_t& code) {
   machine().sync(PumpReason::kInputPoll);
   return machine().keyboard.peek(code);
@@ -123,13 +159,56 @@ bool is_pointer_key(uint16_t code) {
   return code == KEY_DELETE || key_char(code) == CHAR_ENTER || move_of(code) != Move::kNone;
 }
 
+bool step_target(const StepTargets& targets, int16_t x, int16_t y, StepDirection direction,
+                 StepTarget& found) {
+  int32_t best = -1;
+  for (int k = 0; k < targets.size(); ++k) {
+    const StepTarget t = targets[k];
+    const int32_t dx = int32_t{t.x} - x;
+    const int32_t dy = int32_t{t.y} - y;
+    int32_t along = 0, across = 0;
+    switch (direction) {
+      case StepDirection::kUp:
+        along = -dy;
+        across = dx;
+        break;
+      case StepDirection::kDown:
+        along = dy;
+        across = dx;
+        break;
+      case StepDirection::kLeft:
+        along = -dx;
+        across = dy;
+        break;
+      case StepDirection::kRight:
+        along = dx;
+        across = dy;
+        break;
+    }
+    if (along < 1) continue;
+    const int32_t distance = along + 5 * std::abs(across);
+    if (best < 0 || distance < best) {
+      best = distance;
+      found = t;
+    }
+  }
+  return best >= 0;
+}
+
+bool arrows_move_by_pixels() {
+  return pointer.step_targets.size() == 0 || machine().port.pixel_arrows;
+}
+
 void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   uint16_t code = 0;
   if (!peek_key(code)) {
     if (pointer.mouse_present) {
       int16_t column = 0;
-      mouse_get_state(button, column, y);
+      int16_t mouse = 0;
+      const int16_t before = pointer.mouse_buttons;
+      mouse_get_state(mouse, column, y);
       x = i16(column / 2);
+      button = with_enter_hold(button, mouse, before);
     }
     return;
   }
@@ -142,12 +221,23 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   if (key_char(code) == CHAR_ENTER) {
     button = i16(button ^ 1);
     pointer.enter_toggled = 1;
+    // With a mouse the press lasts until Enter again: the following polls keep it down.
+    pointer.enter_held = pointer.mouse_present && (button & 1) && !(pointer.mouse_buttons & 1);
     return;
   }
+  StepDirection direction{};
+  StepTarget target;
+  const bool steps = step_direction(code, direction) && !arrows_move_by_pixels() && !shift_held();
+  if (steps && !step_target(pointer.step_targets, x, y, direction, target)) return;
   if (!pointer.mouse_present && !pointer.chip_carried) {
     put_image(x, y, pointer.pointer_save, PUT_PSET);
   }
-  apply_move(move_of(code), x, y);
+  if (steps) {
+    x = target.x;
+    y = target.y;
+  } else {
+    apply_move(move_of(code), x, y);
+  }
   if (pointer.mouse_present) {
     int16_t column = i16(int32_t{x} * 2);
     mouse_set_position(button, column, y);
@@ -224,6 +314,7 @@ void mouse_get_state(int16_t& button, int16_t& x, int16_t& y) {
   button = static_cast<int16_t>(bx);
   x = static_cast<int16_t>(cx);
   y = static_cast<int16_t>(dx);
+  pointer.mouse_buttons = button;
 }
 
 void mouse_set_position(int16_t& button, int16_t& x, int16_t& y) {

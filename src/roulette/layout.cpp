@@ -1,5 +1,7 @@
 #include "roulette/layout.h"
 
+#include <array>
+
 #include "presentation/pointer.h"
 #include "roulette/payoff_info.h"
 #include "roulette/roulette_spots.h"
@@ -88,7 +90,32 @@ bool band_covers(const RouletteBand& band, int16_t i, int16_t j, int16_t result)
   return false;
 }
 
+constexpr int kSpotCount = [] {
+  int n = 0;
+  for (const RouletteBand& b : kRouletteBands)
+    n += (b.i_last - b.i_first + 1) * (b.j_last - b.j_first + 1);
+  return n;
+}();
+
+constexpr std::array<StepTarget, kSpotCount> kSpotTargets = [] {
+  std::array<StepTarget, kSpotCount> out{};
+  size_t n = 0;
+  for (const RouletteBand& b : kRouletteBands) {
+    for (auto j = b.j_first; j <= b.j_last; ++j) {
+      for (auto i = b.i_first; i <= b.i_last; ++i) {
+        out[n++] = {static_cast<int16_t>(b.cell_x(i) + b.chip_dx),
+                    static_cast<int16_t>(b.cell_y(j) + b.chip_dy)};
+      }
+    }
+  }
+  return out;
+}();
+
 }  // namespace
+
+std::span<const StepTarget> roulette_spot_targets() {
+  return kSpotTargets;
+}
 
 bool roulette_cell_covers(int16_t i, int16_t j, int16_t result) {
   if (result < 1 || result > 38) return false;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "presentation/pointer.h"
 #include "table/chips.h"
 
 namespace baize {
@@ -24,6 +26,10 @@ void roulette_chip_position(int16_t i, int16_t j, int16_t& x, int16_t& y);
 // Whether the bet of spot (i, j) wins on `result` (1 "00", 2 "0", n + 2 the number n), by where
 // the spot lies on the layout; false for a cell that is no spot and for any other result.
 bool roulette_cell_covers(int16_t i, int16_t j, int16_t result);
+
+// The arrow keys' points on the layout: the chip position of every spot, band by band in the
+// order of roulette_spots.h, each band row by row.
+std::span<const StepTarget> roulette_spot_targets();
 
 // The roulette spot routine: SPOT_PLACE, SPOT_PICK_UP, SPOT_QUERY, SPOT_REMOVE or
 // SPOT_PAYOFF_INFO on the spot under the pointer. Returns non-zero when chips were drawn or put

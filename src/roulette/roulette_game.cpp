@@ -40,6 +40,7 @@ constexpr TableGame kRoulette = {
     .rack = {154, 17},
     .ega_chip_colours = {1, 10, 6, 5},
     .spot_action = roulette_spot_action,
+    .spot_targets = roulette_spot_targets,
     .chip_position = roulette_chip_position,
     .turn = spin_result,
     .settle = settle,

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "presentation/pointer.h"
 #include "table/chips.h"
 #include "table/table_loop.h"
 #include "table/table_state.h"
@@ -23,6 +25,9 @@ struct TableGame {
 
   // The game's spot routine on the spot under the pointer (a SpotAction).
   int16_t (*spot_action)(SpotAction action);
+  // Where the arrow keys step the pointer on the layout: one point on every bet spot (its chip
+  // place), in the spot routine's own terms, so that the pointer there selects that spot.
+  std::span<const StepTarget> (*spot_targets)();
   // The chip centre of a StakeGrid cell, where chips on neighbouring cells can share an edge
   // column; nullptr when no two chips of the layout touch.
   void (*chip_position)(int16_t i, int16_t j, int16_t& x, int16_t& y);
@@ -47,5 +52,9 @@ struct TableGame {
 
 // The game at the table; the start-up has set table.game before the table is used.
 const TableGame& table_game();
+
+// Where the arrow keys step the pointer at the table: the game's bet spots, the rack's five
+// chips (their centres) and the turn button (its centre).
+StepTargets table_step_targets();
 
 }  // namespace baize

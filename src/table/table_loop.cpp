@@ -60,6 +60,7 @@ void start_of_loop() {
   s.table_max = limits.maximum;
 
   s.positions = table_game().positions;
+  pointer.step_targets = table_step_targets();
   if (table_game().start) table_game().start();
 
   table.table_total = 0;
@@ -90,7 +91,7 @@ void select_actions() {
     select_chip_rack();
   } else if (p.table_region.strictly_contains(pointer.pointer_x, pointer.pointer_y)) {
     select_table();
-    if (!pointer.mouse_present) pointer.button_state = 0;
+    if (!pointer.mouse_present || pointer.enter_held) pointer.button_state = 0;
   }
 }
 

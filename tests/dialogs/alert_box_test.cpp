@@ -259,17 +259,19 @@ TEST_F(AlertBoxTest, WithAMouseEnterClicksWhereThePointerIs) {
   EXPECT_EQ(open(kThreeButtons), 2);
 }
 
-TEST_F(AlertBoxTest, WithAMouseTabCyclesAndArrowsMoveThePointer) {
+TEST_F(AlertBoxTest, WithAMouseTabCyclesAndArrowsStepThePointerToAButton) {
   start(VIDEO_EGA, true);
   m_.mouse.host_move(40, 40);
   std::vector<int> seen;
   auto look = [&](Machine&) { seen.push_back(highlighted(screen(), kThreeFrames, 3)); };
-  // Right is a pointer key: the poll takes it and moves the pointer; Tab then moves the
+  // Right is a pointer key: the poll takes it and steps the pointer from (20, 40) to the
+  // centre of the nearest button that way, One (70..96, 102..112); Tab then moves the
   // highlight.
   host_.key(kTab).then(look).key(kRight).key(kTab).then(look);
   host_.then([&](Machine& m) {
-    EXPECT_EQ(pointer.pointer_x, 21);
-    EXPECT_EQ(m.mouse.x(), 42);
+    EXPECT_EQ(pointer.pointer_x, 83);
+    EXPECT_EQ(pointer.pointer_y, 107);
+    EXPECT_EQ(m.mouse.x(), 166);
   });
   host_.press(75, 105);
   EXPECT_EQ(open(kThreeButtons), 1);

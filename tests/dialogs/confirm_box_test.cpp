@@ -12,7 +12,7 @@ namespace baize::test {
 namespace {
 
 constexpr uint16_t kEnter = 0x1C0D, kDel = 0x5300, kBigO = 0x184F, kSmallO = 0x186F, kBigK = 0x254B,
-                   kBigU = 0x1655, kF1 = 0x3B00, kLetterY = 0x1579;
+                   kBigU = 0x1655, kF1 = 0x3B00, kLetterY = 0x1579, kLeft = 0x4B00, kRight = 0x4D00;
 
 class ConfirmBoxTest : public DialogTest {
  protected:
@@ -172,10 +172,28 @@ TEST_F(ConfirmBoxTest, TheAnswerWaitsForTheRelease) {
   EXPECT_TRUE(released);
 }
 
-TEST_F(ConfirmBoxTest, WithAMouseEnterAnswersYesEvenOnNo) {
+TEST_F(ConfirmBoxTest, WithAMouseEnterAnswersYesButOnNo) {
   start(VIDEO_EGA, true);
   host_.move(190, 120).key(kEnter);
+  EXPECT_EQ(ask(), 0);
+}
+
+TEST_F(ConfirmBoxTest, WithAMouseEnterAwayFromTheButtonsAnswersYes) {
+  start(VIDEO_EGA, true);
+  host_.move(100, 140).key(kEnter);
   EXPECT_EQ(ask(), 1);
+}
+
+TEST_F(ConfirmBoxTest, WithAMouseTheArrowsStepBetweenYesAndNo) {
+  start(VIDEO_EGA, true);
+  // From Yes, Right steps to No (170..210, 110..130) and Enter answers No there; Left back.
+  host_.move(130, 120).key(kRight).then([](Machine&) {
+    EXPECT_EQ(pointer.pointer_x, 190);
+    EXPECT_EQ(pointer.pointer_y, 120);
+  });
+  host_.key(kLeft).then([](Machine&) { EXPECT_EQ(pointer.pointer_x, 130); });
+  host_.key(kRight).key(kEnter);
+  EXPECT_EQ(ask(), 0);
 }
 
 TEST_F(ConfirmBoxTest, TheCancelButtonIsNoAnswer) {

@@ -208,7 +208,7 @@ TEST_F(PointerTest, EnterLatchesWithoutAMouse) {
   }
 }
 
-TEST_F(PointerTest, EnterAndDeleteLastOnePollWithAMouse) {
+TEST_F(PointerTest, EnterHoldsUntilEnterAgainAndDeleteLastsOnePollWithAMouse) {
   use_mouse(true);
   m_.mouse.host_move(300, 50);
   m_.mouse.host_buttons(0);
@@ -216,7 +216,12 @@ TEST_F(PointerTest, EnterAndDeleteLastOnePollWithAMouse) {
   poll_pointer();
   EXPECT_EQ(pointer.button_state, 1);
   EXPECT_EQ(pointer.enter_toggled, 1);
-  poll_pointer();  // no key: the driver's buttons
+  poll_pointer();  // no key: the driver's buttons, the select button held by Enter
+  EXPECT_EQ(pointer.button_state, 1);
+  m_.keyboard.push(kEnter);
+  poll_pointer();
+  EXPECT_EQ(pointer.button_state, 0);
+  poll_pointer();
   EXPECT_EQ(pointer.button_state, 0);
   m_.keyboard.push(kDel);
   poll_pointer();

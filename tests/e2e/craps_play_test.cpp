@@ -1,5 +1,6 @@
 // Craps played through a point cycle by the table program, headless, from the scripts
-// tests/scripts/craps_mouse.txt and craps_keyboard.txt: a pass line bet for the come-out, odds
+// tests/scripts/craps_mouse.txt, craps_keyboard.txt and craps_arrows.txt (the keys alone with a
+// mouse present, the arrow keys stepping from spot to spot): a pass line bet for the come-out, odds
 // behind it and a come bet once a point is on, odds on the come bet when it has gone to its
 // number, two more rolls, leaving. A model of the player's moves and of the rules for the bets
 // they make works out, from the rolls the turn events report, every bankroll change; the event
@@ -171,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         CrapsCase{"keyboard_win", "craps_keyboard.txt", true, "10:12:07", {10, 6, 5, 6}},
         CrapsCase{"keyboard_seven", "craps_keyboard.txt", true, "10:03:21", {5, 10, 8, 7}},
         CrapsCase{"mouse_cga_seven", "craps_mouse.txt", false, "11:02:42", {6, 9, 10, 7}, "c"},
+        // With a mouse present, the keys alone: arrows, Enter on the roll button, Ctrl+S, B.
+        CrapsCase{"arrows_win", "craps_arrows.txt", false, "10:12:07", {10, 6, 5, 6}},
+        CrapsCase{"arrows_seven", "craps_arrows.txt", false, "10:03:21", {5, 10, 8, 7}},
+        CrapsCase{"arrows_without_mouse_win", "craps_arrows.txt", true, "10:12:07", {10, 6, 5, 6}},
+        CrapsCase{"arrows_cga_win", "craps_arrows.txt", false, "11:03:42", {8, 6, 11, 6}, "c"},
         CrapsCase{"keyboard_cga_win", "craps_keyboard.txt", true, "11:03:42", {8, 6, 11, 6}, "c"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,8 +1,9 @@
 // Roulette played to the end by the table program, headless, from the scripts
-// tests/scripts/roulette_mouse.txt and roulette_keyboard.txt: chips taken from the rack and put
-// on the layout, a stack moved, a stack taken back, one spin, leaving. The bankroll changes in
-// the event log and the bankroll in SCORES are held against the payouts worked out here from
-// the bets on the table and the result that the turn event reports.
+// tests/scripts/roulette_mouse.txt, roulette_keyboard.txt and roulette_arrows.txt (the keys
+// alone with a mouse present, the arrow keys stepping from spot to spot): chips taken from the rack
+// and put on the layout, a stack moved, a stack taken back, one spin, leaving. The bankroll changes
+// in the event log and the bankroll in SCORES are held against the payouts worked out here from the
+// bets on the table and the result that the turn event reports.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -102,14 +103,19 @@ TEST_P(RoulettePlay, TheBankrollFollowsTheRulesForTheResultOfTheSpin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RoulettePlay,
-    ::testing::Values(RouletteCase{"mouse_17", "roulette_mouse.txt", false, "10:14:00"},
-                      RouletteCase{"mouse_00", "roulette_mouse.txt", false, "10:35:00"},
-                      RouletteCase{"mouse_5", "roulette_mouse.txt", false, "09:15:00"},
-                      RouletteCase{"keyboard_20", "roulette_keyboard.txt", true, "10:28:00"},
-                      RouletteCase{"keyboard_17", "roulette_keyboard.txt", true, "10:14:00"},
-                      RouletteCase{"mouse_cga_17", "roulette_mouse.txt", false, "10:14:00", "c"},
-                      RouletteCase{"keyboard_cga_20", "roulette_keyboard.txt", true, "10:28:00",
-                                   "c"}),
+    ::testing::Values(
+        RouletteCase{"mouse_17", "roulette_mouse.txt", false, "10:14:00"},
+        RouletteCase{"mouse_00", "roulette_mouse.txt", false, "10:35:00"},
+        RouletteCase{"mouse_5", "roulette_mouse.txt", false, "09:15:00"},
+        RouletteCase{"keyboard_20", "roulette_keyboard.txt", true, "10:28:00"},
+        RouletteCase{"keyboard_17", "roulette_keyboard.txt", true, "10:14:00"},
+        RouletteCase{"mouse_cga_17", "roulette_mouse.txt", false, "10:14:00", "c"},
+        // With a mouse present, the keys alone: arrows, Enter, Del.
+        RouletteCase{"arrows_17", "roulette_arrows.txt", false, "10:14:00"},
+        RouletteCase{"arrows_00", "roulette_arrows.txt", false, "10:35:00"},
+        RouletteCase{"arrows_without_mouse_5", "roulette_arrows.txt", true, "09:15:00"},
+        RouletteCase{"arrows_cga_20", "roulette_arrows.txt", false, "10:28:00", "c"},
+        RouletteCase{"keyboard_cga_20", "roulette_keyboard.txt", true, "10:28:00", "c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RouletteRules, TheWorkedPayoutsOfTheScriptBets) {

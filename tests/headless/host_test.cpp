@@ -88,6 +88,47 @@ TEST(HeadlessHost, PlaysKeysAndClosesAtTheEnd) {
   EXPECT_EQ(keys[1].t_us - keys[0].t_us, 1000u);
 }
 
+TEST(HeadlessHost, AKeysModifiersAreStillHeldWhenTheProgramTakesTheKey) {
+  // The program takes a key right after the pump that gave it and reads the shift state then
+  // (Shift with an arrow moves the pointer by pixels); the modifiers go at the next pump.
+  std::vector<uint8_t> flags_at_pop;
+  uint8_t flags_after = 0xFF;
+  const Outcome r = run("key shift+up\nkey up\n", [&](Machine& m) {
+    while (!m.quit_requested()) {
+      m.sync(PumpReason::kInputPoll);
+      uint16_t code = 0;
+      if (m.keyboard.pop(code)) {
+        flags_at_pop.push_back(m.keyboard.flags() &
+                               (Keyboard::kFlagLeftShift | Keyboard::kFlagRightShift));
+      }
+    }
+    flags_after = m.keyboard.flags();
+  });
+  ASSERT_TRUE(r.finished) << r.error;
+  EXPECT_EQ(flags_at_pop, (std::vector<uint8_t>{Keyboard::kFlagLeftShift, 0}));
+  EXPECT_EQ(flags_after, 0);
+}
+
+TEST(HeadlessHost, TheDevicePlayedLastIsTheKeyboardForKeysAndTheMouseForTheMouse) {
+  std::vector<InputDevice> seen;
+  const Outcome r = run("key a\nwait 5\nmouse 10 10\nwait 5\nkey b\nwait 5\nclick left\nwait 5\n",
+                        [&](Machine& m) {
+                          while (!m.quit_requested()) {
+                            m.sync(PumpReason::kInputPoll);
+                            uint16_t code = 0, bx = 0, cx = 0, dx = 0;
+                            m.keyboard.pop(code);
+                            uint16_t ax = 3;  // the mouse state, so that the click is seen
+                            m.mouse.call(ax, bx, cx, dx, false);
+                            if (seen.empty() || seen.back() != m.context.last_input) {
+                              seen.push_back(m.context.last_input);
+                            }
+                          }
+                        });
+  ASSERT_TRUE(r.finished) << r.error;
+  EXPECT_EQ(seen, (std::vector<InputDevice>{InputDevice::kKeyboard, InputDevice::kMouse,
+                                            InputDevice::kKeyboard, InputDevice::kMouse}));
+}
+
 TEST(HeadlessHost, AClockedScriptActsAtItsCallsAndMovesTimeOnlyAtItsClocks) {
   // Call by call: what the program saw after each of its calls (its time, its ticks, a key, a
   // quit request).

@@ -34,9 +34,11 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
        {"--headless", "--no-mouse", "--mute"}},
       {"every option passed on, in the order of the help",
        {"--no-aspect", "--fullscreen", "--scale", "3", "--start-drive", "a", "--drive", "c=" + dir,
-        "--drive", "A=" + dir, "--time-of-day", "7:05:09", "--no-mouse", "--shot-dir", dir},
-       {"--time-of-day", "07:05:09", "--no-mouse", "--drive", "C=" + dir, "--drive", "A=" + dir,
-        "--start-drive", "A", "--scale", "3", "--fullscreen", "--no-aspect", "--shot-dir", dir}},
+        "--drive", "A=" + dir, "--time-of-day", "7:05:09", "--no-mouse", "--shot-dir", dir,
+        "--pixel-arrows"},
+       {"--time-of-day", "07:05:09", "--no-mouse", "--pixel-arrows", "--drive", "C=" + dir,
+        "--drive", "A=" + dir, "--start-drive", "A", "--scale", "3", "--fullscreen", "--no-aspect",
+        "--shot-dir", dir}},
       {"hundredths of the time of day",
        {"--time-of-day", "23:59:59.5"},
        {"--time-of-day", "23:59:59.05"}},
@@ -58,9 +60,10 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
 TEST(HostOptions, TheChildReadsWhatThisProgramWasGiven) {
   const std::string dir = std::filesystem::temp_directory_path().string();
   std::string error;
-  const auto given = parse({"--headless", "--time-of-day", "10:14:03.25", "--drive", "b=" + dir,
-                            "--start-drive", "B", "--scale", "4", "--no-mouse", "--mute"},
-                           error);
+  const auto given =
+      parse({"--headless", "--time-of-day", "10:14:03.25", "--drive", "b=" + dir, "--start-drive",
+             "B", "--scale", "4", "--no-mouse", "--mute", "--pixel-arrows"},
+            error);
   ASSERT_TRUE(given) << error;
   const auto child = parse(given->for_child(), error);
   ASSERT_TRUE(child) << error;
@@ -74,6 +77,7 @@ TEST(HostOptions, TheChildReadsWhatThisProgramWasGiven) {
   EXPECT_EQ(child->start_drive, 2);
   EXPECT_EQ(child->scale, 4);
   EXPECT_TRUE(child->no_mouse);
+  EXPECT_TRUE(child->pixel_arrows);
   EXPECT_TRUE(child->mute);
   EXPECT_FALSE(child->fullscreen);
   EXPECT_TRUE(child->positional.empty());

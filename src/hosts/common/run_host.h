@@ -20,6 +20,7 @@ struct HostOptions {
   std::string record;  // window: the session written as a headless script
   std::optional<DosTime> time_of_day;
   bool no_mouse = false;
+  bool pixel_arrows = false;                        // the arrow keys move the pointer by pixels
   std::vector<std::pair<int, std::string>> drives;  // drive number, directory
   std::optional<int> start_drive;                   // 1 = A:, 2 = B:, 3 = C:
   int scale = 0;                                    // 0: choose from the desktop size

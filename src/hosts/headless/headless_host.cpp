@@ -83,6 +83,7 @@ class HeadlessHost : public RunHost {
     }
     input_ = reason == PumpReason::kInputPoll || reason == PumpReason::kKeyWait;
     if (input_) ++polls_;
+    release_modifiers();
     play();
     if (now_ >= run_limit_us_ && !limit_reached_) {
       limit_reached_ = true;
@@ -108,6 +109,16 @@ class HeadlessHost : public RunHost {
       started_ = false;
       if (s == Step::kNextPump) return;
     }
+  }
+
+  // The modifiers of the last `key` line are let go at the pump after it, so that the program,
+  // which takes the key right after the pump that gave it, sees them held as it does so (Shift
+  // with an arrow key moves the pointer by pixels).
+  void release_modifiers() {
+    for (auto it = held_modifiers_.rbegin(); it != held_modifiers_.rend(); ++it) {
+      m_.keyboard.release(*it);
+    }
+    held_modifiers_.clear();
   }
 
   // Polls for input since the current command's last action.
@@ -172,19 +183,21 @@ class HeadlessHost : public RunHost {
         return Step::kBusy;
       }
       case ScriptOp::kKey:
+        release_modifiers();
+        m_.context.last_input = InputDevice::kKeyboard;
         for (uint16_t mod : c.key.modifiers) m_.keyboard.press(mod);
         m_.keyboard.press(c.key.scan);
         m_.keyboard.release(c.key.scan);
-        for (auto it = c.key.modifiers.rbegin(); it != c.key.modifiers.rend(); ++it) {
-          m_.keyboard.release(*it);
-        }
+        held_modifiers_ = c.key.modifiers;
         return input_done;
       case ScriptOp::kMouse:
+        m_.context.last_input = InputDevice::kMouse;
         m_.mouse.host_move(c.x * 2, c.y);
         return input_done;
       case ScriptOp::kDown:
       case ScriptOp::kUp:
         if (first) {
+          m_.context.last_input = InputDevice::kMouse;
           const uint16_t b = m_.mouse.buttons();
           m_.mouse.host_buttons(c.op == ScriptOp::kDown ? (b | c.button) : (b & ~c.button));
           mark();
@@ -192,13 +205,16 @@ class HeadlessHost : public RunHost {
         // The next line (a move, say) waits until the program has read the buttons here.
         return mouse_reads_since_mark() >= 1 ? Step::kNextPump : Step::kBusy;
       case ScriptOp::kPress:
+        m_.context.last_input = InputDevice::kMouse;
         m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
         return input_done;
       case ScriptOp::kRelease:
+        m_.context.last_input = InputDevice::kMouse;
         m_.mouse.host_buttons(m_.mouse.buttons() & ~c.button);
         return input_done;
       case ScriptOp::kClick:
         if (first) {
+          m_.context.last_input = InputDevice::kMouse;
           m_.mouse.host_buttons(m_.mouse.buttons() | c.button);
           mark();
           releasing_ = false;
@@ -249,8 +265,9 @@ class HeadlessHost : public RunHost {
   Script script_;
   uint64_t now_ = 0;
 
-  size_t pc_ = 0;         // command being played
-  bool started_ = false;  // its first action was taken
+  std::vector<uint16_t> held_modifiers_;  // of the last `key` line, let go at the next pump
+  size_t pc_ = 0;                         // command being played
+  bool started_ = false;                  // its first action was taken
   bool ended_ = false;
   bool releasing_ = false;
   uint64_t until_ = 0;
