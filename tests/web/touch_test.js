@@ -180,7 +180,7 @@ async function main() {
     await rest();
     const scores = await page.evaluate(() => new TextDecoder('latin1').decode(window.Module.FS.readFile('/c/SCORES')));
     check((await screen()) === Screen.menu && scores.includes('Tapper') && !scores.includes('Tappex'),
-      'Yes leaves the table for the menu, and the player typed in is "Tapper"');
+      'Yes leaves the table for the menu, and the player typed in is "Tapper" (screen ' + (await screen()) + ', ' + JSON.stringify(scores.slice(0, 40)) + ')');
   } finally {
     await browser.close().catch(() => {});
     server.proc.kill();

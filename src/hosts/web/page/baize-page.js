@@ -725,7 +725,10 @@
     if (e.pointerType === 'touch') setTouchMode(true);
     else if (e.pointerType === 'mouse' && !coarse()) setTouchMode(false);
   });
+  // A question over the table (its own box: Enter or a click says Yes) or over the menu (Y).
+  host.questionOverTable = false;
   host.context = function (screen) {
+    if (screen === 5 && host.screen !== 5) host.questionOverTable = host.screen >= 3;
     host.screen = screen;
     updateTouchUi();
   };
@@ -764,7 +767,8 @@
   for (const b of touchBar.querySelectorAll('button')) {
     b.addEventListener('click', () => {
       startAudio();
-      pressKey(b.dataset.keys);
+      const overTable = host.screen === 5 && host.questionOverTable;
+      pressKey(overTable && b.dataset.tableKeys ? b.dataset.tableKeys : b.dataset.keys);
       if (textField.hidden) canvas.focus();
     });
   }
