@@ -135,6 +135,16 @@ async function main() {
     await sleep(50);
     await touch('touchEnd', []);
     await rest();
+    const pointer = () => page.evaluate(() => {
+      const p = window.Module._baize_web_pointer();
+      return [p & 0xffff, p >> 16];
+    });
+    const dropped = await pointer();
+    check(Math.abs(dropped[0] - 146) <= 1 && Math.abs(dropped[1] - 100) <= 1,
+      'a dragged chip goes down ' + liftCss + ' CSS px above the finger, on the spot (146,100): ' +
+      dropped);
+    check((await page.evaluate(() => window.Module._baize_web_arrow_drawn())) === 0,
+      'no arrow is drawn while the input is touch');
 
     // --- A chip placed by two taps: the chip, then the spot ----------------------------------
     await tap(chip25);
@@ -143,6 +153,9 @@ async function main() {
     await tap(spot17);
     await rest();
     const after = await page.evaluate(() => window.Module._baize_web_buttons());
+    const tapped = await pointer();
+    check(Math.abs(tapped[0] - 146) <= 1 && Math.abs(tapped[1] - 100) <= 1,
+      'the second tap puts the chip where it tapped, (146,100): ' + tapped);
     check(carried === 1 && after === 0,
       'a tapped chip stays in hand (button ' + carried + ') until the spot is tapped (' + after + ')');
 
@@ -162,7 +175,8 @@ async function main() {
     if (!turn) {
       check(false, 'the Spin button spun with the two chips on 17 (no turn in the event log)');
     } else {
-      const want = turn.result === 17 ? 50 * 35 : -50;
+      // The turn's result counts 0 and 00 first (1 and 2): number 17 is result 19.
+      const want = turn.result === 19 ? 50 * 35 : -50;
       check(turn.table_total === 50 && changes.length === 1 && changes[0].amount === want,
         'a dragged chip and a tapped one, 25 each on 17, paid by the Spin button\'s spin (result ' +
         turn.result + ', total ' + turn.table_total + ', changes ' +
@@ -178,9 +192,14 @@ async function main() {
       'Leave asks the question, with Yes and No in place of the table buttons');
     if (yes) await tap(yes);
     await rest();
+    const [mx, my] = await at(160, 100);
+    await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: mx, y: my, button: 'none', buttons: 0 });
+    await rest();
+    check((await page.evaluate(() => window.Module._baize_web_arrow_drawn())) === 1,
+      'the arrow is drawn again once the mouse moves');
     const scores = await page.evaluate(() => new TextDecoder('latin1').decode(window.Module.FS.readFile('/c/SCORES')));
     check((await screen()) === Screen.menu && scores.includes('Tapper') && !scores.includes('Tappex'),
-      'Yes leaves the table for the menu, and the player typed in is "Tapper" (screen ' + (await screen()) + ', ' + JSON.stringify(scores.slice(0, 40)) + ')');
+      'Yes leaves the table for the menu (screen ' + (await screen()) + '), and the player typed in is "Tapper"');
   } finally {
     await browser.close().catch(() => {});
     server.proc.kill();

@@ -60,6 +60,7 @@ constexpr uint64_t kAudioTailUs = 300000;
 constexpr uint64_t kScoresCheckUs = 20000;
 
 Machine* g_running = nullptr;  // the machine of the page's program, while it runs
+bool g_arrow_drawn = false;    // whether the last frame shown had the driver's arrow
 
 class WebHost : public RunHost {
  public:
@@ -177,7 +178,8 @@ class WebHost : public RunHost {
     refresh_layout();
     const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
     frame_ = converted_.update(m_.video);
-    if (!touch_hides_arrow_) draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
+    g_arrow_drawn =
+        !touch_hides_arrow_ && draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
     rgba_.resize(frame_.size() * 4);
     for (size_t i = 0; i < frame_.size(); ++i) {
       const uint32_t p = frame_[i];
@@ -589,4 +591,15 @@ extern "C" const uint8_t* baize_web_frame(int* w, int* h) {
 // The buttons the program's mouse holds now (1 left, 2 right, 4 middle; for the page's checks).
 extern "C" int baize_web_buttons() {
   return baize::g_running ? baize::g_running->mouse.buttons() : -1;
+}
+
+// Where the program's mouse is now, in screen pixels, as x + 65536 * y (for the page's checks).
+extern "C" int baize_web_pointer() {
+  if (!baize::g_running) return -1;
+  return baize::g_running->mouse.x() / 2 + 65536 * baize::g_running->mouse.y();
+}
+
+// Whether the last frame shown had the driver's arrow drawn over it (for the page's checks).
+extern "C" int baize_web_arrow_drawn() {
+  return baize::g_arrow_drawn ? 1 : 0;
 }
