@@ -218,7 +218,10 @@ TouchProgramView SdlInput::touch_view() const {
 
 void SdlInput::finger(const SDL_TouchFingerEvent& f, uint64_t now) {
   // A touchpad's fingers are the desktop's pointer already; only a screen's are taps.
-  if (SDL_GetTouchDeviceType(f.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+  const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(f.touchId);
+  if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) {
+    return;
+  }
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const double x = f.x * w, y = f.y * h;
