@@ -344,6 +344,20 @@ TEST_F(WebHostTest, ATapThatPicksNothingUpIsAClickLetGoOnceTheProgramLookedTwice
   EXPECT_EQ(m_.mouse.buttons(), 0);
 }
 
+TEST_F(WebHostTest, ALongPressIsTheRightButtonAfterHalfASecondThoughNoEventComes) {
+  const double t0 = page.now_ms;
+  send(kDown, 1, 301 * 16, 100 * 16);
+  // The program only polls: the host sleeps, and wakes for the long press.
+  for (int i = 0; i < 50 && m_.mouse.buttons() == 0; ++i) {
+    read_mouse();
+    page.now_ms += 1;
+    pump();
+  }
+  EXPECT_EQ(m_.mouse.buttons(), 2);
+  EXPECT_GE(page.now_ms - t0, 500.0);
+  EXPECT_LT(page.now_ms - t0, 560.0) << "woken for it, not at the next long sleep";
+}
+
 TEST_F(WebHostTest, TheArrowIsLeftOutWhileTheInputIsTouchAndTheMouseBringsItBack) {
   m_.video.set_mode(kModeEga320);           // a graphics screen ...
   uint16_t ax = 1, bx = 0, cx = 0, dx = 0;  // ... with the program's arrow shown
