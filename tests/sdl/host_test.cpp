@@ -370,6 +370,52 @@ TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
   EXPECT_EQ(m.mouse.y(), 0);
 }
 
+// A finger of a touch screen at window position (x, y) of a 640 x 480 window.
+void push_finger(uint32_t type, int64_t finger, int x, int y) {
+  SDL_Event ev{};
+  ev.type = type;
+  ev.tfinger.touchId = 1;
+  ev.tfinger.fingerId = finger;
+  ev.tfinger.x = static_cast<float>(x) / 640.0f;
+  ev.tfinger.y = static_cast<float>(y) / 480.0f;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+}
+
+TEST_F(SdlHostTest, ATouchScreenPlaysByTheTouchRule) {
+  HostOptions o;
+  o.scale = 2;  // 640 x 480 window: a screen pixel is 2 x 2.4 window pixels
+  open(o);
+  // A tap that picks a chip up: the button stays down after the finger lifted.
+  push_finger(SDL_FINGERDOWN, 3, 201, 121);
+  push_finger(SDL_FINGERUP, 3, 201, 121);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 1);
+  EXPECT_EQ(m.mouse.x(), 200);  // screen x 100
+  EXPECT_EQ(m.mouse.y(), 50);
+  read_mouse();
+  m.context.chip_carried = true;
+  read_mouse();
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 1);
+  EXPECT_EQ(m.context.last_input, InputDevice::kTouch);
+  // SDL's mouse events made up from a touch move nothing.
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.which = SDL_TOUCH_MOUSEID;
+  ev.motion.x = 5;
+  ev.motion.y = 5;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.x(), 200);
+  // The next tap puts the chip down there.
+  push_finger(SDL_FINGERDOWN, 4, 401, 241);
+  push_finger(SDL_FINGERUP, 4, 401, 241);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 0);
+  EXPECT_EQ(m.mouse.x(), 400);  // screen x 200
+  EXPECT_EQ(m.mouse.y(), 100);
+}
+
 TEST_F(SdlHostTest, RecordsWhatTheMachineWasHandedAsAScript) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("baize-sdl-record-" + std::to_string(::getpid()) + ".txt");

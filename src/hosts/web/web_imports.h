@@ -25,6 +25,9 @@ void baize_web_audio(const int16_t* samples, int n, double start_us, double now_
 void baize_web_sync_storage();
 // The program has returned with this status.
 void baize_web_program_ended(int status);
+// What the program shows now (PlayScreen, machine/play_context.h), whenever it changes: the
+// page shows the buttons and the text field for it.
+void baize_web_context(int screen);
 // The canvas size in device pixels.
 int baize_web_canvas_width();
 int baize_web_canvas_height();
