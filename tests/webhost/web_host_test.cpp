@@ -26,6 +26,7 @@ struct FakePage {
   std::vector<int16_t> samples;
   bool pointer_hidden = false;
   std::vector<int> screens;  // what the host told the page the program shows
+  std::vector<int> hints;    // the screens at which it asked for the first visit's help hint
   int canvas_w = 960, canvas_h = 720;
 };
 FakePage page;
@@ -66,8 +67,9 @@ void baize_web_sync_storage() {
   ++page.syncs;
 }
 void baize_web_program_ended(int) {}
-void baize_web_context(int screen) {
+void baize_web_context(int screen, int first_visit) {
   page.screens.push_back(screen);
+  if (first_visit) page.hints.push_back(screen);
 }
 // A 960 x 720 canvas unless a test says otherwise: the 320 x 200 screen at 3 x 3.6, so device
 // pixel x maps to x / 3.
@@ -401,6 +403,21 @@ TEST_F(WebHostTest, ThePageIsToldWhichScreenTheProgramShows) {
   ASSERT_GE(page.screens.size(), 2u);
   EXPECT_EQ(page.screens[page.screens.size() - 2], 2);
   EXPECT_EQ(page.screens.back(), 1);
+}
+
+TEST_F(WebHostTest, AFirstVisitAsksThePageForItsHintOnceTheTableIsUp) {
+  m_.port.help_hint = true;
+  m_.context.screen = PlayScreen::kMenu;
+  pump();
+  EXPECT_TRUE(page.hints.empty());  // not at the menu
+  m_.context.screen = PlayScreen::kTable;
+  pump();
+  m_.context.screen = PlayScreen::kBox;
+  pump();
+  m_.context.screen = PlayScreen::kTable;
+  pump();
+  EXPECT_EQ(page.hints, std::vector<int>{3});  // once, at the table (PlayScreen::kTable)
+  EXPECT_FALSE(m_.port.help_hint);
 }
 
 TEST_F(WebHostTest, ThePictureFillsAPhonesCanvasAsFarAs4By3Allows) {

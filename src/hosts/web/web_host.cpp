@@ -414,11 +414,15 @@ class WebHost : public RunHost {
   }
 
   // The page shows the buttons and the text field of what the program shows.
+  // A player's first visit (port.help_hint, set by the menu) also asks the page for its help
+  // hint once the table is up, on the page's own line beside the picture.
   void note_context() {
     const int screen = static_cast<int>(m_.context.screen);
     if (screen == noted_screen_) return;
     noted_screen_ = screen;
-    baize_web_context(screen);
+    const bool hint = m_.port.help_hint && m_.context.screen == PlayScreen::kTable;
+    if (hint) m_.port.help_hint = false;
+    baize_web_context(screen, hint ? 1 : 0);
   }
 
   void feed_audio(uint64_t now) {

@@ -40,8 +40,10 @@ mergeInto(LibraryManager.library, {
   baize_web_program_ended: function(status) {
     if (Module['baizeHost']) Module['baizeHost'].ended(status);
   },
-  baize_web_context: function(screen) {
-    if (Module['baizeHost'] && Module['baizeHost'].context) Module['baizeHost'].context(screen);
+  baize_web_context: function(screen, firstVisit) {
+    if (Module['baizeHost'] && Module['baizeHost'].context) {
+      Module['baizeHost'].context(screen, firstVisit !== 0);
+    }
   },
   baize_web_canvas_width: function() {
     return Module['baizeHost'] ? Module['baizeHost'].canvas.width : 320;

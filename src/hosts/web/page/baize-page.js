@@ -727,10 +727,14 @@
   });
   // A question over the table (its own box: Enter or a click says Yes) or over the menu (Y).
   host.questionOverTable = false;
-  host.context = function (screen) {
+  host.context = function (screen, firstVisit) {
     if (screen === 5 && host.screen !== 5) host.questionOverTable = host.screen >= 3;
     host.screen = screen;
     updateTouchUi();
+    if (firstVisit) {
+      statusLine.textContent = host.touchMode ? 'First visit: the Help button tells how to play.'
+                                              : 'First visit: F1 tells how to play.';
+    }
   };
   function updateTouchUi() {
     const name = screenNames[host.screen] || 'other';
