@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,8 @@ TEST(SdlPadPlay, TheMenuATurnAndTheWayOutWithThePadAlone) {
   SdlHost host(m, o, "test");
   std::string error;
   ASSERT_TRUE(host.start(error)) << error;
-  test::VirtualPad pad;
-  ASSERT_TRUE(pad.attached()) << SDL_GetError();
+  auto pad = std::make_unique<test::VirtualPad>();
+  ASSERT_TRUE(pad->attached()) << SDL_GetError();
 
   // The table's pointer starts at (160, 100); the arrows move it 1 pixel across or 2 rows.
   // The rack's 5 chip is at (176, 22), the split 17/20 at (156, 100). Level 1 takes $5 at least.
@@ -165,10 +166,11 @@ TEST(SdlPadPlay, TheMenuATurnAndTheWayOutWithThePadAlone) {
       {S::kMenu, SDL_CONTROLLER_BUTTON_BACK},
       {S::kQuestion, SDL_CONTROLLER_BUTTON_A},  // Yes
   };
-  PadPlayer player(m, host, pad, steps, events);
+  PadPlayer player(m, host, *pad, steps, events);
   m.attach_host(&player);
   const int status = in_process_title_menu({});
   m.attach_host(&host);
+  pad.reset();  // unplugged while SDL still runs
   EXPECT_TRUE(host.finish(error)) << error;
   m.events.close();
   install_machine(nullptr);
