@@ -300,6 +300,80 @@ TEST_F(WebHostTest, AKeyTheProgramTookGetsItAPassBeforeTheHostSleeps) {
   EXPECT_GE(page.now_ms, 1000.0 + 54.925);
 }
 
+// --- Gamepads: the page's records (20 button, 21 axis, 22 pad gone) through hosts/common/pad_map
+
+class WebHostPadTest : public WebHostTest {
+ protected:
+  void SetUp() override {
+    WebHostTest::SetUp();
+    page.now_ms += 1;  // the host sleeps only once a pump has ended after its start
+  }
+  std::vector<uint16_t> keys() {
+    std::vector<uint16_t> out;
+    for (uint16_t c = 0; m_.keyboard.pop(c);) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(WebHostPadTest, AButtonIsTheKeyOfTheScreenShownAndTheDeviceIsNoted) {
+  m_.context.screen = PlayScreen::kTable;
+  send(20, 1, 1, 0);  // B, the standard layout's button 1
+  send(20, 1, 0, 0);
+  pump();
+  EXPECT_EQ(keys(), std::vector<uint16_t>{0x5300});  // Del: the stack taken back
+  EXPECT_EQ(m_.context.last_input, InputDevice::kGamepad);
+  m_.context.screen = PlayScreen::kMenu;
+  send(20, 1, 1, 0);
+  send(20, 8, 1, 0);  // Back
+  send(20, 3, 1, 0);  // Y
+  pump();
+  EXPECT_EQ(keys(), (std::vector<uint16_t>{0x011B, 0x011B, 0x1F13}));
+  send(1, 0x30);  // a key of the keyboard
+  pump();
+  EXPECT_EQ(m_.context.last_input, InputDevice::kKeyboard);
+}
+
+TEST_F(WebHostPadTest, AHeldDpadRepeatsAndTheHostWakesForItUntilThePadIsGone) {
+  m_.context.screen = PlayScreen::kTable;
+  send(20, 15, 1, 0);  // D-pad right, held
+  pump();
+  const double start = page.now_ms;
+  int presses = 0;
+  // The program only polls; the host sleeps between, and wakes for each repeat by itself:
+  // the press, then 300 ms later and every 120 ms: at 0, 300, 420, 540, 660, 780 and 900 ms.
+  for (int guard = 0; page.now_ms < start + 1000 && guard < 100000; ++guard) {
+    pump();
+    for (uint16_t k : keys()) {
+      EXPECT_EQ(k, 0x4D00);
+      ++presses;
+    }
+  }
+  EXPECT_EQ(presses, 7);
+  send(22, 0, 0, 0);  // the pad was disconnected while held
+  pump();
+  const double gone = page.now_ms;
+  for (int guard = 0; page.now_ms < gone + 1000 && guard < 100000; ++guard) pump();
+  EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(WebHostPadTest, TheRightStickMovesThePointerAtItsSpeed) {
+  m_.mouse.host_move(100, 100);
+  send(21, 2, 32767, 0);  // the right stick all the way right
+  pump();
+  const double start = page.now_ms;
+  for (int guard = 0; page.now_ms < start + 500 && guard < 100000; ++guard) pump();
+  send(21, 2, 0, 0);
+  pump();
+  // 200 pixels a second, 400 of the driver's columns: 200 columns in half a second.
+  EXPECT_GE(m_.mouse.x(), 100 + 190);
+  EXPECT_LE(m_.mouse.x(), 100 + 210);
+  EXPECT_EQ(m_.mouse.y(), 100);
+  const int stopped = m_.mouse.x();
+  page.now_ms += 100;
+  pump();
+  EXPECT_EQ(m_.mouse.x(), stopped);
+}
+
 }  // namespace
 }  // namespace baize
 

@@ -170,6 +170,7 @@ void SdlHost::handle(const SDL_Event& ev) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.release_modifiers();
+          input_.pad_release();
           break;
         case SDL_WINDOWEVENT_ENTER:
           input_.set_pointer_inside(true);
@@ -215,6 +216,13 @@ void SdlHost::handle(const SDL_Event& ev) {
     case SDL_FINGERUP:
       input_.finger(ev.tfinger, wall_us());
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      handle_pad(ev);
+      break;
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device; they are made again at the next frame.
       presenter_.device_reset();
@@ -222,6 +230,26 @@ void SdlHost::handle(const SDL_Event& ev) {
       break;
     case SDL_RENDER_TARGETS_RESET:
       presenter_.invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handle_pad(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      input_.pad_added(ev.cdevice.which);  // a device index
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      input_.pad_removed(ev.cdevice.which);  // an instance
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      input_.pad_button(ev.cbutton, ev.type == SDL_CONTROLLERBUTTONDOWN, wall_us(), recorder_);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      input_.pad_axis(ev.caxis, wall_us(), recorder_);
       break;
     default:
       break;
@@ -250,6 +278,7 @@ void SdlHost::wait_for_something(uint64_t now) {
     wake = std::min(wake, input_.cursor_last_shown_us() + kCursorLingerUs);
   }
   if (input_.touch_deadline_us() != 0) wake = std::min(wake, input_.touch_deadline_us());
+  if (const uint64_t pad = input_.pad_due_us(); pad != 0) wake = std::min(wake, pad);
   if (wake <= now) return;
   ++sleeps_;
   if (!ticks_matter) ++long_sleeps_;
@@ -281,7 +310,8 @@ void SdlHost::pump(PumpReason reason) {
     handle(ev);
     news = true;
   }
-  if (input_.touch_tick(now)) news = true;  // a tap's release after the program's look
+  if (input_.touch_tick(now)) news = true;           // a tap's release after the program's look
+  if (input_.pad_tick(now, recorder_)) news = true;  // a held arrow's repeat, the stick's motion
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   sound_.feed(changes, now);  // dropped when there is no sound device
 

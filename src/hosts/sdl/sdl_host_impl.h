@@ -71,6 +71,7 @@ class SdlHost : public RunHost {
   bool fullscreen() const { return window_.fullscreen(); }
   bool system_cursor_hidden() const { return input_.system_cursor_hidden(); }
   const PictureLayout& layout() const { return presenter_.layout(); }
+  int pads_open() const { return input_.pads_open(); }
   const std::string& last_screenshot() const { return last_shot_; }
 
  private:
@@ -78,6 +79,8 @@ class SdlHost : public RunHost {
   // Creates the --record file and writes its head.
   bool open_recording(std::string& error);
   void handle(const SDL_Event& ev);
+  // A gamepad plugged in or out, a button or an axis.
+  void handle_pad(const SDL_Event& ev);
   // Carries out a host key: fullscreen, or a screenshot with its status in the title.
   void host_key(HostKey key);
   // What follows a pump's events or a sleep: a frame if one is due, the desktop's pointer and

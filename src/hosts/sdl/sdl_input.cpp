@@ -35,9 +35,11 @@ void SdlInput::start(SDL_Window* window, bool pointer_movable) {
   arrow_unavailable_ = !pointer_movable;
   seen_position_sets_ = m_.mouse.position_sets();
   pointer_inside_ = SDL_GetMouseFocus() == window_;
+  open_pads();
 }
 
 void SdlInput::close() {
+  close_pads();
   if (arrow_cursor_) SDL_FreeCursor(arrow_cursor_);
   arrow_cursor_ = cursor_set_ = nullptr;
 }
@@ -53,6 +55,7 @@ bool SdlInput::arrow_drawn() const {
 
 HostKey SdlInput::key(const SDL_KeyboardEvent& key, bool down, SessionRecorder& recorder) {
   const SDL_Scancode sc = key.keysym.scancode;
+  m_.context.last_input = InputDevice::kKeyboard;
   if (down) {
     const HostKey hk = host_key_for(sc, key.keysym.mod);
     if (hk != HostKey::kNone) {
@@ -81,6 +84,7 @@ void SdlInput::button(const SDL_MouseButtonEvent& b, bool down) {
   if (b.button == SDL_BUTTON_LEFT) bit = 1;
   if (b.button == SDL_BUTTON_RIGHT) bit = 2;
   if (b.button == SDL_BUTTON_MIDDLE) bit = 4;
+  m_.context.last_input = InputDevice::kMouse;
   move_pointer(b.x, b.y);
   if (down) {
     buttons_.press(bit);
@@ -94,6 +98,8 @@ void SdlInput::move_pointer(int window_x, int window_y) {
   presenter_.window_scale(sx, sy);
   int px = 0, py = 0;
   output_to_screen(presenter_.layout().dest, (window_x + 0.5) * sx, (window_y + 0.5) * sy, px, py);
+  // The desktop's pointer following a placement (the program's, a pad's) is no play.
+  if (px != last_px_ || py != last_py_) m_.context.last_input = InputDevice::kMouse;
   last_px_ = px;
   last_py_ = py;
   m_.mouse.host_move(px * 2, py);
@@ -204,6 +210,179 @@ void SdlInput::update_system_cursor(uint64_t now) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     system_cursor_hidden_ = !visible;
   }
+}
+
+// --- Gamepads ----------------------------------------------------------------------------
+
+namespace {
+
+// SDL's game controller buttons as the pad's; false for the centre button and the extra ones.
+bool pad_button_of(uint8_t button, PadButton& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::kA;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::kB;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::kX;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::kY;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::kBack;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::kStart;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      out = PadButton::kLeftStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      out = PadButton::kRightStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::kLeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::kRightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::kUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::kDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::kLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::kRight;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool pad_axis_of(uint8_t axis, PadAxis& out) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::kLeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::kLeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::kRightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::kRightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::kLeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::kRightTrigger;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SdlInput::open_pads() {
+  // SDL knows many pads by itself and reads the player's own mappings from the variables
+  // SDL_GAMECONTROLLERCONFIG and SDL_GAMECONTROLLERCONFIG_FILE; Debian ships no database of
+  // them (docs/desktop.md).
+  if (!pads_inited_) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads: keys and mouse
+    pads_inited_ = true;
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
+}
+
+void SdlInput::close_pads() {
+  pad_.release_all();
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (pads_inited_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  pads_inited_ = false;
+}
+
+void SdlInput::pad_added(int device_index) {
+  if (!pads_inited_ || !SDL_IsGameController(device_index)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+  if (id < 0 || pads_.count(id)) return;  // opened at the start already
+  if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) pads_[id] = pad;
+}
+
+void SdlInput::pad_removed(SDL_JoystickID instance) {
+  const auto it = pads_.find(instance);
+  if (it == pads_.end()) return;
+  SDL_GameControllerClose(it->second);
+  pads_.erase(it);
+  pad_.release_all();
+}
+
+void SdlInput::pad_release() {
+  pad_.release_all();
+}
+
+void SdlInput::pad_button(const SDL_ControllerButtonEvent& b, bool down, uint64_t now,
+                          SessionRecorder& recorder) {
+  PadButton button{};
+  if (!pads_.count(b.which) || !pad_button_of(b.button, button)) return;
+  m_.context.last_input = InputDevice::kGamepad;
+  pad_.button(button, down, now, m_.context);
+  pad_tick(now, recorder);
+}
+
+void SdlInput::pad_axis(const SDL_ControllerAxisEvent& a, uint64_t now, SessionRecorder& recorder) {
+  PadAxis axis{};
+  if (!pads_.count(a.which) || !pad_axis_of(a.axis, axis)) return;
+  const bool moving = pad_.pointer_moving();
+  pad_.axis(axis, a.value, now, m_.context);
+  const bool pressed = pad_tick(now, recorder);
+  // A stick at rest that reports small values is no play; one that moves or presses is.
+  if (pressed || moving != pad_.pointer_moving()) m_.context.last_input = InputDevice::kGamepad;
+}
+
+bool SdlInput::pad_tick(uint64_t now, SessionRecorder& recorder) {
+  pad_.advance(now, m_.context);
+  bool news = false;
+  for (const PadKey& k : pad_.take_keys()) {
+    press_pad_key(m_.keyboard, k, [&](uint16_t scan, uint8_t flags) { recorder.key(scan, flags); });
+    news = true;
+  }
+  int32_t columns = 0, rows = 0;
+  pad_.take_motion(columns, rows);
+  if (columns != 0 || rows != 0) {
+    pad_move_pointer(columns, rows);
+    news = true;
+  }
+  return news;
+}
+
+void SdlInput::pad_move_pointer(int32_t columns, int32_t rows) {
+  if (!m_.mouse.installed()) return;
+  const int x = std::clamp(m_.mouse.x() + columns, 0, 2 * Video::kWidth - 1);
+  const int y = std::clamp(m_.mouse.y() + rows, 0, Video::kHeight - 1);
+  m_.mouse.host_move(x, y);
+  last_px_ = m_.mouse.x() / 2;
+  last_py_ = m_.mouse.y();
+  m_.context.last_input = InputDevice::kGamepad;
+  // The desktop's pointer shows the arrow: it goes where the arrow went, and its own motion
+  // that echoes the move is not taken for the mouse's.
+  if (!pointer_inside_ || !window_) return;
+  double ox = 0, oy = 0, sx = 1.0, sy = 1.0;
+  screen_to_output(presenter_.layout().dest, last_px_, last_py_, ox, oy);
+  presenter_.window_scale(sx, sy);
+  SDL_WarpMouseInWindow(window_, static_cast<int>(ox / sx), static_cast<int>(oy / sy));
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
 }  // namespace baize

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "hosts/common/host_buttons.h"
+#include "hosts/common/pad_map.h"
 #include "hosts/common/session_recorder.h"
 #include "hosts/common/touch_gestures.h"
 #include "hosts/sdl/sdl_keymap.h"
@@ -52,6 +53,24 @@ class SdlInput {
   void release_modifiers();
   void set_pointer_inside(bool inside) { pointer_inside_ = inside; }
 
+  // Gamepads (SDL's game controllers): every one plugged in is opened at the start and when it
+  // is plugged in later, and their buttons and sticks act as hosts/common/pad_map.h says. A
+  // removed pad, or a window that lost the focus, lets go of everything the pads held. Each
+  // takes the host time `now`; `recorder` notes the keys the pads press.
+  void open_pads();
+  void pad_added(int device_index);
+  void pad_removed(SDL_JoystickID instance);
+  void pad_button(const SDL_ControllerButtonEvent& b, bool down, uint64_t now,
+                  SessionRecorder& recorder);
+  void pad_axis(const SDL_ControllerAxisEvent& a, uint64_t now, SessionRecorder& recorder);
+  void pad_release();
+  // The pads' repeats and pointer motion due by `now`; true when they gave the machine a key
+  // or moved the pointer.
+  bool pad_tick(uint64_t now, SessionRecorder& recorder);
+  // When the pads have something to do without a new event (a host time), or 0.
+  uint64_t pad_due_us() const { return pad_.next_due_us(); }
+  int pads_open() const { return static_cast<int>(pads_.size()); }
+
   // Shows, hides or changes the desktop's pointer for what the program shows at host time `now`.
   void update_system_cursor(uint64_t now);
 
@@ -73,6 +92,10 @@ class SdlInput {
   void follow_program_pointer();
   TouchProgramView touch_view() const;
   bool apply_touch();
+  void close_pads();
+  // The stick's motion: the driver's pointer moved by whole columns and rows, the desktop's
+  // pointer after it where it shows the arrow.
+  void pad_move_pointer(int32_t columns, int32_t rows);
   // Makes the arrow cursor for the current scale and colours; false when it cannot be made.
   bool ensure_arrow_cursor();
 
@@ -105,6 +128,10 @@ class SdlInput {
   };
   ArrowLook arrow_look_;
   SDL_Cursor* cursor_set_ = nullptr;  // the cursor last given to SDL_SetCursor
+
+  PadInput pad_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;  // open, by instance
+  bool pads_inited_ = false;
 };
 
 }  // namespace baize

@@ -9,6 +9,7 @@
 
 #include "hosts/common/cursor_overlay.h"
 #include "hosts/common/host_buttons.h"
+#include "hosts/common/pad_map.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/pump_pacing.h"
 #include "hosts/common/speaker_synth.h"
@@ -38,6 +39,10 @@ enum EventKind : int32_t {
   kTouchUp = 14,
   kTouchCancel = 15,  // every finger is gone (cancelled, the capture lost)
   kPageKey = 16,      // a page button's key: as kKeyDown (1) or kKeyUp (2), then the scan code
+  // Gamepads (the page polls navigator.getGamepads at every animation frame):
+  kPadButton = 20,  // standard layout's button index, 1 pressed or 0 let go, the pad's index
+  kPadAxis = 21,    // standard layout's axis index, value -32767..32767, the pad's index
+  kPadGone = 22,    // a pad was disconnected: what the pads held is let go
 };
 
 // The touch rule's distances in CSS pixels (times the page's devicePixelRatio): the motion that
@@ -111,6 +116,7 @@ class WebHost : public RunHost {
     bool news = take_events();
     if (tick_touch()) news = true;  // a tap's release after the program's look is new to it
     note_context();
+    if (pad_tick(now)) news = true;  // a held arrow's repeat, the stick's motion
     feed_audio(now);
     if (save_was_pending_ && !m_.save_pending()) {
       // A save was answered since the last pump: the drive is written now, before any yield.
@@ -219,6 +225,7 @@ class WebHost : public RunHost {
       real_y_ = py;
       real_known_ = true;
     }
+    if (px * 2 != m_.mouse.x() || py != m_.mouse.y()) m_.context.last_input = InputDevice::kMouse;
     m_.mouse.host_move(px * 2, py);
   }
 
@@ -239,6 +246,7 @@ class WebHost : public RunHost {
   }
 
   void buttons(int32_t bit, bool down) {
+    m_.context.last_input = InputDevice::kMouse;
     if (down) {
       buttons_.press(static_cast<uint16_t>(bit));
     } else {
@@ -302,6 +310,12 @@ class WebHost : public RunHost {
         release_all();
         touch_.cancel();
         touch_buttons_ = 0;
+        pad_.release_all();
+        break;
+      case kPadButton:
+      case kPadAxis:
+      case kPadGone:
+        handle_pad(r);
         break;
       case kQuit:
         m_.request_quit();
@@ -425,6 +439,57 @@ class WebHost : public RunHost {
     baize_web_context(screen, hint ? 1 : 0);
   }
 
+  // --- Gamepads (hosts/common/pad_map.h) ---------------------------------------------------
+  void handle_pad(const int32_t* r) {
+    const uint64_t now = now_us();
+    switch (r[0]) {
+      case kPadButton: {
+        PadButton b{};
+        if (!pad_button_for_standard_index(r[1], b)) return;
+        m_.context.last_input = InputDevice::kGamepad;
+        pad_.button(b, r[2] != 0, now, m_.context);
+        break;
+      }
+      case kPadAxis: {
+        PadAxis a{};
+        if (!pad_axis_for_standard_index(r[1], a)) return;
+        const bool moving = pad_.pointer_moving();
+        pad_.axis(a, r[2], now, m_.context);
+        if (moving != pad_.pointer_moving()) m_.context.last_input = InputDevice::kGamepad;
+        break;
+      }
+      default:  // kPadGone
+        pad_.release_all();
+        return;
+    }
+    pad_tick(now);
+  }
+
+  // The pads' keys and pointer motion due by `now`; true when there were any.
+  bool pad_tick(uint64_t now) {
+    pad_.advance(now, m_.context);
+    bool news = false;
+    for (const PadKey& k : pad_.take_keys()) {
+      press_pad_key(m_.keyboard, k);
+      m_.context.last_input = InputDevice::kGamepad;
+      news = true;
+    }
+    int32_t columns = 0, rows = 0;
+    pad_.take_motion(columns, rows);
+    if ((columns != 0 || rows != 0) && m_.mouse.installed()) {
+      m_.mouse.host_move(std::clamp(m_.mouse.x() + columns, 0, 2 * Video::kWidth - 1),
+                         std::clamp(m_.mouse.y() + rows, 0, Video::kHeight - 1));
+      // The page's pointer, which a page cannot move, moves the arrow on from here.
+      have_anchor_ = true;
+      anchor_x_ = m_.mouse.x() / 2;
+      anchor_y_ = m_.mouse.y();
+      real_known_ = false;
+      m_.context.last_input = InputDevice::kGamepad;
+      news = true;
+    }
+    return news;
+  }
+
   void feed_audio(uint64_t now) {
     const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
     if (!audio_on_) return;
@@ -499,6 +564,7 @@ class WebHost : public RunHost {
     if (pointer_hidden_ && !observe().cursor) {
       wake = std::min(wake, cursor_last_shown_us_ + kCursorLingerUs);
     }
+    if (const uint64_t pad = pad_.next_due_us(); pad != 0) wake = std::min(wake, pad);
     if (audio_on_ && (m_.speaker.sounding() || now - last_sound_us_ <= kAudioTailUs)) {
       wake = std::min(wake, synth_.time_us() + uint64_t{kAudioChunk} * 1000000 / kAudioRate);
     }
@@ -538,6 +604,7 @@ class WebHost : public RunHost {
   uint64_t last_present_us_ = 0;
   uint64_t last_yield_us_ = 0;
 
+  PadInput pad_;
   std::vector<uint16_t> held_keys_;
   HostButtons buttons_{m_.mouse};  // with the quick-click rule
   uint64_t seen_position_sets_ = 0;

@@ -296,6 +296,53 @@
   }
   window.addEventListener('blur', loseFocus);
 
+  // --- Gamepads: navigator.getGamepads polled at every animation frame while a pad is
+  // connected. Each button's change and each stick's move goes to the host as it is, by the
+  // standard layout's indices; what they press is the host's table (hosts/common/pad_map.h).
+  const PadKind = { button: 20, axis: 21, gone: 22 };
+  const padsSeen = {};  // by the pad's index: the buttons held and the axes last sent
+  let padPolling = false;
+  // An axis that moved less than this (of 32767) since it was last sent is not sent again:
+  // a stick at rest that trembles does not wake the program at every frame.
+  const padAxisStep = 256;
+  function pollPads() {
+    const list = navigator.getGamepads ? Array.from(navigator.getGamepads() || []) : [];
+    let any = false;
+    for (const gp of list) {
+      if (!gp || gp.connected === false) continue;
+      any = true;
+      const seen = padsSeen[gp.index] || (padsSeen[gp.index] = { buttons: [], axes: [] });
+      gp.buttons.forEach((b, i) => {
+        const down = typeof b === 'object' ? !!b.pressed : b > 0.5;
+        if (down === !!seen.buttons[i]) return;
+        seen.buttons[i] = down;
+        push(PadKind.button, i, down ? 1 : 0, gp.index);
+      });
+      for (let i = 0; i < Math.min(4, gp.axes.length); i++) {
+        const v = Math.round(Math.max(-1, Math.min(1, Number(gp.axes[i]) || 0)) * 32767);
+        const last = seen.axes[i] || 0;
+        if (v === last || (Math.abs(v - last) < padAxisStep && v !== 0)) continue;
+        seen.axes[i] = v;
+        push(PadKind.axis, i, v, gp.index);
+      }
+    }
+    padPolling = any;
+    if (any) requestAnimationFrame(pollPads);
+  }
+  function startPadPolling() {
+    if (padPolling) return;
+    padPolling = true;
+    requestAnimationFrame(pollPads);
+  }
+  window.addEventListener('gamepadconnected', startPadPolling);
+  window.addEventListener('gamepaddisconnected', (e) => {
+    const index = e.gamepad ? e.gamepad.index : -1;
+    delete padsSeen[index];
+    push(PadKind.gone, 0, 0, index);
+  });
+  // A pad already connected when the page loads (a reload) is polled from the start.
+  if (navigator.getGamepads && Array.from(navigator.getGamepads() || []).some((g) => g)) startPadPolling();
+
   // The page is hidden or going: the drive as it is goes into the mirror at once, and the
   // program is asked to save and run on within this same task (at most 250 ms) until it has:
   // a turn whose result is drawn is settled first. A page being unloaded gets no later task.
@@ -824,6 +871,9 @@
     if (params.get('time')) options.push('--time-of-day', params.get('time'));
     // ?events=1: the game's events in /events.jsonl of the page's memory (for tests).
     if (params.get('events')) options.push('--events', '/events.jsonl');
+    // ?nomouse=1: a machine without a mouse, the pointer moved by the keys (or a pad's D-pad)
+    // and Enter taking and putting down a chip, as --no-mouse gives it on the desktop.
+    if (params.get('nomouse')) options.push('--no-mouse');
     Module.callMain(options);
   };
   // The picture the program shows, before scaling and without the cursor.
