@@ -1,7 +1,7 @@
 // A gamepad in the page, in headless Chromium: navigator.getGamepads is replaced before the page
-// loads by one standard-layout pad whose buttons the test presses. With the pad alone, on a
-// machine without a mouse (?nomouse=1): a new player from the menu (A, and A again for the
-// name), the table (A), a roulette turn (the D-pad moves the pointer to the rack's 5 chip, A
+// loads by one standard-layout pad whose buttons the test presses. With the pad alone (the
+// page's mouse driver is there, as always): a new player from the menu (A, and A again for the
+// name), the table (A), a roulette turn (the D-pad steps the pointer to the rack's 5 chip, A
 // takes it, the D-pad carries it to the split 17/20, A puts it down, X repeats it, B takes the
 // stack back, X puts 5 again, Y spins), the leave box (Back, then B for No, Back and A for Yes)
 // and the menu's quit question (Back, then A). The event log must hold the one turn of 5 on
@@ -32,7 +32,7 @@ function stubPad() {
 
 async function main() {
   const server = await serve(webDir);
-  const url = 'http://127.0.0.1:' + server.port + '/index.html?events=1&nomouse=1';
+  const url = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
   const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -90,12 +90,13 @@ async function main() {
     await press(A);  // Go to the table
     const start = await events();
     check(/"event":"start","game":"roulette"/.test(start), 'A in the menu opened the roulette table');
-    // The pointer starts at (160, 100); the 5 chip is at (176, 22), the split 17/20 at (156, 100).
-    await move(RIGHT, 16);
-    await move(UP, 39);
+    // The pointer starts at (160, 100); the D-pad steps it from spot to spot: four up is the
+    // rack's 1 chip, right the 5 chip; four down and two left from there the split 17/20.
+    await move(UP, 4);
+    await move(RIGHT, 1);
     await press(A);
-    await move(DOWN, 39);
-    await move(LEFT, 20);
+    await move(DOWN, 4);
+    await move(LEFT, 2);
     await press(A);
     await press(X);
     await press(B);
