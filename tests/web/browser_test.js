@@ -253,6 +253,7 @@ async function main() {
         spin_page_lag_max_ms: l.length ? +l[l.length - 1].toFixed(1) : null,
         audio_base_latency_ms: +base.toFixed(1), audio_output_latency_ms: +output.toFixed(1),
         speaker_to_output_ms: lag === null ? null : +(lag + base + output).toFixed(1),
+        spin_followed_chunks: window.baizeStats.audioFollowed,
       };
     }, figures.spin_audio_chunks));
     check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
