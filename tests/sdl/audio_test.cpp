@@ -88,11 +88,11 @@ TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
 // A click just after the device was parked: the device still holds the silence it rendered
 // before (what the server is asked to hold, 20 ms, less the 5 ms played since), and the click
 // is rendered after that, so the clock is put that much nearer the program: the click starts
-// 26 - 15 = 11 ms into what is rendered, and is heard 26 ms after its time as always.
+// 28 - 15 = 13 ms into what is rendered, and is heard 28 ms after its time as always.
 TEST_F(SpeakerOutputTest, AClickJustAfterParkingIsRenderedBehindWhatTheDeviceHolds) {
   setenv("PULSE_LATENCY_MSEC", "20", 1);
   std::string error;
-  ASSERT_TRUE(out.open(26'000, error)) << error;  // the sound clock starts at 0
+  ASSERT_TRUE(out.open(28'000, error)) << error;  // the sound clock starts at 0
   unsetenv("PULSE_LATENCY_MSEC");
   SDL_LockAudioDevice(out.device_id());
   std::vector<int16_t> samples(SpeakerOutput::kRate * 6 / 5);  // 1.2 s of silence played
@@ -107,7 +107,7 @@ TEST_F(SpeakerOutputTest, AClickJustAfterParkingIsRenderedBehindWhatTheDeviceHol
   const auto first =
       std::find_if(click.begin(), click.end(), [](int16_t s) { return std::abs(s) > 1000; }) -
       click.begin();
-  EXPECT_NEAR(first, 11 * 441 / 10, 2);
+  EXPECT_NEAR(first, 13 * 441 / 10, 2);
 }
 
 // The loud stretches of a rendering: (first sample, length in samples) of each, split by 5 ms of
@@ -124,7 +124,7 @@ std::vector<std::pair<long, long>> loud_stretches(const std::vector<int16_t>& s)
   return out;
 }
 
-// A click after a silence is rendered no more than 26 ms behind the program, so that it
+// A click after a silence is rendered no more than 28 ms behind the program, so that it
 // reaches the sink within 30 ms of the change (the server's buffer has played out meanwhile).
 TEST_F(SpeakerOutputTest, AClickAfterASilenceIsRenderedSoonAfterTheChange) {
   std::string error;
@@ -143,7 +143,7 @@ TEST_F(SpeakerOutputTest, AClickAfterASilenceIsRenderedSoonAfterTheChange) {
   ASSERT_EQ(stretches.size(), 1u);
   // The rendering starts at the machine time it was put back to, the click's own time at most.
   // (Its first loud sample comes a sample or two into the band-limited edge.)
-  EXPECT_LE(stretches[0].first, 26 * SpeakerOutput::kRate / 1000 + 2);
+  EXPECT_LE(stretches[0].first, 28 * SpeakerOutput::kRate / 1000 + 2);
 }
 
 // A beep of 10 ms between two pumps, handed over only after the sound of its time has been

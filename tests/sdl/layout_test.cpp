@@ -77,7 +77,7 @@ TEST(PictureLayout, PointerOutsideThePictureIsClampedToItsEdge) {
 }
 
 TEST(AudioLatency, ResyncsOnlyWhenTheSoundWandersTooFar) {
-  // The sound is wanted 26 ms behind the program; a running device holds `ahead` of it
+  // The sound is wanted 28 ms behind the program; a running device holds `ahead` of it
   // rendered and not yet heard.
   struct Case {
     uint64_t synth, now, ahead;
@@ -89,11 +89,11 @@ TEST(AudioLatency, ResyncsOnlyWhenTheSoundWandersTooFar) {
       {960000, 1000000, 0, false, 0},       // on target
       {900000, 1000000, 20000, false, 0},   // within bounds
       {995000, 1000000, 20000, false, 0},   // close, but a change handed over at once is on time
-      {1000500, 1000000, 0, true, 974000},  // ahead of machine time: changes would come late
-      {1000500, 1000000, 20000, true, 994000},   // ... put back behind what the device holds
-      {1010000, 1000000, 20000, true, 994000},   // far ahead
+      {1000500, 1000000, 0, true, 972000},  // ahead of machine time: changes would come late
+      {1000500, 1000000, 20000, true, 992000},   // ... put back behind what the device holds
+      {1010000, 1000000, 20000, true, 992000},   // far ahead
       {1010000, 1000000, 40000, true, 1000000},  // holding more than the latency: from now
-      {800000, 1000000, 20000, true, 974000},    // far behind: what it held has played out
+      {800000, 1000000, 20000, true, 972000},    // far behind: what it held has played out
   };
   for (const auto& c : cases) {
     const auto t = audio_resync_time(c.synth, c.now, c.ahead);

@@ -28,7 +28,7 @@ namespace baize {
 // change must have been handed over by then (checked below).
 struct AudioLatency {
   // (BAIZE_SOUND_LAG_MS replaces it, for measuring another latency against a sound server.)
-  static constexpr uint64_t kTargetUs = 26000;
+  static constexpr uint64_t kTargetUs = 28000;
   // Rendering reaching closer to the program than this, changes would come after their time.
   static constexpr uint64_t kMinUs = 0;
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
