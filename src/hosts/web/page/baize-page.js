@@ -43,7 +43,7 @@
 
   const host = {
     canvas, events: [], stats, waking: null, timer: 0, hiddenSince: 0, hiddenTotal: 0,
-    audioCtx: null, audioFrame: null, syncing: false, syncAgain: false,
+    audioCtx: null, audioPlace: { frame: null, frameUs: 0, drift: 0 }, syncing: false, syncAgain: false,
   };
   window.baizeStats = stats;
 
@@ -299,7 +299,7 @@
     } else if (host.hiddenSince) {
       host.hiddenTotal += performance.now() - host.hiddenSince;
       host.hiddenSince = 0;
-      host.audioFrame = null;
+      host.audioPlace.frame = null;
       if (host.waking) wake();
     }
   });
@@ -372,7 +372,7 @@
       };
       node.connect(ac.destination);
       host.audioNode = node;
-      host.audioFrame = null;
+      host.audioPlace.frame = null;
       stats.audioWorklet = true;
     }).catch(() => {});
   }
@@ -390,54 +390,63 @@
     if (ac && ac.state === 'running' && ac.currentTime > host.audioEnd + 2) ac.suspend();
   }
   host.audioEnd = 0;
-  host.audioFrameUs = 0;  // machine time of host.audioFrame
-  host.audioDrift = 0;  // how far the chunks stand before their wanted frame, on average
+  // Where a chunk of `length` samples from machine time startUs, posted at machine time nowUs,
+  // is played, the context's next frame to render being nowFrame: { frame, follow, late }.
+  // follow is 1 when the chunk is to play a sample longer (its first sample twice), -1 a sample
+  // shorter (its first left out), so that the chunks follow the context's clock; late, that the
+  // chunk would have started before nowFrame. `place` keeps where the last chunk ended and how
+  // far the chunks stand from their wanted frame on average ({ frame: null } before a sound).
+  function placeChunk(place, startUs, nowUs, nowFrame, rate, length) {
+    // Machine time now is the context's time now: the frame audioLeadS after the chunk's own
+    // machine time.
+    const want = nowFrame + ((startUs - nowUs) / 1e6 + audioLeadS) * rate;
+    // The chunks after the first of a sound follow it frame for frame (and a sound after a
+    // silence at the same offset), so that nothing is cut or doubled.
+    let frame = place.frame === null ? null :
+      place.frame + Math.round((startUs - place.frameUs) * rate / 1e6);
+    let follow = 0;
+    const late = frame !== null && frame < nowFrame;
+    if (frame === null || late || frame > want + 0.5 * rate) {
+      // A sound's first chunk, one that would start late (the page was held up) or one far
+      // ahead: placed at its wanted frame, or from now when even that has passed.
+      frame = Math.max(Math.round(want), Math.ceil(nowFrame));
+      place.drift = 0;
+    } else {
+      place.drift += (want - frame - place.drift) / 16;
+      if (place.drift > audioFollowFrames) follow = 1;
+      else if (place.drift < -audioFollowFrames) follow = -1;
+      place.drift -= follow;
+    }
+    place.frame = frame + length + follow;
+    place.frameUs = startUs + length * 1e6 / rate;
+    return { frame, follow, late };
+  }
+  window.baizePlaceChunk = placeChunk;  // for the browser level
   host.audio = function (samples, startUs, nowUs) {
     const ac = host.audioCtx;
     if (!ac || ac.state === 'closed') return;
     if (ac.state === 'suspended') {
       ac.resume();
-      host.audioFrame = null;
+      host.audioPlace.frame = null;
     }
     stats.chunks++;
-    // (One sample before the chunk, for the chunk that follows the context's clock.)
+    // (One sample before the chunk, for a chunk that plays its first sample twice.)
     let data = new Float32Array(samples.length + 1);
     for (let i = 0; i < samples.length; i++) {
       data[i + 1] = samples[i] / 32768;
       if (samples[i] > 1000 || samples[i] < -1000) stats.postedLoudSamples++;
     }
-    const chunkUs = samples.length * 1e6 / ac.sampleRate;
     const rate = ac.sampleRate;
     const startS = startUs / 1e6, nowS = nowUs / 1e6;
     stats.postDelaysMs.push((nowS - startS) * 1000);
     if (stats.postDelaysMs.length > 4000) stats.postDelaysMs.splice(0, 2000);
-    // Machine time now is the context's time now: the frame audioLeadS after the chunk's own
-    // machine time.
     const nowFrame = ac.currentTime * rate;
-    const want = nowFrame + (startS - nowS + audioLeadS) * rate;
-    // The chunks after the first of a sound follow it frame for frame (and a sound after a
-    // silence at the same offset), so that nothing is cut or doubled.
-    let frame = host.audioFrame === null ? null :
-      host.audioFrame + Math.round((startUs - host.audioFrameUs) * rate / 1e6);
-    let follow = 0;
-    if (frame !== null && frame < nowFrame) stats.lateChunks++;
-    if (frame === null || frame < nowFrame || frame > want + 0.5 * rate) {
-      // A sound's first chunk, one that would start late (the page was held up) or one far
-      // ahead: placed at its wanted frame, or from now when even that has passed.
-      frame = Math.max(Math.round(want), Math.ceil(nowFrame));
-      host.audioDrift = 0;
-    } else {
-      host.audioDrift += (want - frame - host.audioDrift) / 16;
-      // Ahead of the context's clock: the chunk's first sample twice; behind it: once less.
-      if (host.audioDrift > audioFollowFrames) follow = 1;
-      else if (host.audioDrift < -audioFollowFrames) follow = -1;
-      host.audioDrift -= follow;
-      if (follow) stats.audioFollowed++;
-    }
+    const { frame, follow, late } =
+      placeChunk(host.audioPlace, startUs, nowUs, nowFrame, rate, samples.length);
+    if (late) stats.lateChunks++;
+    if (follow) stats.audioFollowed++;
     data[0] = data[1];
     data = data.subarray(1 - follow);
-    host.audioFrame = frame + data.length;
-    host.audioFrameUs = startUs + chunkUs;
     // The page's own lag for the chunk's first sample: from its machine time to the context
     // time it is played at.
     stats.audioLagsMs.push((nowS - startS + (frame - nowFrame) / rate) * 1000);
