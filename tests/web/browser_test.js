@@ -262,7 +262,8 @@ async function main() {
     // machine time, with the context's next frame standing for machine time now; the chunks
     // after the first of a sound frame for frame; a chunk that would start late, or more than
     // half a second ahead, placed anew; and the chunks following the context's clock a sample
-    // at a time when it runs apart from machine time. Each case's frames follow from that rule:
+    // at a time when it runs apart from machine time, staying within 64 frames (1.5 ms) of
+    // where it puts them. Each case's frames follow from that rule:
     // a chunk posted 1 ms after its start, the context at frame 10,000, plays 14 ms (617.4
     // frames) after now.
     const placed = await page.evaluate(() => {
@@ -294,8 +295,8 @@ async function main() {
     check(frameIs(placed.late, 9617, true) && frameIs(placed.farAhead, 10617, false),
       'a chunk that would start late, or far ahead, is placed 15 ms after its time: ' +
       JSON.stringify([placed.late, placed.farAhead]));
-    check(placed.fast.late === 0 && placed.slow.late === 0 && placed.fast.off <= 32 &&
-      placed.slow.off <= 32 && placed.fast.followed >= 150 && placed.slow.followed <= -150,
+    check(placed.fast.late === 0 && placed.slow.late === 0 && placed.fast.off <= 64 &&
+      placed.slow.off <= 64 && placed.fast.followed >= 100 && placed.slow.followed <= -100,
       'the chunks follow a context clock that runs apart, a sample at a time, none late: ' +
       JSON.stringify([placed.fast, placed.slow]));
 

@@ -317,8 +317,9 @@
   const audioLatencyHintS = 128 / 44100;
   // The context's clock and the page's run a little apart (up to a few tenths of a percent):
   // the chunks follow the context's by at most one frame a chunk, unheard, once the two have
-  // stood apart by more than this many frames on average.
-  const audioFollowFrames = 8;
+  // stood apart by more than this many frames on average over the last 32 chunks or so (the
+  // context's time moves in steps of 128 frames, so one chunk's distance says little).
+  const audioFollowFrames = 24;
   const workletSource = `
     class BaizeSpeaker extends AudioWorkletProcessor {
       constructor() {
@@ -412,7 +413,7 @@
       frame = Math.max(Math.round(want), Math.ceil(nowFrame));
       place.drift = 0;
     } else {
-      place.drift += (want - frame - place.drift) / 16;
+      place.drift += (want - frame - place.drift) / 32;
       if (place.drift > audioFollowFrames) follow = 1;
       else if (place.drift < -audioFollowFrames) follow = -1;
       place.drift -= follow;
