@@ -8,9 +8,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,10 +69,13 @@ void BM_AudioOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// What the output's monitor brings back: the wall time the first loud sample was recorded, from
-// the time each captured buffer arrived (so the figure includes the capture's own buffering).
+// What the output's monitor brings back: the wall time the first loud sample was played. The
+// server hands the recording over in fragments of several milliseconds, so the time a buffer
+// arrives says only that its samples were played by then; as tools/sound-compare.py places a
+// recording, the buffer around the sample that came soonest after its own last sample places it
+// (within half a second, as the sink's clock runs a little apart from the steady clock).
 struct Monitor {
-  static constexpr int kSamples = 256;
+  static constexpr int kSamples = 64;
   Clock::time_point t0;
   std::mutex mutex;
   bool armed = false;
@@ -82,6 +87,9 @@ struct Monitor {
   int gaps = 0;
   int gap_samples = 0;
   int quiet = -1;  // samples quiet so far; -1 before the first sound
+  // (samples recorded by the end of a buffer, the wall time of sample 0 it gives), for the
+  // last few seconds.
+  std::deque<std::pair<uint64_t, int64_t>> pieces;
 
   static void callback(void* self, Uint8* stream, int len) {
     auto& m = *static_cast<Monitor*>(self);
@@ -105,6 +113,10 @@ struct Monitor {
     }
     const uint64_t base = m.samples;
     m.samples += static_cast<uint64_t>(n);
+    m.pieces.emplace_back(m.samples,
+                          static_cast<int64_t>(now) -
+                              static_cast<int64_t>(m.samples * 1000000 / SpeakerOutput::kRate));
+    while (m.pieces.size() > 4 * SpeakerOutput::kRate / kSamples) m.pieces.pop_front();
     if (!m.armed) return;
     for (int i = 0; i < n; ++i) {
       if (std::abs(s[i]) > 1000) {
@@ -127,9 +139,25 @@ struct Monitor {
     gaps = gap_samples = 0;
     quiet = -1;
   }
+  // Whether the sound since arm() has come back yet: the arrival of the first loud sample's
+  // buffer, or 0.
   uint64_t heard() {
     std::lock_guard<std::mutex> lock(mutex);
     return heard_us;
+  }
+  // When the first loud sample since arm() was played, from the buffers within half a second
+  // of it (recorded by now), or 0 when it has not come back.
+  uint64_t played_at() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (heard_us == 0) return 0;
+    int64_t zero = INT64_MAX;
+    for (const auto& [end, start] : pieces) {
+      const uint64_t d = end > first_loud ? end - first_loud : first_loud - end;
+      if (d <= SpeakerOutput::kRate / 2) zero = std::min(zero, start);
+    }
+    if (zero == INT64_MAX) return heard_us;
+    return static_cast<uint64_t>(zero +
+                                 static_cast<int64_t>(first_loud * 1000000 / SpeakerOutput::kRate));
   }
   // From the first loud sample to the last since arm().
   uint64_t loud_span_us() {
@@ -167,7 +195,17 @@ struct MonitoredOutput {
     want.callback = &Monitor::callback;
     want.userdata = &mon;
     SDL_AudioSpec have{};
+    // The recording asks the server for 10 ms, as tools/check-sound-server.sh's parec does,
+    // whatever the speaker's device asks for (PULSE_LATENCY_MSEC is read as a stream is made).
+    const char* asked = std::getenv("PULSE_LATENCY_MSEC");
+    const std::string speaker_ms = asked ? asked : "";
+    setenv("PULSE_LATENCY_MSEC", "10", 1);
     cap = name.empty() ? 0 : SDL_OpenAudioDevice(name.c_str(), 1, &want, &have, 0);
+    if (asked) {
+      setenv("PULSE_LATENCY_MSEC", speaker_ms.c_str(), 1);
+    } else {
+      unsetenv("PULSE_LATENCY_MSEC");
+    }
     if (cap == 0) {
       error = "no monitor of the output to record from";
       return;
@@ -224,6 +262,7 @@ void figure_counters(benchmark::State& state, const SpeakerOutput& out) {
   state.counters["late"] = static_cast<double>(f.late_pumps);
   state.counters["late_ms"] = static_cast<double>(f.late_max_us) / 1000.0;
   state.counters["resyncs"] = static_cast<double>(out.resyncs());
+  state.counters["ahead_ms"] = static_cast<double>(out.device_ahead_us()) / 1000.0;
 }
 
 // From a change of the speaker to its sound arriving at the output (recorded from the output's
@@ -242,7 +281,9 @@ void BM_SpeakerToSink(benchmark::State& state) {
   bool heard_all = true;
   for (auto _ : state) {
     if (parked) {
+      // Parked, and the server's buffer played out: a silence as the table has them.
       o.pump_for(5000000, [&] { return o.out.parked(); });
+      o.pump_for(300000, [] { return false; });
     } else {
       o.tone(true);
       o.pump_for(100000, [] { return false; });
@@ -253,7 +294,8 @@ void BM_SpeakerToSink(benchmark::State& state) {
     const uint64_t t = o.tone(true);
     o.pump_for(2000000, [&] { return o.mon.heard() != 0; });
     o.tone(false);
-    const uint64_t heard = o.mon.heard();
+    o.pump_for(500000, [] { return false; });  // the buffers after it, to place it
+    const uint64_t heard = o.mon.played_at();
     heard_all = heard_all && heard != 0;
     state.SetIterationTime(heard != 0 ? static_cast<double>(heard - t) / 1e6 : 0.0);
   }
@@ -289,8 +331,8 @@ void BM_ShortBeep(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const uint64_t pump = o.now();
     o.out.feed({SpeakerChange{on, true, 1193}, SpeakerChange{on + 10000, false, 1193}}, pump);
-    o.pump_for(400000, [] { return false; });
-    const uint64_t heard = o.mon.heard();
+    o.pump_for(500000, [] { return false; });
+    const uint64_t heard = o.mon.played_at();
     heard_all = heard_all && heard != 0;
     // The span runs from the first loud sample to the last, as the square wave crosses zero at
     // its edges: the beep's length within a sample or two.

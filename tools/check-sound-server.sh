@@ -127,7 +127,7 @@ for attempt in 1 2; do
     fail "the table opened no sound device: $(cat "$work/table.out")"
   echo "pulse stream while the spin plays: $(paste -sd, "$work/latency.txt")"
   # The server must hold enough of the stream to ride out a moment's delay of the device's
-  # thread (the table asks for 12 ms; by itself SDL asks for one 1.5 ms buffer).
+  # thread (the table asks for 20 ms; by itself SDL asks for one 1.5 ms buffer).
   held=$(sed -n 's/.*Buffer Latency: \([0-9]*\) usec.*/\1/p' "$work/latency.txt" | sort -n | tail -1)
   [ -n "$held" ] || fail "pactl showed no stream while the spin played: $(cat "$work/latency.txt")"
   [ "$held" -ge 5000 ] ||

@@ -241,7 +241,7 @@ def print_latency(wav, rec, ws, rs, clock, figures):
               f"(target {figures.get('target_us', 0) / 1000:.0f} ms, {figures.get('buffer_samples')}-sample buffers), "
               f"changes handed over up to {figures.get('handover_max_us', 0) / 1000:.1f} ms after their time, "
               f"{figures.get('late_pumps')} late (by up to {figures.get('late_max_us', 0) / 1000:.1f} ms), "
-              f"{figures.get('resyncs')} put back in step")
+              f"{figures.get('resyncs')} put back in step, the device {figures.get('device_ahead_us', 0) / 1000:.1f} ms ahead of what is heard")
 
 
 def main():

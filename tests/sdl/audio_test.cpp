@@ -85,6 +85,31 @@ TEST_F(SpeakerOutputTest, AClickAfterALongSilenceIsOnTimeAndWhole) {
   EXPECT_GT(*std::max_element(click.begin(), click.end()), 4000);
 }
 
+// A click just after the device was parked: the device still holds the silence it rendered
+// before (what the server is asked to hold, 20 ms, less the 5 ms played since), and the click
+// is rendered after that, so the clock is put that much nearer the program: the click starts
+// 28 - 15 = 13 ms into what is rendered, and is heard 28 ms after its time as always.
+TEST_F(SpeakerOutputTest, AClickJustAfterParkingIsRenderedBehindWhatTheDeviceHolds) {
+  setenv("PULSE_LATENCY_MSEC", "20", 1);
+  std::string error;
+  ASSERT_TRUE(out.open(28'000, error)) << error;  // the sound clock starts at 0
+  unsetenv("PULSE_LATENCY_MSEC");
+  SDL_LockAudioDevice(out.device_id());
+  std::vector<int16_t> samples(SpeakerOutput::kRate * 6 / 5);  // 1.2 s of silence played
+  out.fill(samples.data(), samples.size());
+  out.feed({}, 1'240'000);
+  ASSERT_TRUE(out.parked());
+  const uint64_t t = 1'245'000;
+  out.feed({SpeakerChange{t, true, 1193}, SpeakerChange{t + 1000, false, 1193}}, t);
+  std::vector<int16_t> click(SpeakerOutput::kRate / 10);
+  out.fill(click.data(), click.size());
+  SDL_UnlockAudioDevice(out.device_id());
+  const auto first =
+      std::find_if(click.begin(), click.end(), [](int16_t s) { return std::abs(s) > 1000; }) -
+      click.begin();
+  EXPECT_NEAR(first, 13 * 441 / 10, 2);
+}
+
 // The loud stretches of a rendering: (first sample, length in samples) of each, split by 5 ms of
 // quiet.
 std::vector<std::pair<long, long>> loud_stretches(const std::vector<int16_t>& s) {
@@ -99,8 +124,8 @@ std::vector<std::pair<long, long>> loud_stretches(const std::vector<int16_t>& s)
   return out;
 }
 
-// A click after a silence is rendered no more than 25 ms behind the program, so that with the
-// few milliseconds a sound server holds it reaches the sink within 30 ms of the change.
+// A click after a silence is rendered no more than 28 ms behind the program, so that it
+// reaches the sink within 30 ms of the change (the server's buffer has played out meanwhile).
 TEST_F(SpeakerOutputTest, AClickAfterASilenceIsRenderedSoonAfterTheChange) {
   std::string error;
   ASSERT_TRUE(out.open(0, error)) << error;
@@ -117,7 +142,8 @@ TEST_F(SpeakerOutputTest, AClickAfterASilenceIsRenderedSoonAfterTheChange) {
   const auto stretches = loud_stretches(click);
   ASSERT_EQ(stretches.size(), 1u);
   // The rendering starts at the machine time it was put back to, the click's own time at most.
-  EXPECT_LE(stretches[0].first, 25 * SpeakerOutput::kRate / 1000);
+  // (Its first loud sample comes a sample or two into the band-limited edge.)
+  EXPECT_LE(stretches[0].first, 28 * SpeakerOutput::kRate / 1000 + 2);
 }
 
 // A beep of 10 ms between two pumps, handed over only after the sound of its time has been
@@ -188,7 +214,7 @@ TEST_F(SpeakerOutputTest, StaysAwakeWhileTheSpeakerSounds) {
   SDL_UnlockAudioDevice(out.device_id());
 }
 
-// A sound server is asked for a few buffers of its own (12 ms), unless the user chose otherwise.
+// A sound server is asked for buffers of its own (20 ms), unless the user chose otherwise.
 TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const char* chosen : {static_cast<const char*>(nullptr), "80"}) {
@@ -201,7 +227,7 @@ TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const char* v = std::getenv("PULSE_LATENCY_MSEC");
     ASSERT_NE(v, nullptr);
-    EXPECT_STREQ(v, chosen ? chosen : "12");
+    EXPECT_STREQ(v, chosen ? chosen : "20");
   }
   unsetenv("PULSE_LATENCY_MSEC");
 }

@@ -101,24 +101,29 @@ TEST(PictureLayout, PointerOutsideThePictureIsClampedToItsEdge) {
 }
 
 TEST(AudioLatency, ResyncsOnlyWhenTheSoundWandersTooFar) {
+  // The sound is wanted 28 ms behind the program; a running device holds `ahead` of it
+  // rendered and not yet heard.
   struct Case {
-    uint64_t synth, now;
+    uint64_t synth, now, ahead;
     bool resync;
+    uint64_t to;
   };
   const Case cases[] = {
-      {0, 30000, false},         // start: less latency than wanted, but nothing to move to
-      {960000, 1000000, false},  // on target
-      {900000, 1000000, false},  // within bounds
-      {995000, 1000000, false},  // close, but a change handed over at once is still on time
-      {1000500, 1000000, true},  // ahead of machine time: changes would come late
-      {1010000, 1000000, true},  // far ahead
-      {800000, 1000000, true},   // far behind
+      {0, 30000, 0, false, 0},              // start: less latency than wanted, nothing to move to
+      {960000, 1000000, 0, false, 0},       // on target
+      {900000, 1000000, 20000, false, 0},   // within bounds
+      {995000, 1000000, 20000, false, 0},   // close, but a change handed over at once is on time
+      {1000500, 1000000, 0, true, 972000},  // ahead of machine time: changes would come late
+      {1000500, 1000000, 20000, true, 992000},   // ... put back behind what the device holds
+      {1010000, 1000000, 20000, true, 992000},   // far ahead
+      {1010000, 1000000, 40000, true, 1000000},  // holding more than the latency: from now
+      {800000, 1000000, 20000, true, 972000},    // far behind: what it held has played out
   };
   for (const auto& c : cases) {
-    const auto t = audio_resync_time(c.synth, c.now);
+    const auto t = audio_resync_time(c.synth, c.now, c.ahead);
     EXPECT_EQ(t.has_value(), c.resync) << c.synth << " at " << c.now;
     if (t) {
-      EXPECT_EQ(*t, c.now - AudioLatency::kTargetUs);
+      EXPECT_EQ(*t, c.to) << c.synth << " at " << c.now << ", " << c.ahead << " held";
     }
   }
 }

@@ -253,9 +253,52 @@ async function main() {
         spin_page_lag_max_ms: l.length ? +l[l.length - 1].toFixed(1) : null,
         audio_base_latency_ms: +base.toFixed(1), audio_output_latency_ms: +output.toFixed(1),
         speaker_to_output_ms: lag === null ? null : +(lag + base + output).toFixed(1),
+        spin_followed_chunks: window.baizeStats.audioFollowed,
       };
     }, figures.spin_audio_chunks));
     check(figures.spin_audio_chunks > 0, 'the spin was heard (' + figures.spin_audio_chunks + ' sound chunks)');
+
+    // Where the page plays its chunks of 128 samples (baizePlaceChunk): 15 ms after their own
+    // machine time, with the context's next frame standing for machine time now; the chunks
+    // after the first of a sound frame for frame; a chunk that would start late, or more than
+    // half a second ahead, placed anew; and the chunks following the context's clock a sample
+    // at a time when it runs apart from machine time, staying within 64 frames (1.5 ms) of
+    // where it puts them. Each case's frames follow from that rule:
+    // a chunk posted 1 ms after its start, the context at frame 10,000, plays 14 ms (617.4
+    // frames) after now.
+    const placed = await page.evaluate(() => {
+      const place = window.baizePlaceChunk, rate = 44100, n = 128, us = n * 1e6 / rate;
+      const at = (p, i, nowFrame) => place(p, 1e6 + i * us, 1e6 + i * us + 1000, nowFrame, rate, n);
+      const p = { frame: null, frameUs: 0, drift: 0 };
+      const out = { first: at(p, 0, 10000), next: at(p, 1, 10128), afterSilence: at(p, 102, 10000 + 102 * 128) };
+      out.late = at({ frame: 5000, frameUs: 1e6, drift: 0 }, 0, 9000);
+      out.farAhead = at({ frame: 100000, frameUs: 1e6, drift: 0 }, 0, 10000);
+      // 200 chunks with the context's clock a frame a chunk faster, or slower, than machine time.
+      for (const [name, step] of [['fast', 129], ['slow', 127]]) {
+        const q = { frame: null, frameUs: 0, drift: 0 };
+        let followed = 0, late = 0, off = 0;
+        for (let i = 0; i < 200; i++) {
+          const r = at(q, i, 10000 + i * step);
+          followed += r.follow;
+          late += r.late ? 1 : 0;
+          off = Math.max(off, Math.abs(10000 + i * step + 617.4 - r.frame));
+        }
+        out[name] = { followed, late, off };
+      }
+      return out;
+    });
+    const frameIs = (r, frame, late) => r.frame === frame && r.follow === 0 && r.late === late;
+    check(frameIs(placed.first, 10617, false) && frameIs(placed.next, 10745, false) &&
+      frameIs(placed.afterSilence, 23673, false),
+      'a sound\'s chunks play 15 ms after their time, frame for frame, and after a silence at the same offset: ' +
+      JSON.stringify([placed.first, placed.next, placed.afterSilence]));
+    check(frameIs(placed.late, 9617, true) && frameIs(placed.farAhead, 10617, false),
+      'a chunk that would start late, or far ahead, is placed 15 ms after its time: ' +
+      JSON.stringify([placed.late, placed.farAhead]));
+    check(placed.fast.late === 0 && placed.slow.late === 0 && placed.fast.off <= 64 &&
+      placed.slow.off <= 64 && placed.fast.followed >= 100 && placed.slow.followed <= -100,
+      'the chunks follow a context clock that runs apart, a sample at a time, none late: ' +
+      JSON.stringify([placed.fast, placed.slow]));
 
     // The page hidden (another tab in front): the table saves the bankroll as it stands.
     const wantScores = fs.readFileSync(path.join(ref, 'SCORES'));

@@ -230,12 +230,12 @@ TEST_F(WebHostTest, SoundGoesOutInChunksBehindMachineTimeAndSilenceIsSkipped) {
   const uint64_t started = host_->now_us();
   page.now_ms += 100;
   pump();
-  // 100 ms of machine time holds 17 whole chunks of 256 samples at 44.1 kHz, each posted with
+  // 100 ms of machine time holds 34 whole chunks of 128 samples at 44.1 kHz, each posted with
   // the machine time it was posted at (100 ms after the first chunk's start).
-  ASSERT_EQ(page.chunk_starts_us.size(), 17u);
-  for (size_t i = 0; i < 17; ++i) {
-    EXPECT_NEAR(page.chunk_starts_us[i], started + i * 256 * 1e6 / 44100, 1.0);
-    EXPECT_NEAR(page.chunk_posted_after_us[i], 100000 - i * 256 * 1e6 / 44100, 1.0);
+  ASSERT_EQ(page.chunk_starts_us.size(), 34u);
+  for (size_t i = 0; i < 34; ++i) {
+    EXPECT_NEAR(page.chunk_starts_us[i], started + i * 128 * 1e6 / 44100, 1.0);
+    EXPECT_NEAR(page.chunk_posted_after_us[i], 100000 - i * 128 * 1e6 / 44100, 1.0);
   }
   int16_t peak = 0;
   for (int16_t v : page.samples) peak = std::max<int16_t>(peak, v);

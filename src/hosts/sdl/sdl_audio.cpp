@@ -18,8 +18,16 @@ uint64_t steady_us() {
                                    .count());
 }
 
+uint64_t target_us() {
+  static const uint64_t t = [] {
+    const char* e = std::getenv("BAIZE_SOUND_LAG_MS");
+    return e && std::atoi(e) > 0 ? uint64_t(std::atoi(e)) * 1000 : AudioLatency::kTargetUs;
+  }();
+  return t;
+}
+
 uint64_t behind(uint64_t now_us) {
-  return now_us > AudioLatency::kTargetUs ? now_us - AudioLatency::kTargetUs : 0;
+  return now_us > target_us() ? now_us - target_us() : 0;
 }
 
 template <class T>
@@ -38,11 +46,12 @@ void store_min(std::atomic<T>& a, T v) {
 
 }  // namespace
 
-std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us) {
+std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us, uint64_t ahead_us) {
   const uint64_t target = behind(now_us);
   const bool too_close = synth_us > now_us + AudioLatency::kMinUs && target > 0;
   const bool too_far = synth_us + AudioLatency::kMaxUs < now_us;
-  if (too_close || too_far) return target;
+  if (too_close) return std::min(now_us, target + ahead_us);
+  if (too_far) return target;
   return std::nullopt;
 }
 
@@ -95,6 +104,9 @@ bool SpeakerOutput::open(uint64_t now_us, std::string& error) {
   clocks_applied_.store(0);
   clocks_sent_ = 0;
   feed_offset_min_us_ = INT64_MAX;
+  const char* server_ms = std::getenv("PULSE_LATENCY_MSEC");
+  ahead_us_ = server_ms && std::atoi(server_ms) > 0 ? uint64_t(std::atoi(server_ms)) * 1000
+                                                    : uint64_t{kServerBufferMs} * 1000;
   reset_figures();
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -134,18 +146,19 @@ void SpeakerOutput::close() {
 
 std::string SpeakerOutput::figures_line() const {
   const Figures f = figures();
-  char line[320];
+  char line[360];
   std::snprintf(
       line, sizeof line,
       "machine_zero_us=%lld target_us=%llu buffer_samples=%d server_ms=%s "
       "headroom_min_us=%lld handover_max_us=%llu late_pumps=%llu late_max_us=%llu "
-      "resyncs=%llu buffers=%llu",
+      "resyncs=%llu buffers=%llu device_ahead_us=%llu",
       static_cast<long long>(feed_offset_min_us_ == INT64_MAX ? 0 : feed_offset_min_us_),
-      static_cast<unsigned long long>(AudioLatency::kTargetUs), kBufferSamples,
+      static_cast<unsigned long long>(target_us()), kBufferSamples,
       std::getenv("PULSE_LATENCY_MSEC") ? std::getenv("PULSE_LATENCY_MSEC") : "-",
       static_cast<long long>(f.headroom_min_us), static_cast<unsigned long long>(f.handover_max_us),
       static_cast<unsigned long long>(f.late_pumps), static_cast<unsigned long long>(f.late_max_us),
-      static_cast<unsigned long long>(resyncs_), static_cast<unsigned long long>(f.buffers));
+      static_cast<unsigned long long>(resyncs_), static_cast<unsigned long long>(f.buffers),
+      static_cast<unsigned long long>(device_ahead_us()));
   return line;
 }
 
@@ -198,13 +211,20 @@ void SpeakerOutput::feed(const std::vector<SpeakerChange>& changes, uint64_t now
   if (parked_ && changes.empty()) return;
   if (parked_) {
     // The clock stood still while parked: put it the usual latency behind, and never after
-    // the first change, so that a click after a long silence is heard on time and whole.
-    cues.push_back(SoundCue{std::min(behind(now_us), changes.front().t_us), SoundCue::kClock});
+    // the first change, so that a click after a long silence is heard on time and whole. A
+    // device parked only just now still holds the silence it rendered before (what its
+    // server holds, less what has played since): what it renders next is heard after that,
+    // so the clock is put that much nearer the program.
+    const uint64_t since = now_us - std::min(now_us, parked_at_us_);
+    const uint64_t held = ahead_us_ > since ? ahead_us_ - since : 0;
+    cues.push_back(SoundCue{std::min(std::min(behind(now_us) + held, now_us), changes.front().t_us),
+                            SoundCue::kClock});
     ++clocks_sent_;
   } else if (clocks_applied_.load(std::memory_order_acquire) == clocks_sent_) {
     // (Until the sound thread has taken the last clock handed over, what it has rendered says
     // nothing about where the sound now is.)
-    if (auto t = audio_resync_time(rendered_us_.load(std::memory_order_acquire), now_us)) {
+    if (auto t = audio_resync_time(rendered_us_.load(std::memory_order_acquire), now_us,
+                                   device_ahead_us())) {
       cues.push_back(SoundCue{*t, SoundCue::kClock});
       ++clocks_sent_;
       ++resyncs_;
@@ -225,10 +245,15 @@ void SpeakerOutput::feed(const std::vector<SpeakerChange>& changes, uint64_t now
   }
   const bool quiet = !sounding_ && waiting_.empty() && queue_.size() == 0 &&
                      rendered_us_.load(std::memory_order_acquire) >= last_change_us_ + kParkAfterUs;
-  if (quiet) park();
+  if (quiet) {
+    park();
+    parked_at_us_ = now_us;
+  }
 }
 
 void SpeakerOutput::fill(int16_t* out, size_t n) {
+  const int64_t now_machine =
+      static_cast<int64_t>(clock_now()) - clock_offset_us_.load(std::memory_order_relaxed);
   uint64_t clocks = 0;
   SoundCue c;
   while (queue_.pop(c)) {
@@ -263,9 +288,8 @@ void SpeakerOutput::fill(int16_t* out, size_t n) {
   const uint64_t rendered = synth_.time_us();
   rendered_us_.store(rendered, std::memory_order_release);
   if (clocks != 0) clocks_applied_.fetch_add(clocks, std::memory_order_release);
-  const int64_t now_machine =
-      static_cast<int64_t>(clock_now()) - clock_offset_us_.load(std::memory_order_relaxed);
-  store_min(headroom_min_us_, now_machine - static_cast<int64_t>(rendered));
+  const int64_t headroom = now_machine - static_cast<int64_t>(rendered);
+  store_min(headroom_min_us_, headroom);
   buffers_.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -27,15 +27,22 @@ namespace baize {
 // buffer then waits behind what the sound server holds and the buffer being handed to it; the
 // change must have been handed over by then (checked below).
 struct AudioLatency {
-  static constexpr uint64_t kTargetUs = 24000;
+  // (BAIZE_SOUND_LAG_MS replaces it, for measuring another latency against a sound server.)
+  static constexpr uint64_t kTargetUs = 28000;
   // Rendering reaching closer to the program than this, changes would come after their time.
   static constexpr uint64_t kMinUs = 0;
   static constexpr uint64_t kMaxUs = 150000;  // further than this and sound lags the picture
 };
 
 // The synth clock the sound should be moved to, or nothing while it is within bounds:
-// synth_us is the time of the next sample to be rendered, now_us the program's time.
-std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us);
+// synth_us is the time of the next sample to be rendered, now_us the program's time, ahead_us
+// how much sound a running device holds rendered and not yet heard. Rendering that has caught
+// up with the program is put back so that what the device renders next, heard after what it
+// holds, is heard the target latency after its time: the target latency less ahead_us behind
+// the program. Rendering far behind (the device stalled, so what it held has played out) is
+// put back the target latency behind.
+std::optional<uint64_t> audio_resync_time(uint64_t synth_us, uint64_t now_us,
+                                          uint64_t ahead_us = 0);
 
 // What the game's thread hands the sound thread, in order: a change of the speaker, the start
 // of one pump's changes, or the sound clock set anew.
@@ -72,7 +79,7 @@ class SpeakerOutput {
   // one buffer, so the device may only hand the next one over once the server has run empty:
   // on a busy machine it then runs dry, and the tone breaks off each time. With a few buffers
   // in hand it does not.
-  static constexpr int kServerBufferMs = 12;
+  static constexpr int kServerBufferMs = 20;
 
   // Starts SDL's audio subsystem (SDL_InitSubSystem's result), asking a PulseAudio server for
   // kServerBufferMs of buffering unless the user chose it (PULSE_LATENCY_MSEC).
@@ -98,6 +105,9 @@ class SpeakerOutput {
   // the device after a silence and wakes it for the next change.
   void feed(const std::vector<SpeakerChange>& changes, uint64_t now_us);
   uint64_t resyncs() const { return resyncs_; }
+  // How much sound the device holds rendered ahead of what is heard while it runs: what the
+  // sound server is asked to hold (PULSE_LATENCY_MSEC as the device was opened).
+  uint64_t device_ahead_us() const { return ahead_us_; }
   // Whether the device is parked (paused, its thread held) for the silence.
   bool parked() const { return parked_; }
   // Whether anything handed over is still to be played (the device must keep running).
@@ -136,6 +146,7 @@ class SpeakerOutput {
   // The game thread's own.
   bool sounding_ = false;          // what the last change handed over does
   uint64_t last_change_us_ = 0;    // machine time of the last change handed over
+  uint64_t parked_at_us_ = 0;      // machine time the device was last parked
   std::vector<SoundCue> waiting_;  // cues the queue had no room for yet
   uint64_t handover_max_us_ = 0;
   int64_t feed_offset_min_us_ = INT64_MAX;  // the least clock_offset_us_ a pump gave
@@ -148,8 +159,9 @@ class SpeakerOutput {
   std::atomic<uint64_t> late_max_us_{0};
   std::atomic<int64_t> headroom_min_us_{INT64_MAX};
   std::atomic<uint64_t> buffers_{0};
-  std::atomic<uint64_t> clocks_applied_{0};  // clock cues the sound thread has taken
-  uint64_t clocks_sent_ = 0;                 // and those handed over (the game thread's)
+  std::atomic<uint64_t> clocks_applied_{0};               // clock cues the sound thread has taken
+  uint64_t ahead_us_ = kServerBufferMs * uint64_t{1000};  // the game thread's
+  uint64_t clocks_sent_ = 0;  // and those handed over (the game thread's)
 
   // The sound thread's own (the game thread's only while the device is closed or held).
   SpeakerSynth synth_{kRate, 0};

@@ -52,9 +52,9 @@ constexpr double kTouchLiftCss = 28;
 
 // A busy program still gives the page this often a chance to handle its events and draw.
 constexpr uint64_t kYieldIntervalUs = 8000;
-// Sound is rendered in chunks of this many samples (5.8 ms) once machine time has passed them.
+// Sound is rendered in chunks of this many samples (2.9 ms) once machine time has passed them.
 constexpr int kAudioRate = 44100;
-constexpr int kAudioChunk = 256;
+constexpr int kAudioChunk = 128;
 // Sound further behind machine time than this starts again at the present.
 constexpr uint64_t kAudioPauseUs = 230000;
 // How long after the last change the speaker is still being rendered (the tail of the

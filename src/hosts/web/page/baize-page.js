@@ -44,7 +44,7 @@
 
   const host = {
     canvas, events: [], stats, waking: null, timer: 0, hiddenSince: 0, hiddenTotal: 0,
-    audioCtx: null, audioBase: null, syncing: false, syncAgain: false,
+    audioCtx: null, audioPlace: { frame: null, frameUs: 0, drift: 0 }, syncing: false, syncAgain: false,
   };
   window.baizeStats = stats;
 
@@ -180,7 +180,7 @@
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
     try {
-      host.audioCtx = new AC({ latencyHint: 'interactive', sampleRate: 44100 });
+      host.audioCtx = new AC({ latencyHint: audioLatencyHintS, sampleRate: 44100 });
     } catch (e) {
       host.audioCtx = new AC();
     }
@@ -360,7 +360,7 @@
     } else if (host.hiddenSince) {
       host.hiddenTotal += performance.now() - host.hiddenSince;
       host.hiddenSince = 0;
-      host.audioBase = null;
+      host.audioPlace.frame = null;
       if (host.waking) wake();
     }
   });
@@ -370,9 +370,17 @@
   // The chunks go to an AudioWorklet, which plays each from the context's frame the page gave
   // it; until the worklet is ready (or where there is none) each chunk is a buffer source.
   // A chunk is posted once machine time has passed its end (at the page's next turn), so each
-  // is played audioLeadS after its machine time: enough for the chunk (5.8 ms), the page's
+  // is played audioLeadS after its machine time: enough for the chunk (2.9 ms), the page's
   // turn coming late and the message reaching the worklet.
-  const audioLeadS = 0.020;
+  const audioLeadS = 0.015;
+  // The context is asked for its shortest buffer (one render quantum, 128 frames): 'interactive'
+  // leaves Chromium at 10 ms of its own and 32 ms more at the output.
+  const audioLatencyHintS = 128 / 44100;
+  // The context's clock and the page's run a little apart (up to a few tenths of a percent):
+  // the chunks follow the context's by at most one frame a chunk, unheard, once the two have
+  // stood apart by more than this many frames on average over the last 32 chunks or so (the
+  // context's time moves in steps of 128 frames, so one chunk's distance says little).
+  const audioFollowFrames = 24;
   const workletSource = `
     class BaizeSpeaker extends AudioWorkletProcessor {
       constructor() {
@@ -426,7 +434,7 @@
       };
       node.connect(ac.destination);
       host.audioNode = node;
-      host.audioBase = null;
+      host.audioPlace.frame = null;
       stats.audioWorklet = true;
     }).catch(() => {});
   }
@@ -435,6 +443,7 @@
   stats.lateInWorklet = 0;
   stats.postedLoudSamples = 0;
   stats.audioLagsMs = [];
+  stats.audioFollowed = 0;  // chunks a sample longer or shorter, to follow the context's clock
   stats.postDelaysMs = [];
   // A running audio context costs the browser a little all the time: it is suspended after a
   // while without sound and resumed by the next chunk.
@@ -443,41 +452,70 @@
     if (ac && ac.state === 'running' && ac.currentTime > host.audioEnd + 2) ac.suspend();
   }
   host.audioEnd = 0;
+  // Where a chunk of `length` samples from machine time startUs, posted at machine time nowUs,
+  // is played, the context's next frame to render being nowFrame: { frame, follow, late }.
+  // follow is 1 when the chunk is to play a sample longer (its first sample twice), -1 a sample
+  // shorter (its first left out), so that the chunks follow the context's clock; late, that the
+  // chunk would have started before nowFrame. `place` keeps where the last chunk ended and how
+  // far the chunks stand from their wanted frame on average ({ frame: null } before a sound).
+  function placeChunk(place, startUs, nowUs, nowFrame, rate, length) {
+    // Machine time now is the context's time now: the frame audioLeadS after the chunk's own
+    // machine time.
+    const want = nowFrame + ((startUs - nowUs) / 1e6 + audioLeadS) * rate;
+    // The chunks after the first of a sound follow it frame for frame (and a sound after a
+    // silence at the same offset), so that nothing is cut or doubled.
+    let frame = place.frame === null ? null :
+      place.frame + Math.round((startUs - place.frameUs) * rate / 1e6);
+    let follow = 0;
+    const late = frame !== null && frame < nowFrame;
+    if (frame === null || late || frame > want + 0.5 * rate) {
+      // A sound's first chunk, one that would start late (the page was held up) or one far
+      // ahead: placed at its wanted frame, or from now when even that has passed.
+      frame = Math.max(Math.round(want), Math.ceil(nowFrame));
+      place.drift = 0;
+    } else {
+      place.drift += (want - frame - place.drift) / 32;
+      if (place.drift > audioFollowFrames) follow = 1;
+      else if (place.drift < -audioFollowFrames) follow = -1;
+      place.drift -= follow;
+    }
+    place.frame = frame + length + follow;
+    place.frameUs = startUs + length * 1e6 / rate;
+    return { frame, follow, late };
+  }
+  window.baizePlaceChunk = placeChunk;  // for the browser level
   host.audio = function (samples, startUs, nowUs) {
     const ac = host.audioCtx;
     if (!ac || ac.state === 'closed') return;
     if (ac.state === 'suspended') {
       ac.resume();
-      host.audioBase = null;
+      host.audioPlace.frame = null;
     }
     stats.chunks++;
-    const data = new Float32Array(samples.length);
+    // (One sample before the chunk, for a chunk that plays its first sample twice.)
+    let data = new Float32Array(samples.length + 1);
     for (let i = 0; i < samples.length; i++) {
-      data[i] = samples[i] / 32768;
+      data[i + 1] = samples[i] / 32768;
       if (samples[i] > 1000 || samples[i] < -1000) stats.postedLoudSamples++;
     }
+    const rate = ac.sampleRate;
     const startS = startUs / 1e6, nowS = nowUs / 1e6;
     stats.postDelaysMs.push((nowS - startS) * 1000);
     if (stats.postDelaysMs.length > 4000) stats.postDelaysMs.splice(0, 2000);
-    let at = host.audioBase === null ? null : startS + host.audioBase;
-    if (at !== null && at < ac.currentTime) stats.lateChunks++;
-    if (at === null || at < ac.currentTime || at > ac.currentTime + 0.5) {
-      // Machine time now is the context's time now: each chunk plays audioLeadS after its own
-      // machine time, however late it was posted.
-      host.audioBase = ac.currentTime - nowS + audioLeadS;
-      at = startS + host.audioBase;
-      if (at < ac.currentTime) {
-        // Posted later than that: played from now, and the sound from then on as late.
-        host.audioBase = ac.currentTime - startS;
-        at = ac.currentTime;
-      }
-    }
+    const nowFrame = ac.currentTime * rate;
+    const { frame, follow, late } =
+      placeChunk(host.audioPlace, startUs, nowUs, nowFrame, rate, samples.length);
+    if (late) stats.lateChunks++;
+    if (follow) stats.audioFollowed++;
+    data[0] = data[1];
+    data = data.subarray(1 - follow);
     // The page's own lag for the chunk's first sample: from its machine time to the context
     // time it is played at.
-    stats.audioLagsMs.push((nowUs / 1e6 - startS + at - ac.currentTime) * 1000);
+    stats.audioLagsMs.push((nowS - startS + (frame - nowFrame) / rate) * 1000);
     if (stats.audioLagsMs.length > 4000) stats.audioLagsMs.splice(0, 2000);
+    const at = frame / rate;
     if (host.audioNode) {
-      host.audioNode.port.postMessage({ frame: Math.round(at * ac.sampleRate), data }, [data.buffer]);
+      host.audioNode.port.postMessage({ frame, data }, [data.buffer]);
     } else {
       const buffer = ac.createBuffer(1, data.length, 44100);
       buffer.getChannelData(0).set(data);
@@ -486,7 +524,7 @@
       node.connect(ac.destination);
       node.start(at);
     }
-    host.audioEnd = at + data.length / 44100;
+    host.audioEnd = at + data.length / rate;
   };
 
   // --- Storage: drive C: in IndexedDB, mirrored in localStorage ---------------------------
