@@ -58,6 +58,15 @@ struct PortOptions {
   // A player's first visit to the table (the menu tells): the window shows a one-line hint
   // beside the table ("F1: how to play") the first time the table is up, then clears this.
   bool help_hint = false;
+  // Chip marks: the rack's chips (and so every chip taken from it) show their value's mark, a
+  // shape of its own, besides the colour (CHIPMARK); the pixels the table reads stay the same.
+  bool chip_marks = false;
+  // The sound: its volume (0..100 %, the hosts scale the speaker's samples by it) and whether
+  // the player muted it (F9 in the window and the page). The hosts' keys change both and set
+  // sound_changed, which tells the menu to remember the volume in OPTIONS.
+  int16_t volume = 100;
+  bool muted = false;
+  bool sound_changed = false;
 };
 
 class Machine {
