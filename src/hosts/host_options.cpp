@@ -348,7 +348,10 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   m.mouse.set_installed(!options->no_mouse);
   m.port.quick_play = options->quick;
   m.port.chip_marks = options->chip_marks;
-  if (options->volume) m.port.volume = static_cast<int16_t>(*options->volume);
+  if (options->volume) {
+    m.port.volume = static_cast<int16_t>(*options->volume);
+    m.port.volume_given = true;
+  }
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {

@@ -65,6 +65,7 @@ struct PortOptions {
   // the player muted it (F9 in the window and the page). The hosts' keys change both and set
   // sound_changed, which tells the menu to remember the volume in OPTIONS.
   int16_t volume = 100;
+  bool volume_given = false;  // by the host option (--volume), which OPTIONS does not override
   bool muted = false;
   bool sound_changed = false;
 };

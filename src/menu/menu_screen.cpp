@@ -34,7 +34,7 @@ std::string level_label(int16_t level) {
 
 // In focus order (Tab): the game and quick play (the port's own: the spin and the roll
 // shortened, on while it shows chosen), the level, the video kind, the three actions, the
-// career.
+// career, the chip marks (the port's own: each chip value with a mark of its own).
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
@@ -48,6 +48,7 @@ const Button kButtons[] = {
     {"New player", 20, 22, 'n', 0, kNewPlayer},
     {"Quit", 20, 35, 'q', 0, kQuit},
     {"Career", 5, 32, 'a', 1, kCareer},
+    {"Chip marks", 16, 25, 'm', 5, kChipMarks},
 };
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
@@ -340,6 +341,9 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
         break;
       case kQuick:
         chosen = c.quick;
+        break;
+      case kChipMarks:
+        chosen = c.chip_marks;
         break;
       default:
         break;

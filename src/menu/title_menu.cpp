@@ -61,6 +61,15 @@ void new_player(Menu& menu) {
   if (menu.player.present) menu.focus = focus_on(kPlay);
 }
 
+// A volume the player changed with the hosts' keys (F7, F8) is written to OPTIONS, so that the
+// next start plays at it.
+void remember_volume(Menu& menu) {
+  Machine& m = machine();
+  if (!m.port.sound_changed) return;
+  m.port.sound_changed = false;
+  if (!write_volume_choice(m.port.volume)) menu.say("OPTIONS could not be written", kMenuRed);
+}
+
 void go_to_table(Menu& menu, TableLauncher& launcher) {
   if (!menu.player.present) {
     menu.say("Start a new player first (N)", kMenuRed);
@@ -82,6 +91,7 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   // table's write of SCORES and the line below leaves what the next start needs to write it.
   const bool noted = launcher.shares_machine() && open_table_session(menu.choices.game);
   const TableRun run = launcher.run(table_command_line(menu.choices));
+  remember_volume(menu);
   // The session's line in the history, from the figures of the table run here; a table run as
   // a program of its own tells none. A history that cannot be written is said, and costs
   // nothing else.
@@ -143,6 +153,13 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     // Quick play: on when the host option asked for it or the player chose it here before.
     menu.choices.quick = m.port.quick_play || read_quick_play_choice();
     m.port.quick_play = menu.choices.quick;
+    menu.choices.chip_marks = m.port.chip_marks || read_chip_marks_choice();
+    m.port.chip_marks = menu.choices.chip_marks;
+    // The volume: the host option's when it gave one (it stands in m.port already), else the
+    // one remembered.
+    if (!m.port.volume_given && !m.port.sound_changed) {
+      if (auto volume = read_volume_choice()) m.port.volume = static_cast<int16_t>(*volume);
+    }
     if (auto missing = missing_data_file()) {
       menu.say("Data file " + *missing + " is missing", kMenuRed);
     }
@@ -164,6 +181,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
       draw_menu(menu.player, menu.choices, menu.focus, menu.status, menu.status_colour);
       menu.say("", kMenuGrey);
       const int id = next_button(menu.focus, menu.player);
+      remember_volume(menu);
       switch (id) {
         case kRoulette:
           menu.choices.game = GAME_ROULETTE;
@@ -195,6 +213,13 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
           menu.choices.quick = !menu.choices.quick;
           m.port.quick_play = menu.choices.quick;
           if (!write_quick_play_choice(menu.choices.quick)) {
+            menu.say("OPTIONS could not be written", kMenuRed);
+          }
+          break;
+        case kChipMarks:
+          menu.choices.chip_marks = !menu.choices.chip_marks;
+          m.port.chip_marks = menu.choices.chip_marks;
+          if (!write_chip_marks_choice(menu.choices.chip_marks)) {
             menu.say("OPTIONS could not be written", kMenuRed);
           }
           break;
