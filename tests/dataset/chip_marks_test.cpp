@@ -5,6 +5,7 @@
 // and no two values' masks are alike, in either table and either video kind.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -25,6 +26,11 @@ struct MarksCase {
 // The chip pixels the table reads, (column, row) from the chip's top-left corner.
 const std::pair<int, int> kReadPixels[] = {{5, 5}, {5, 4}, {4, 5},  {6, 5}, {5, 6},
                                            {0, 4}, {0, 5}, {10, 4}, {10, 5}};
+
+void PrintTo(const MarksCase& c, std::ostream* os) {
+  *os << (c.table == Table::kRoulette ? "roulette " : "craps ")
+      << (c.kind == VIDEO_EGA ? "EGA" : "CGA");
+}
 
 class ChipMarksTest : public DataSetTest, public ::testing::WithParamInterface<MarksCase> {};
 
