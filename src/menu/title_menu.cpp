@@ -91,6 +91,10 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   // table's write of SCORES and the line below leaves what the next start needs to write it.
   const bool noted = launcher.shares_machine() && open_table_session(menu.choices.game);
   const TableRun run = launcher.run(table_command_line(menu.choices));
+  if (!launcher.shares_machine()) {
+    // A table of its own wrote the volume it was left at into OPTIONS: the menu plays on at it.
+    if (auto volume = read_volume_choice()) machine().port.volume = static_cast<int16_t>(*volume);
+  }
   remember_volume(menu);
   // The session's line in the history, from the figures of the table run here; a table run as
   // a program of its own tells none. A history that cannot be written is said, and costs

@@ -48,6 +48,21 @@ class NotingTable : public baize::TableLauncher {
   bool shares_machine() const override { return true; }
 };
 
+// A table run as a program of its own: it sees the volume it is given, and at its end writes
+// the one the player left it at into OPTIONS (as baize-table does).
+class OwnProgramTable : public baize::TableLauncher {
+ public:
+  std::vector<int> volume;
+  baize::TableRun run(const std::vector<std::string>&) override {
+    volume.push_back(baize::machine().port.volume);
+    baize::write_volume_choice(50);
+    baize::TableRun r;
+    r.started = true;
+    return r;
+  }
+  bool shares_machine() const override { return false; }
+};
+
 class PortChoices : public baize::test::DiskTest {
  protected:
   PortChoices() : DiskTest("baize_port_choices") {}
@@ -120,6 +135,14 @@ TEST_F(PortChoices, TheVolumeChangedAtTheTableIsRememberedForTheNextStart) {
   host_.key(kKeyT).key(kKeyQ);
   baize::title_menu({}, table_, "");
   EXPECT_EQ(table_.volume.back(), 70);
+}
+
+TEST_F(PortChoices, AVolumeATableOfItsOwnLeftIsTheOneTheNextTableGets) {
+  OwnProgramTable table;
+  host_.key(kKeyT).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table, "");
+  EXPECT_EQ(table.volume, (std::vector<int>{100, 50}));
+  EXPECT_EQ(options(), "volume=50\n");
 }
 
 TEST_F(PortChoices, TheHostOptionsVolumeStandsWhateverOptionsSays) {
