@@ -61,13 +61,18 @@ void new_player(Menu& menu) {
   if (menu.player.present) menu.focus = focus_on(kPlay);
 }
 
+// Says so when a write of OPTIONS failed.
+void written_or_said(Menu& menu, bool written) {
+  if (!written) menu.say("OPTIONS could not be written", kMenuRed);
+}
+
 // A volume the player changed with the hosts' keys (F7, F8) is written to OPTIONS, so that the
 // next start plays at it.
 void remember_volume(Menu& menu) {
   Machine& m = machine();
   if (!m.port.sound_changed) return;
   m.port.sound_changed = false;
-  if (!write_volume_choice(m.port.volume)) menu.say("OPTIONS could not be written", kMenuRed);
+  written_or_said(menu, write_volume_choice(m.port.volume));
 }
 
 void go_to_table(Menu& menu, TableLauncher& launcher) {
@@ -216,16 +221,12 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
         case kQuick:
           menu.choices.quick = !menu.choices.quick;
           m.port.quick_play = menu.choices.quick;
-          if (!write_quick_play_choice(menu.choices.quick)) {
-            menu.say("OPTIONS could not be written", kMenuRed);
-          }
+          written_or_said(menu, write_quick_play_choice(menu.choices.quick));
           break;
         case kChipMarks:
           menu.choices.chip_marks = !menu.choices.chip_marks;
           m.port.chip_marks = menu.choices.chip_marks;
-          if (!write_chip_marks_choice(menu.choices.chip_marks)) {
-            menu.say("OPTIONS could not be written", kMenuRed);
-          }
+          written_or_said(menu, write_chip_marks_choice(menu.choices.chip_marks));
           break;
         case kAskQuit:
           if (!ask_yes_no("Quit Baize?")) break;

@@ -267,22 +267,18 @@ std::optional<std::string> check_first_data_files(GameKind game, VideoKind kind,
 }
 
 std::optional<std::string> check_chip_marks_file(GameKind game, VideoKind kind) {
-  const bool ega = kind == VIDEO_EGA;
-  auto inspect = [&](std::span<const uint8_t> b) -> Problem {
-    const Shape want{static_cast<uint16_t>(ega ? 11 : 22), 10};
-    for (int k = 0; k < kRackChips; ++k) {
-      const auto at = static_cast<size_t>(chip_marks_at(game, kind, k));
-      if (auto p = check_shape(kChipMarksFile, b.subspan(at), want,
-                               "the marked chip " + std::to_string(kChipValues[k]))) {
-        return p;
-      }
-    }
-    return std::nullopt;
-  };
-  if (auto p = check_raw(kChipMarksFile, kChipMarksBytes, inspect)) {
-    return *p + " The chip marks need it: turn them off to play without it.";
+  static constexpr const char* kNeeded =
+      " The chip marks need it: turn them off to play without it.";
+  std::string problem;
+  const auto bytes = file_bytes(kChipMarksFile, problem);
+  if (!bytes) return problem + kNeeded;
+  bool whole = bytes->size() >= static_cast<size_t>(kChipMarksBytes);
+  for (int k = 0; whole && k < kRackChips; ++k) {
+    const auto at = static_cast<size_t>(chip_marks_at(game, kind, k));
+    whole = word_at(*bytes, at) == (kind == VIDEO_EGA ? 11 : 22) && word_at(*bytes, at + 2) == 10;
   }
-  return std::nullopt;
+  if (whole) return std::nullopt;
+  return where(kChipMarksFile) + " is damaged: it does not hold the five marked chips." + kNeeded;
 }
 
 std::optional<std::string> check_second_data_files(VideoKind kind) {
