@@ -306,6 +306,59 @@ void build_chip_sheet(const fs::path& out) {
   write_sheet(out / "review" / "CHIPS-craps-roulette-ega-cga.png", sheet, 6);
 }
 
+// The chips with their marks beside the plain chips, large, on the rack's lining, the cloth and
+// a line of each table: one band a table and video kind, the plain chips left, the marked right.
+void build_chip_marks_sheet(const fs::path& out) {
+  Sheet sheet(6 + 85 * 2 + 8, 6 + 46 * 4);
+  int band = 0;
+  for (bool ega : {true, false}) {
+    for (Game game : {Game::kCraps, Game::kRoulette}) {
+      begin_picture(ega);
+      set_palette_mapping(game, ega);
+      const int grounds[3] = {0, colour_of(kFelt), colour_of(kLine)};
+      for (int g = 0; g < 3; ++g) {
+        fill_rect(0, 14 * g, 319, 14 * g + 13, raw(grounds[g]));
+        for (int k = 0; k < 5; ++k) {
+          draw_chip(3 + 17 * k, 14 * g + 2, k);
+          draw_marked_chip(93 + 17 * k, 14 * g + 2, k);
+        }
+      }
+      const uint8_t* regs = ega_palette(game).data();
+      const Sheet screen = capture_screen(ega, ega ? regs : cga_registers());
+      blit(sheet, crop(screen, 0, 0, 85, 42), 3, 3 + 46 * band);
+      blit(sheet, crop(screen, 90, 0, 85, 42), 3 + 85 + 8, 3 + 46 * band);
+      ++band;
+    }
+  }
+  write_sheet(out / "review" / "CHIPMARK-plain-and-marked.png", sheet, 6);
+}
+
+// CHIPMARK: the five marked chips (1, 5, 25, 100, 500), each as the table's 11 x 10 picture
+// with colour 0 outside the chip: the EGA roulette chips at 0, the EGA craps chips at 420 (84
+// bytes each), the CGA chips (the same for both tables) at 840 (34 bytes each); 1,010 bytes.
+bool build_chip_marks(const fs::path& out, std::string& error) {
+  std::vector<uint8_t> file;
+  auto chips = [&](Game game, bool ega) {
+    begin_picture(ega);
+    set_palette_mapping(game, ega);
+    for (int k = 0; k < 5; ++k) {
+      fill_rect(0, 0, 15, 15, raw(0));
+      draw_marked_chip(0, 0, k);
+      append(file, capture(0, 0, 10, 9));
+    }
+  };
+  chips(Game::kRoulette, true);
+  chips(Game::kCraps, true);
+  chips(Game::kRoulette, false);
+  if (file.size() != 1010) {
+    error = "the marked chips came out at " + std::to_string(file.size()) + " bytes, not 1010";
+    return false;
+  }
+  if (!write_file(out / "CHIPMARK", file, error)) return false;
+  build_chip_marks_sheet(out);
+  return true;
+}
+
 // TEXTPART: chip mask, ball, font and pointer of both kinds at their offsets.
 bool build_textpart(const fs::path& out, std::string& error) {
   std::vector<uint8_t> file(6423, 0);
@@ -387,7 +440,7 @@ bool build_data_set(const fs::path& out, std::string& error) {
   if (!build_dice(out, error)) return false;
   if (!build_textpart(out, error)) return false;
   build_chip_sheet(out);
-  return true;
+  return build_chip_marks(out, error);
 }
 
 }  // namespace baize::art

@@ -65,6 +65,81 @@ bool on_rim(int c, int r) {
   return false;
 }
 
+// Each value's mark ('M'), drawn inside the chip's outline in an ink far lighter or darker than
+// the chip, so that the values differ in shape whatever the colours look like: 1 a ring, 5 two
+// upright stripes, 25 two level stripes, 100 a cross of four notches, 500 a diagonal cross.
+// The pixels the table reads (the centre, the pixels round it, the edges of the middle rows)
+// and the outline are never marked.
+const char* const kChipMarks[5][10] = {
+    {
+        "...........",  //
+        "...........",  //
+        "...MMMMM...",  //
+        "..M.....M..",  //
+        "..M.....M..",  //
+        "..M.....M..",  //
+        "..M.....M..",  //
+        "...MMMMM...",  //
+        "...........",  //
+        "...........",  //
+    },
+    {
+        "...........",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...M...M...",  //
+        "...........",  //
+    },
+    {
+        "...........",  //
+        "...........",  //
+        ".MMMMMMMMM.",  //
+        "...........",  //
+        "...........",  //
+        "...........",  //
+        "...........",  //
+        ".MMMMMMMMM.",  //
+        "...........",  //
+        "...........",  //
+    },
+    {
+        "...........",  //
+        ".....M.....",  //
+        ".....M.....",  //
+        ".....M.....",  //
+        "...........",  //
+        ".MMM...MMM.",  //
+        "...........",  //
+        ".....M.....",  //
+        ".....M.....",  //
+        "...........",  //
+    },
+    {
+        "...........",  //
+        "...........",  //
+        "..M.....M..",  //
+        "...M...M...",  //
+        "....M.M....",  //
+        "...........",  //
+        "....M.M....",  //
+        "...M...M...",  //
+        "..M.....M..",  //
+        "...........",  //
+    },
+};
+
+// The mark's ink: black on the light chips (1 and 25), white on the others.
+int mark_ink(int k) {
+  const bool light = k == 0 || k == 2;
+  if (ega_mapping()) return light ? 6 : 15;
+  return light ? 0 : 3;
+}
+
 }  // namespace
 
 const std::array<uint8_t, 16>& ega_palette(Game game) {
@@ -118,13 +193,41 @@ ChipPixels chip_pixels(int k) {
   return p;
 }
 
-void draw_chip(int x, int y, int k) {
-  const ChipPixels p = chip_pixels(k);
+bool chip_pixel_read_by_table(int col, int row) {
+  const char s = kChipShape[row][col];
+  return s == 'C' || s == 'A' || s == 'E';
+}
+
+ChipPixels marked_chip_pixels(int k) {
+  const ChipInks inks = chip_inks(k);
+  ChipPixels p = chip_pixels(k);
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 11; ++c) {
+      if (!chip_covers(c, r) || chip_pixel_read_by_table(c, r) || on_rim(c, r)) continue;
+      p[r][c] = kChipMarks[k][r][c] == 'M' ? mark_ink(k) : inks.body;
+    }
+  }
+  return p;
+}
+
+namespace {
+
+void put_chip(int x, int y, const ChipPixels& p) {
   for (int r = 0; r < 10; ++r) {
     for (int c = 0; c < 11; ++c) {
       if (p[r][c] >= 0) pixel(x + c, y + r, raw(p[r][c]));
     }
   }
+}
+
+}  // namespace
+
+void draw_marked_chip(int x, int y, int k) {
+  put_chip(x, y, marked_chip_pixels(k));
+}
+
+void draw_chip(int x, int y, int k) {
+  put_chip(x, y, chip_pixels(k));
 }
 
 bool ball_covers(int col, int row) {

@@ -25,6 +25,15 @@ bool chip_covers(int col, int row);
 // Draws chip k with its top-left corner at (x, y); pixels outside the chip are left alone.
 void draw_chip(int x, int y, int k);
 
+// Chip k with its value's mark instead of the plain chip's inserts and ring (the chip marks, a
+// port option for players who cannot tell the chips by colour): the same outline and the same
+// pixels where the table reads a chip (chip_pixel_read_by_table), a shape of its own elsewhere.
+ChipPixels marked_chip_pixels(int k);
+void draw_marked_chip(int x, int y, int k);
+// The chip pixels the table reads to know a chip and redraws when a neighbour goes: the centre,
+// the four pixels round it and the left and right edge pixels of the two middle rows.
+bool chip_pixel_read_by_table(int col, int row);
+
 // The ball of the spin and the winning-number marker, 11 x 10, white.
 bool ball_covers(int col, int row);
 // The software pointer, 10 x 16: 'W' white, 'B' black outline, '.' outside.

@@ -24,6 +24,13 @@ version=$("$prefix/bin/baize" --version)
   fail "the two programs give different versions"
 grep -q "version=\"${version#baize }\"" "$prefix"/share/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
+# The inputs it is played with, as software centres show them (docs/accessibility.md).
+for control in pointing keyboard touch gamepad; do
+  grep -q "<control>$control</control>" "$prefix"/share/metainfo/*.metainfo.xml ||
+    fail "the metainfo does not name the $control control"
+done
+# The chip marks' data file is installed with the others.
+[ -s "$prefix/share/baize/CHIPMARK" ] || fail "CHIPMARK is not installed"
 
 # The installed menu from the prefix: the player's disk made ready in XDG_DATA_HOME, the menu
 # shown and left with Q; then a player's own data file is kept on a second start.

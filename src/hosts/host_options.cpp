@@ -147,6 +147,23 @@ void pass_scale(const HostOptions& o, const char* name, std::vector<std::string>
   args.push_back(o.scale_fit ? std::string("fit") : std::to_string(o.scale));
 }
 
+bool set_volume(HostOptions& o, const std::string& value, std::string& error) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || !end || *end || n < 0 || n > 100) {
+    error = "--volume wants a whole number from 0 to 100, not \"" + value + "\"";
+    return false;
+  }
+  o.volume = static_cast<int>(n);
+  return true;
+}
+
+void pass_volume(const HostOptions& o, const char* name, std::vector<std::string>& args) {
+  if (!o.volume) return;
+  args.emplace_back(name);
+  args.push_back(std::to_string(*o.volume));
+}
+
 struct OptionSpec {
   const char* name;
   const char* value;  // what the value is, in the help; nullptr for a flag
@@ -191,6 +208,10 @@ constexpr OptionSpec kOptions[] = {
     {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
     {"--quick", nullptr, "quick play: a shorter spin and roll; a key or click ends one",
      set_flag<&HostOptions::quick>, pass_flag<&HostOptions::quick>},
+    {"--chip-marks", nullptr, "each chip value with a mark of its own, not only a colour",
+     set_flag<&HostOptions::chip_marks>, pass_flag<&HostOptions::chip_marks>},
+    {"--volume", "N", "the sound's volume, 0 to 100 % (F7/F8 change it, F9 mutes)", set_volume,
+     pass_volume},
     {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
      set_flag<&HostOptions::demo>, nullptr},
 };
@@ -329,6 +350,11 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   m.mouse.set_installed(!options->no_mouse);
   m.port.quick_play = options->quick;
   m.port.pixel_arrows = options->pixel_arrows;
+  m.port.chip_marks = options->chip_marks;
+  if (options->volume) {
+    m.port.volume = static_cast<int16_t>(*options->volume);
+    m.port.volume_given = true;
+  }
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {

@@ -61,6 +61,16 @@ struct PortOptions {
   // --pixel-arrows: the arrow keys move the pointer by pixels, as the other pointer keys do,
   // instead of stepping it from one target to the next.
   bool pixel_arrows = false;
+  // Chip marks: the rack's chips (and so every chip taken from it) show their value's mark, a
+  // shape of its own, besides the colour (CHIPMARK); the pixels the table reads stay the same.
+  bool chip_marks = false;
+  // The sound: its volume (0..100 %, the hosts scale the speaker's samples by it) and whether
+  // the player muted it (F9 in the window and the page). The hosts' keys change both and set
+  // sound_changed, which tells the menu to remember the volume in OPTIONS.
+  int16_t volume = 100;
+  bool volume_given = false;  // by the host option (--volume), which OPTIONS does not override
+  bool muted = false;
+  bool sound_changed = false;
 };
 
 class Machine {

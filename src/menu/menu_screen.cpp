@@ -33,8 +33,9 @@ std::string level_label(int16_t level) {
 }
 
 // In focus order (Tab): the game and quick play (the port's own: the spin and the roll
-// shortened, on while it shows chosen), the level, the video kind, the three actions, the
-// career.
+// shortened, on while it shows chosen), the level, the video kind and the chip marks (the
+// port's own, beside the CGA button: each chip value drawn with a mark of its own), the three
+// actions, the career.
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
@@ -44,6 +45,7 @@ const Button kButtons[] = {
     {level_label(3), 12, 30, '3', 0, kLevel3},
     {"EGA", 16, 10, 'e', 0, kEga},
     {"CGA", 18, 10, 'g', 1, kCga},
+    {"Marks", 18, 3, 'm', 0, kChipMarks},
     {"Go to the table", 20, 4, 't', 6, kPlay},
     {"New player", 20, 22, 'n', 0, kNewPlayer},
     {"Quit", 20, 35, 'q', 0, kQuit},
@@ -340,6 +342,9 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
         break;
       case kQuick:
         chosen = c.quick;
+        break;
+      case kChipMarks:
+        chosen = c.chip_marks;
         break;
       default:
         break;

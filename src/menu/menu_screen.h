@@ -20,8 +20,9 @@ inline constexpr int16_t kMenuGrey = 7, kMenuGreen = 10, kMenuRed = 12;
 // What the player has chosen for the next visit to the table.
 struct Choices {
   int16_t game = GAME_ROULETTE;
-  int16_t video = 1;   // 1 EGA, 0 CGA
-  bool quick = false;  // quick play (the port's own choice, remembered in OPTIONS)
+  int16_t video = 1;        // 1 EGA, 0 CGA
+  bool quick = false;       // quick play (the port's own choice, remembered in OPTIONS)
+  bool chip_marks = false;  // each chip value with a mark of its own (the port's, in OPTIONS)
 };
 
 // The buttons (the focus order, Tab, is the menu screen's: quick play follows the game).
@@ -37,7 +38,8 @@ enum ButtonId {
   kNewPlayer,
   kQuit,
   kCareer,
-  kQuick
+  kQuick,
+  kChipMarks
 };
 inline constexpr int kNoButton = -1;
 // Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).

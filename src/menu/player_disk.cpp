@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "machine/plain_file.h"
 
@@ -174,7 +175,10 @@ DiskPreparation prepare_player_disk(const fs::path& disk, const fs::path& data_s
   constexpr fs::perms kFilePerms = fs::perms::owner_read | fs::perms::owner_write |
                                    fs::perms::group_read | fs::perms::others_read;
   std::string new_manifest;
-  for (const char* name : kDataFiles) {
+  std::vector<const char*> names(std::begin(kDataFiles), std::end(kDataFiles));
+  // The chip marks' file goes along when the data set holds it (an older set has none).
+  if (fs::is_regular_file(data_set / kChipMarksDataFile, ec)) names.push_back(kChipMarksDataFile);
+  for (const char* name : names) {
     const FileRead from_set = read_plain_file(data_set / name);
     if (!from_set.ok()) {
       result.error = "the data set's " + (data_set / name).string() + " " +

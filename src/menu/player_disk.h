@@ -22,6 +22,10 @@ inline constexpr const char* kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CR
                                              "CRAP.CGC",     "WHEEL1",       "TORVADAT.EGA",
                                              "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
 
+// The data file of the chip marks (a port option), put on the disk beside the nine when the
+// data set holds it; the table reads it only with the marks on.
+inline constexpr const char* kChipMarksDataFile = "CHIPMARK";
+
 // The manifest on the disk: "SHA256  NAME" lines, one for each data file the routine put
 // there, as sha256sum writes them.
 inline constexpr const char* kDiskManifest = ".baize-dataset";

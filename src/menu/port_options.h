@@ -1,9 +1,12 @@
 // The port's own choices the menu remembers on the player's disk, beside SCORES (whose 198
-// bytes stay the game's): the file OPTIONS, one "name=value" line a choice. Today it holds
-// quick play ("quick_play=on" or "quick_play=off"). A missing or unreadable file, and a line
-// the menu does not know, leave a choice at its default (off); writing replaces the file whole.
+// bytes stay the game's): the file OPTIONS, one "name=value" line a choice. It holds quick play
+// ("quick_play=on" or "quick_play=off"), the chip marks ("chip_marks=on" or "off") and the
+// sound's volume ("volume=N", 0..100). A missing or unreadable file, and a line the menu does
+// not know, leave a choice at its default (quick play and the marks off, the volume 100);
+// writing a choice replaces its line (or adds it) and keeps every other line as it was.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace baize {
@@ -14,6 +17,14 @@ inline constexpr const char* kPortOptionsName = "OPTIONS";
 bool read_quick_play_choice();
 // Writes the choice into OPTIONS; false when the file could not be written.
 bool write_quick_play_choice(bool on);
+
+// The chip marks, the same way.
+bool read_chip_marks_choice();
+bool write_chip_marks_choice(bool on);
+
+// The volume OPTIONS gives (0..100), or nothing when it names none or one out of range.
+std::optional<int> read_volume_choice();
+bool write_volume_choice(int volume);
 
 // Whether the player's HISTORY on the current drive holds no session yet: a first visit, at
 // which the host shows its one-line hint (F1: how to play) beside the table.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 #include "machine/machine.h"
 #include "startup/startup.h"
@@ -37,6 +38,13 @@ TableRun SpawningLauncher::run(const std::vector<std::string>& dos_args) {
   if (machine().port.quick_play && std::find(args.begin(), args.end(), "--quick") == args.end()) {
     args.emplace_back("--quick");
   }
+  if (machine().port.chip_marks &&
+      std::find(args.begin(), args.end(), "--chip-marks") == args.end()) {
+    args.emplace_back("--chip-marks");
+  }
+  // The volume as it is now (the keys may have changed it at the menu); the last one counts.
+  args.emplace_back("--volume");
+  args.push_back(std::to_string(machine().port.volume));
   args.insert(args.end(), extra_.begin(), extra_.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -61,6 +61,20 @@ void new_player(Menu& menu) {
   if (menu.player.present) menu.focus = focus_on(kPlay);
 }
 
+// Says so when a write of OPTIONS failed.
+void written_or_said(Menu& menu, bool written) {
+  if (!written) menu.say("OPTIONS could not be written", kMenuRed);
+}
+
+// A volume the player changed with the hosts' keys (F7, F8) is written to OPTIONS, so that the
+// next start plays at it.
+void remember_volume(Menu& menu) {
+  Machine& m = machine();
+  if (!m.port.sound_changed) return;
+  m.port.sound_changed = false;
+  written_or_said(menu, write_volume_choice(m.port.volume));
+}
+
 void go_to_table(Menu& menu, TableLauncher& launcher) {
   if (!menu.player.present) {
     menu.say("Start a new player first (N)", kMenuRed);
@@ -82,6 +96,11 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
   // table's write of SCORES and the line below leaves what the next start needs to write it.
   const bool noted = launcher.shares_machine() && open_table_session(menu.choices.game);
   const TableRun run = launcher.run(table_command_line(menu.choices));
+  if (!launcher.shares_machine()) {
+    // A table of its own wrote the volume it was left at into OPTIONS: the menu plays on at it.
+    if (auto volume = read_volume_choice()) machine().port.volume = static_cast<int16_t>(*volume);
+  }
+  remember_volume(menu);
   // The session's line in the history, from the figures of the table run here; a table run as
   // a program of its own tells none. A history that cannot be written is said, and costs
   // nothing else.
@@ -143,6 +162,13 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     // Quick play: on when the host option asked for it or the player chose it here before.
     menu.choices.quick = m.port.quick_play || read_quick_play_choice();
     m.port.quick_play = menu.choices.quick;
+    menu.choices.chip_marks = m.port.chip_marks || read_chip_marks_choice();
+    m.port.chip_marks = menu.choices.chip_marks;
+    // The volume: the host option's when it gave one (it stands in m.port already), else the
+    // one remembered.
+    if (!m.port.volume_given && !m.port.sound_changed) {
+      if (auto volume = read_volume_choice()) m.port.volume = static_cast<int16_t>(*volume);
+    }
     if (auto missing = missing_data_file()) {
       menu.say("Data file " + *missing + " is missing", kMenuRed);
     }
@@ -164,6 +190,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
       draw_menu(menu.player, menu.choices, menu.focus, menu.status, menu.status_colour);
       menu.say("", kMenuGrey);
       const int id = next_button(menu.focus, menu.player);
+      remember_volume(menu);
       switch (id) {
         case kRoulette:
           menu.choices.game = GAME_ROULETTE;
@@ -194,9 +221,12 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
         case kQuick:
           menu.choices.quick = !menu.choices.quick;
           m.port.quick_play = menu.choices.quick;
-          if (!write_quick_play_choice(menu.choices.quick)) {
-            menu.say("OPTIONS could not be written", kMenuRed);
-          }
+          written_or_said(menu, write_quick_play_choice(menu.choices.quick));
+          break;
+        case kChipMarks:
+          menu.choices.chip_marks = !menu.choices.chip_marks;
+          m.port.chip_marks = menu.choices.chip_marks;
+          written_or_said(menu, write_chip_marks_choice(menu.choices.chip_marks));
           break;
         case kAskQuit:
           if (!ask_yes_no("Quit Baize?")) break;

@@ -8,7 +8,27 @@
 
 #include "demo/demo_screen.h"
 #include "hosts/host_options.h"
+#include "machine/machine.h"
+#include "menu/port_options.h"
 #include "startup/startup.h"
+
+namespace {
+
+// The table, and then the volume the player changed at it (F7, F8) remembered in OPTIONS on
+// the player's disk, as the menu does for a change made at the menu.
+int table_then_volume(const std::vector<std::string>& args) {
+  const int status = baize::table_main(args);
+  baize::Machine& m = baize::machine();
+  if (m.port.sound_changed) {
+    m.port.sound_changed = false;
+    if (!baize::write_volume_choice(m.port.volume)) {
+      std::fprintf(stderr, "baize-table: the volume could not be written to OPTIONS\n");
+    }
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -26,5 +46,5 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  return baize::run_program(argc, argv, baize::table_main, "Baize", baize::demo_screen_main);
+  return baize::run_program(argc, argv, table_then_volume, "Baize", baize::demo_screen_main);
 }

@@ -10,6 +10,7 @@
 #include "presentation/graphics.h"
 #include "startup/picture_files.h"
 #include "startup/startup.h"
+#include "table/chips.h"
 #include "table/table_state.h"
 
 namespace baize {
@@ -28,6 +29,15 @@ const TextpartLayout& textpart_layout(VideoKind kind) {
 const char* table_file(GameKind game, VideoKind kind) {
   if (game == GAME_ROULETTE) return kind == VIDEO_EGA ? "ROULETTE.EGC" : "ROULETTE.CGC";
   return kind == VIDEO_EGA ? "CRAP.EGC" : "CRAP.CGC";
+}
+
+int32_t chip_marks_picture_bytes(VideoKind kind) {
+  return kind == VIDEO_EGA ? 84 : 34;
+}
+
+int32_t chip_marks_at(GameKind game, VideoKind kind, int k) {
+  if (kind != VIDEO_EGA) return 840 + 34 * k;
+  return (game == GAME_CRAPS ? 420 : 0) + 84 * k;
 }
 
 std::string drive_name(int drive) {
@@ -251,7 +261,24 @@ std::optional<std::string> check_first_data_files(GameKind game, VideoKind kind,
                          [&](std::span<const uint8_t> b) { return inspect_dicepart(b, kind); })) {
     return p;
   }
-  return check_table_file(game, kind);
+  if (auto p = check_table_file(game, kind)) return p;
+  if (machine().port.chip_marks) return check_chip_marks_file(game, kind);
+  return std::nullopt;
+}
+
+std::optional<std::string> check_chip_marks_file(GameKind game, VideoKind kind) {
+  static constexpr const char* kNeeded =
+      " The chip marks need it: turn them off to play without it.";
+  std::string problem;
+  const auto bytes = file_bytes(kChipMarksFile, problem);
+  if (!bytes) return problem + kNeeded;
+  bool whole = bytes->size() >= static_cast<size_t>(kChipMarksBytes);
+  for (int k = 0; whole && k < kRackChips; ++k) {
+    const auto at = static_cast<size_t>(chip_marks_at(game, kind, k));
+    whole = word_at(*bytes, at) == (kind == VIDEO_EGA ? 11 : 22) && word_at(*bytes, at + 2) == 10;
+  }
+  if (whole) return std::nullopt;
+  return where(kChipMarksFile) + " is damaged: it does not hold the five marked chips." + kNeeded;
 }
 
 std::optional<std::string> check_second_data_files(VideoKind kind) {
@@ -261,7 +288,9 @@ std::optional<std::string> check_second_data_files(VideoKind kind) {
       return p;
     }
   }
-  return check_table_file(GAME_ROULETTE, kind);
+  if (auto p = check_table_file(GAME_ROULETTE, kind)) return p;
+  if (machine().port.chip_marks) return check_chip_marks_file(GAME_ROULETTE, kind);
+  return std::nullopt;
 }
 
 }  // namespace baize

@@ -22,6 +22,15 @@ struct TextpartLayout {
 };
 const TextpartLayout& textpart_layout(VideoKind video_kind);
 
+// CHIPMARK: the five chips with their values' marks (the port's chip marks), 11 x 10 pictures
+// with colour 0 outside the chip: EGA roulette at 0, EGA craps at 420 (84 bytes each), CGA
+// (both tables) at 840 (34 bytes each).
+inline constexpr const char* kChipMarksFile = "CHIPMARK";
+inline constexpr int32_t kChipMarksBytes = 1010;
+// Where the marked chip of value index k (0..4) lies in CHIPMARK, and its size.
+int32_t chip_marks_at(GameKind game_kind, VideoKind video_kind, int k);
+int32_t chip_marks_picture_bytes(VideoKind video_kind);
+
 // The table picture file of a game in a video kind.
 const char* table_file(GameKind game_kind, VideoKind video_kind);
 
@@ -35,5 +44,7 @@ std::string drive_name(int drive);
 std::optional<std::string> check_first_data_files(GameKind game_kind, VideoKind video_kind,
                                                   bool mouse_present);
 std::optional<std::string> check_second_data_files(VideoKind video_kind);
+// CHIPMARK, checked with the table picture when the chip marks are on.
+std::optional<std::string> check_chip_marks_file(GameKind game_kind, VideoKind video_kind);
 
 }  // namespace baize

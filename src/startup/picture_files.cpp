@@ -5,6 +5,9 @@
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
+#include "startup/data_checks.h"
+#include "table/chips.h"
+#include "table/table_state.h"
 
 namespace baize {
 
@@ -77,6 +80,23 @@ RleLoadResult load_rle_image_counted(const char* name, std::span<uint8_t> destin
 bool load_rle_image(const char* name, std::span<uint8_t> destination, uint16_t budget,
                     int32_t start_offset) {
   return load_rle_image_counted(name, destination, budget, start_offset).opened;
+}
+
+bool put_marked_rack_chips() {
+  if (!machine().port.chip_marks) return true;
+  const auto bytes = machine().dos.read_file(kChipMarksFile, kChipMarksBytes);
+  if (!bytes || bytes->size() < static_cast<size_t>(kChipMarksBytes)) return false;
+  const VideoKind kind = graphics.video_kind;
+  const auto size = static_cast<size_t>(chip_marks_picture_bytes(kind));
+  for (int16_t k = 0; k < kRackChips; ++k) {
+    const auto at = static_cast<size_t>(chip_marks_at(table.game_kind, kind, k));
+    const std::span<const uint8_t> picture(bytes->data() + at, size);
+    int16_t x1, y1, x2, y2;
+    rack_chip_rect(k, x1, y1, x2, y2);
+    put_image(x1, y1, table.pictures.chip_mask, PUT_AND);
+    put_image(x1, y1, picture, PUT_XOR);
+  }
+  return true;
 }
 
 std::vector<uint8_t> encode_rle(std::span<const uint8_t> bytes) {

@@ -58,6 +58,12 @@ inline constexpr uint32_t kPaletteHeaderBytes = 64;
 // The budget for which an EGA load reads the palette header first.
 inline constexpr uint16_t kHeaderBudget = 32004;
 
+// With the chip marks on (machine().port.chip_marks), puts the marked chips of CHIPMARK over
+// the rack's chips on the screen (through the chip mask, as the table draws a chip), for the
+// table's game and video kind. Call it with the table picture on the screen, before the clean
+// table is taken. Returns false when CHIPMARK could not be read whole (the rack is left as it is).
+bool put_marked_rack_chips();
+
 // Encodes bytes as runs of at most 127; decoding the result gives exactly `bytes`.
 std::vector<uint8_t> encode_rle(std::span<const uint8_t> bytes);
 

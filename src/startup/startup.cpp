@@ -223,6 +223,7 @@ void load_and_show_table() {
     table.pictures.table_picture = buffer;
   }
   put_image(0, 0, table.pictures.table_picture, PUT_PSET);
+  put_marked_rack_chips();  // CHIPMARK was checked with the table picture
   get_image(20, 1, 29, 10, table.pictures.puck_picture);
   get_image(0, 0, 319, 199, table.pictures.clean_table);
   if (ega) {

@@ -37,6 +37,7 @@ std::vector<std::string> help_lines(InputDevice device, GameKind game) {
           "Ctrl+V  the stake on the spot",
           "Ctrl+R  the last results",
           "Ctrl+Q  leave the table",
+          "F7/F8   volume  F9  sound off/on",
           "Boxes: Enter answers, Esc says No",
           "",
           "Any key closes this box.",
@@ -97,6 +98,7 @@ std::vector<std::string> help_lines(InputDevice device, GameKind game) {
       "Ctrl+V  the stake on the spot",
       "Ctrl+R  the last results",
       "Ctrl+Q  leave the table",
+      "F7/F8   volume  F9  sound off/on",
       "",
       "A click or any key closes this box.",
   };

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "hosts/common/sound_keys.h"
 #include "hosts/common/speaker_synth.h"
 
 namespace baize {
@@ -64,6 +65,32 @@ INSTANTIATE_TEST_SUITE_P(Divisors, SteadyTone,
                                            ToneCase{2711, 1193182.0 / 2711},    // 440 Hz
                                            ToneCase{1193, 1193182.0 / 1193},    // 1 kHz
                                            ToneCase{0, 1193182.0 / 65536}));    // 0 is 65,536
+
+// The player's volume scales the square wave's peak (8,000 at full volume) in proportion;
+// muted, nothing is heard whatever the volume.
+TEST(SpeakerSynth, TheVolumeScalesTheSamples) {
+  struct VolumeCase {
+    int16_t volume;
+    bool muted;
+    int peak;
+  };
+  const VolumeCase cases[] = {
+      {100, false, 8000}, {50, false, 4000}, {10, false, 800}, {0, false, 0}, {100, true, 0},
+  };
+  for (const VolumeCase& c : cases) {
+    PortOptions port;
+    port.volume = c.volume;
+    port.muted = c.muted;
+    SpeakerSynth synth(kRate, 0);
+    synth.set_gain(sound_gain(port));
+    synth.push(SpeakerChange{0, true, 2712});  // 440 Hz
+    std::vector<int16_t> out(kRate / 2);
+    synth.render(out.data(), out.size());
+    // The high-pass lets the flat tops droop a little: within 2 % of the peak.
+    const int measured = peak(out, kRate / 4, kRate / 2);
+    EXPECT_NEAR(measured, c.peak, c.peak / 50 + 1) << "volume " << c.volume;
+  }
+}
 
 TEST(SpeakerSynth, SilenceIsExactlyZero) {
   const auto none = render({}, kRate);

@@ -258,7 +258,7 @@ TEST_F(DataSetTest, TheBuilderWritesTheSameBytesEveryTime) {
   const std::string builder = std::string(BAIZE_BINARY_DIR) + "/bin/baize-dataset";
   ASSERT_EQ(std::system(("\"" + builder + "\" \"" + again.string() + "\"").c_str()), 0);
   for (const char* name : {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.EGC", "CRAP.CGC", "WHEEL1",
-                           "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART"}) {
+                           "TORVADAT.EGA", "TORVADAT.CGC", "TEXTPART", "DICEPART", "CHIPMARK"}) {
     std::ifstream f(again / name, std::ios::binary);
     const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(f), {});
     EXPECT_EQ(bytes, read_data_file(name)) << name;

@@ -26,7 +26,7 @@ struct ButtonPoint {
 constexpr ButtonPoint kPoints[] = {
     {"Roulette", 70, 71},     {"Craps", 158, 71}, {"level 1", 70, 87}, {"level 2", 150, 87},
     {"level 3", 238, 87},     {"EGA", 70, 119},   {"CGA", 70, 135},    {"Go to the table", 22, 151},
-    {"New player", 166, 151}, {"Quit", 270, 151},
+    {"New player", 166, 151}, {"Quit", 270, 151}, {"Marks", 14, 135},
 };
 constexpr uint32_t kFocusBlue = 0x0000AA;  // colour 1 of the menu's palette
 
@@ -79,7 +79,9 @@ TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
                              "idle\n"
                              "key enter\nidle\n"  // New player has the focus
                              "key B\nkey o\nkey enter\nidle\nshot p0.png\n"
-                             "key up\nidle\nshot p1.png\n"          // from the table to CGA
+                             // from the table up to the chip marks, the nearest button
+                             // above, then the button before them: CGA
+                             "key up\nidle\nshot p1m.png\nkey left\nidle\nshot p1.png\n"
                              "key enter\nidle\n"                    // CGA chosen
                              "key up\nkey up\nidle\nshot p2.png\n"  // past EGA to level 1
                              "key right\nkey right\nidle\nshot p3.png\n"
@@ -93,6 +95,7 @@ TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
                              "key esc\nidle\nkey y\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(focused(r.dir / "p0.png"), Names{"Go to the table"});
+  EXPECT_EQ(focused(r.dir / "p1m.png"), Names{"Marks"});
   EXPECT_EQ(focused(r.dir / "p1.png"), Names{"CGA"});
   EXPECT_EQ(focused(r.dir / "p2.png"), Names{"level 1"});
   EXPECT_EQ(focused(r.dir / "p3.png"), Names{"level 3"});

@@ -47,6 +47,10 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
       {"a number after fit counts", {"--scale", "fit", "--scale", "3"}, {"--scale", "3"}},
       {"fit after a number counts", {"--scale", "3", "--scale", "fit"}, {"--scale", "fit"}},
       {"quick play passed on", {"--quick", "--headless"}, {"--headless", "--quick"}},
+      {"chip marks and volume passed on",
+       {"--volume", "40", "--chip-marks"},
+       {"--chip-marks", "--volume", "40"}},
+      {"the last volume counts", {"--volume", "0", "--volume", "100"}, {"--volume", "100"}},
       {"the demonstration is this program's own", {"--demo", "--headless"}, {"--headless"}},
   };
   for (const auto& c : cases) {
@@ -93,6 +97,8 @@ TEST(HostOptions, BadOptionsSayWhatIsWrong) {
       {{"--scale"}, "option --scale needs a value"},
       {{"--scale", "17"}, "--scale wants a whole number from 1 to 16 or fit, not \"17\""},
       {{"--scale", "Fit"}, "--scale wants a whole number from 1 to 16 or fit, not \"Fit\""},
+      {{"--volume", "101"}, "--volume wants a whole number from 0 to 100, not \"101\""},
+      {{"--volume", "-1"}, "--volume wants a whole number from 0 to 100, not \"-1\""},
       {{"--start-drive", "D"}, "--start-drive wants A, B or C, not \"D\""},
       {{"--time-of-day", "24:00:00"},
        "--time-of-day wants HH:MM:SS (or HH:MM:SS.hh), not \"24:00:00\""},

@@ -163,3 +163,17 @@ TEST_F(PlayerDisk, APipeInThePlaceOfAFileItReadsIsNotWaitedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerDisk, TheChipMarksFileGoesAlongWhenTheDataSetHoldsIt) {
+  write(set_ / "CHIPMARK", "marks");
+  const auto done = prepare();
+  ASSERT_TRUE(done.ok) << done.error;
+  EXPECT_EQ(read(disk_ / "CHIPMARK"), "marks");
+  const auto manifest = lines(disk_ / ".baize-dataset");
+  ASSERT_EQ(manifest.size(), 10u);
+  EXPECT_EQ(manifest.back(), baize::sha256_hex("marks") + "  CHIPMARK");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_audio.h"
+#include "hosts/sdl/sdl_sound.h"
 
 namespace baize {
 namespace {
@@ -230,6 +231,46 @@ TEST(SpeakerOutputStart, AsksASoundServerForBuffersInHand) {
     EXPECT_STREQ(v, chosen ? chosen : "20");
   }
   unsetenv("PULSE_LATENCY_MSEC");
+}
+
+}  // namespace
+}  // namespace baize
+
+namespace baize {
+namespace {
+
+// Muted (F9), the speaker's changes are not handed to the device: once what it had has played
+// out it parks, and no change wakes it while muted; unmuted, the tone that sounds is heard.
+TEST_F(SpeakerOutputTest, MutedTheDeviceParksAndStaysParked) {
+  SdlSound sound;
+  sound.open(0, "test");
+  ASSERT_TRUE(sound.is_open());
+  SpeakerOutput& device = sound.output();
+  SDL_LockAudioDevice(device.device_id());                     // this test plays the sound itself
+  sound.feed({SpeakerChange{0, true, 1193}}, 0);               // a tone that goes on
+  sound.set_sound(1.0, true, 100'000);                         // muted 100 ms in
+  std::vector<int16_t> samples(SpeakerOutput::kRate * 6 / 5);  // 1.2 s played
+  device.fill(samples.data(), samples.size());
+  // The tone was heard up to the mute, and not after it.
+  const size_t at_mute = SpeakerOutput::kRate / 10 + SpeakerOutput::kRate / 20;
+  EXPECT_GT(*std::max_element(samples.begin(), samples.begin() + SpeakerOutput::kRate / 20), 4000);
+  EXPECT_LT(
+      *std::max_element(samples.begin() + static_cast<std::ptrdiff_t>(at_mute), samples.end()),
+      100);
+  sound.feed({}, 1'240'000);
+  EXPECT_TRUE(device.parked());
+  // The game plays on: its tones do not wake the device.
+  sound.feed({SpeakerChange{1'300'000, true, 1193}, SpeakerChange{1'301'000, false, 1193}},
+             1'300'000);
+  sound.feed({SpeakerChange{1'400'000, true, 2000}}, 1'400'000);
+  EXPECT_TRUE(device.parked());
+  EXPECT_FALSE(sound.playing());
+  // Unmuted, the tone that sounds (the last change) is handed over and the device wakes.
+  sound.set_sound(1.0, false, 1'500'000);
+  EXPECT_FALSE(device.parked());
+  EXPECT_TRUE(sound.playing());
+  SDL_UnlockAudioDevice(device.device_id());
+  sound.close();
 }
 
 }  // namespace

@@ -272,6 +272,33 @@ TEST_F(SdlHostTest, HostKeysStayWithTheHost) {
   std::filesystem::remove_all(dir);
 }
 
+// F7 and F8 turn the volume down and up, F9 mutes and unmutes: the keys stay with the host,
+// change the machine's port options (marked to be remembered) and are said in the title.
+TEST_F(SdlHostTest, TheSoundKeysSetTheVolumeAndTheMuteAndSaySo) {
+  open();
+  m.video.set_mode(kModeEga320);
+  m.port.volume = 60;
+  push_key(SDL_SCANCODE_F7, true);
+  push_key(SDL_SCANCODE_F7, false);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.port.volume, 50);
+  EXPECT_TRUE(m.port.sound_changed);
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "test - volume 50%");
+  push_key(SDL_SCANCODE_F8, true);
+  push_key(SDL_SCANCODE_F8, false);
+  push_key(SDL_SCANCODE_F8, true);
+  push_key(SDL_SCANCODE_F8, false);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.port.volume, 70);
+  push_key(SDL_SCANCODE_F9, true);
+  push_key(SDL_SCANCODE_F9, false);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_TRUE(m.port.muted);
+  EXPECT_EQ(m.port.volume, 70);
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "test - sound muted (F9)");
+  EXPECT_EQ(m.keyboard.count(), 0);  // none reached the program
+}
+
 TEST_F(SdlHostTest, F12SavesInThePicturesDirectoryOrWhereTheOptionSays) {
   namespace fs = std::filesystem;
   const fs::path dir =

@@ -159,7 +159,7 @@ TEST(SdlKeymap, LettersFollowTheLayoutAndOtherKeysTheirPlace) {
   }
 }
 
-TEST(SdlKeymap, HostKeysAreF12AndAltEnter) {
+TEST(SdlKeymap, HostKeysAreF12AltEnterAndTheSoundKeys) {
   EXPECT_EQ(host_key_for(SDL_SCANCODE_F12, KMOD_NONE), HostKey::kScreenshot);
   EXPECT_EQ(host_key_for(SDL_SCANCODE_F12, KMOD_LCTRL), HostKey::kScreenshot);
   EXPECT_EQ(host_key_for(SDL_SCANCODE_RETURN, KMOD_LALT), HostKey::kToggleFullscreen);
@@ -167,6 +167,12 @@ TEST(SdlKeymap, HostKeysAreF12AndAltEnter) {
   EXPECT_EQ(host_key_for(SDL_SCANCODE_RETURN, KMOD_NONE), HostKey::kNone);
   EXPECT_EQ(host_key_for(SDL_SCANCODE_RETURN, KMOD_LCTRL), HostKey::kNone);
   EXPECT_EQ(host_key_for(SDL_SCANCODE_F11, KMOD_NONE), HostKey::kNone);
+  // The sound's keys.
+  EXPECT_EQ(host_key_for(SDL_SCANCODE_F7, KMOD_NONE), HostKey::kVolumeDown);
+  EXPECT_EQ(host_key_for(SDL_SCANCODE_F8, KMOD_NONE), HostKey::kVolumeUp);
+  EXPECT_EQ(host_key_for(SDL_SCANCODE_F9, KMOD_NONE), HostKey::kMuteToggle);
+  EXPECT_EQ(host_key_for(SDL_SCANCODE_F6, KMOD_NONE), HostKey::kNone);
+  EXPECT_EQ(host_key_for(SDL_SCANCODE_F10, KMOD_NONE), HostKey::kNone);
 }
 
 }  // namespace

@@ -480,6 +480,80 @@ TEST(StartUp, AMissingShortOrDamagedDataFileIsNamedBeforeTheTableIsDrawn) {
   }
 }
 
+// With the chip marks on, CHIPMARK is checked with the table picture (for roulette after the
+// second disk's prompt, where the table picture is read): missing, short or without its five
+// chips it is named, with what to do, before the table is drawn; whole, the table comes up.
+TEST(StartUp, WithTheChipMarksOnAMissingOrDamagedChipmarkIsNamedBeforeTheTable) {
+  auto chipmark = [](const fs::path& d, size_t size, bool cga_headers) {
+    std::vector<uint8_t> b(size, 0);
+    for (size_t k = 0; k < 10 && 84 * k + 3 < size; ++k) {
+      put_word(b, 84 * k, 11);
+      put_word(b, 84 * k + 2, 10);
+    }
+    for (size_t k = 0; cga_headers && k < 5; ++k) {
+      put_word(b, 840 + 34 * k, 22);
+      put_word(b, 840 + 34 * k + 2, 10);
+    }
+    write_bytes(d / "CHIPMARK", b);
+  };
+  struct MarksCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void(const fs::path&)> spoil;
+    const char* says;  // nullptr: the table comes up
+  };
+  const char* const kNeeded = "The chip marks need it: turn them off to play without it.";
+  const MarksCase cases[] = {
+      {"missing (craps)",
+       {"q", "x", "e"},
+       [](const fs::path&) {},
+       "The data file CHIPMARK is not on drive C:"},
+      {"missing (roulette, with the second disk)",
+       {"r", "x", "c"},
+       [](const fs::path&) {},
+       "The data file CHIPMARK is not on drive C:"},
+      {"short",
+       {"q", "x", "c"},
+       [&](const fs::path& d) { chipmark(d, 1009, true); },
+       "CHIPMARK on drive C: is damaged: it does not hold the five marked chips."},
+      {"no CGA chips",
+       {"r", "x", "c"},
+       [&](const fs::path& d) { chipmark(d, 1010, false); },
+       "CHIPMARK on drive C: is damaged: it does not hold the five marked chips."},
+      {"whole, EGA", {"q", "x", "e"}, [&](const fs::path& d) { chipmark(d, 1010, true); }, nullptr},
+      {"whole, CGA", {"r", "x", "c"}, [&](const fs::path& d) { chipmark(d, 1010, true); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_data_set(dir.path());
+    c.spoil(dir.path());
+    write_bytes(dir / "SCORES", scores_bytes(2, 777));
+    write_bytes(dir / "TITLE.EXE", {1});
+    TableRun r;
+    r.machine.dos.map_drive(3, dir.path());
+    r.machine.port.chip_marks = true;
+    std::string screen;
+    r.host
+        .when(waiting_for_key,
+              [&](Machine& m) {
+                screen = text_screen_flat(m);
+                m.keyboard.push(kAnyKey);
+              })
+        .when(at_table, [&](Machine& m) { m.request_quit(); });
+    r.run(c.args);
+    if (c.says) {
+      EXPECT_EQ(r.status, kExitDataFileUnusable);
+      EXPECT_NE(screen.find(c.says), std::string::npos) << screen;
+      EXPECT_NE(screen.find(kNeeded), std::string::npos) << screen;
+      EXPECT_FALSE(g_at_table);
+    } else {
+      EXPECT_TRUE(g_at_table) << screen;
+      EXPECT_EQ(r.status, kExitOk) << screen;
+    }
+  }
+}
+
 TEST(StartUp, TheCgaDiceTailIsOptional) {
   TempDir dir;
   write_data_set(dir.path());

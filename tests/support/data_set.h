@@ -11,9 +11,13 @@ inline const char* const kDataFiles[] = {"ROULETTE.EGC", "ROULETTE.CGC", "CRAP.E
                                          "CRAP.CGC",     "WHEEL1",       "TORVADAT.EGA",
                                          "TORVADAT.CGC", "TEXTPART",     "DICEPART"};
 
-// Copies every data file of the built data set into `dir`.
+// The chip marks' file, read only when the marks are on.
+inline const char* const kChipMarksFile = "CHIPMARK";
+
+// Copies every data file of the built data set into `dir`, and the chip marks' file.
 inline void copy_built_data_set(const std::filesystem::path& dir) {
   for (const char* f : kDataFiles) std::filesystem::copy_file(kDataSet / f, dir / f);
+  std::filesystem::copy_file(kDataSet / kChipMarksFile, dir / kChipMarksFile);
 }
 
 }  // namespace baize::test

@@ -48,8 +48,8 @@ TEST(HelpBox, TheTextNamesTheKeysOfTheDevicePlayedLast) {
         "Enter   pick up, put down a chip", "Del     take a stack back", "Ctrl+S  spin the wheel",
         "B       one more of the last chip", "Ctrl+B  the same bets again",
         "Ctrl+O  what the spot pays", "Ctrl+L  the table limits", "Ctrl+V  the stake on the spot",
-        "Ctrl+R  the last results", "Ctrl+Q  leave the table", "Boxes: Enter answers, Esc says No",
-        "", "Any key closes this box."}},
+        "Ctrl+R  the last results", "Ctrl+Q  leave the table", "F7/F8   volume  F9  sound off/on",
+        "Boxes: Enter answers, Esc says No", "", "Any key closes this box."}},
       {InputDevice::kGamepad,
        GAME_CRAPS,
        {"How to play: gamepad", "", "D-pad   step from spot to spot",
@@ -73,8 +73,8 @@ TEST(HelpBox, TheTextNamesTheKeysOfTheDevicePlayedLast) {
         "Click ROLL to roll the dice.", "Both buttons at once: leave.", "Boxes: click a button.",
         "", "B       one more of the last chip", "Ctrl+B  the same bets again",
         "Ctrl+O  what the spot pays", "Ctrl+L  the table limits", "Ctrl+V  the stake on the spot",
-        "Ctrl+R  the last results", "Ctrl+Q  leave the table", "",
-        "A click or any key closes this box."}},
+        "Ctrl+R  the last results", "Ctrl+Q  leave the table", "F7/F8   volume  F9  sound off/on",
+        "", "A click or any key closes this box."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.device));

@@ -360,6 +360,24 @@ async function main() {
     await samePicture(path.join(craps, 'table.png'), 'the craps table in CGA with the saved bankroll, as headless');
     figures.load_to_runtime_ms = await page.evaluate(() => +window.baizeStats.loadedMs.toFixed(1));
 
+    // The sound's keys: F7 turns the volume down a step, F8 up, F9 mutes; the status line says
+    // so, and the volume is kept in OPTIONS on drive C:.
+    await page.focus('#screen');
+    await page.keyboard.press('F7');
+    await page.keyboard.press('F7');
+    await page.keyboard.press('F8');
+    const sound = await page.evaluate(() => [window.baizeStats.volume,
+      new TextDecoder().decode(Module.FS.readFile('/c/OPTIONS')),
+      document.getElementById('status').textContent]);
+    check(sound[0] === 90 && /(^|\n)volume=90\n/.test(sound[1]) && sound[2] === 'Volume 90%.',
+      'F7, F7, F8 leave the volume at 90 %, said and kept in OPTIONS (' + JSON.stringify(sound) + ')');
+    await page.keyboard.press('F9');
+    const muted = await page.evaluate(() => [window.baizeStats.muted,
+      document.getElementById('status').textContent]);
+    check(muted[0] === true && muted[1] === 'Sound muted (F9).', 'F9 mutes the sound and says so');
+    await page.keyboard.press('F9');
+    check(await page.evaluate(() => window.baizeStats.muted) === false, 'F9 again unmutes it');
+
     // The page's own controls from the keyboard: F6 lets the focus go from the canvas to the
     // first button, Tab goes on to the next, and Upload is a real button whose Enter opens
     // the file chooser.

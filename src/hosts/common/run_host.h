@@ -30,6 +30,8 @@ struct HostOptions {
   std::string shot_dir;  // where F12 saves screenshots (empty: the pictures directory or the disk)
   bool mute = false;
   bool quick = false;                   // quick play: the wheel and the dice shortened
+  bool chip_marks = false;              // each chip value drawn with a mark of its own
+  std::optional<int> volume;            // the sound's volume, 0..100 %
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
   std::string command_line;             // how the program was started, for a recording's head

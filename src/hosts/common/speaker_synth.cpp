@@ -122,7 +122,7 @@ void SpeakerSynth::render(int16_t* out, size_t n) {
     if (std::fabs(y) < 1e-6) y = 0.0;
     hp_x1_ = value;
     hp_y1_ = y;
-    const double r = std::clamp(std::nearbyint(y), -32768.0, 32767.0);
+    const double r = std::clamp(std::nearbyint(y * gain_), -32768.0, 32767.0);
     out[i] = static_cast<int16_t>(r);
     ++sample_index_;
   }

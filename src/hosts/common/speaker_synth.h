@@ -37,6 +37,9 @@ class SpeakerSynth {
   uint64_t time_us() const;
   // Moves the synth's clock (used by a real-time host that has fallen behind or run ahead).
   void set_time_us(uint64_t t);
+  // The factor every sample is scaled by (the player's volume: 0..1; 1 at the start).
+  void set_gain(double gain) { gain_ = gain; }
+  double gain() const { return gain_; }
 
  private:
   // Sample position (in samples from start_us_) of a machine time.
@@ -69,6 +72,7 @@ class SpeakerSynth {
   double hp_r_;         // high-pass pole
   double hp_x1_ = 0.0;
   double hp_y1_ = 0.0;
+  double gain_ = 1.0;
 };
 
 }  // namespace baize

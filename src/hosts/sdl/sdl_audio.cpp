@@ -254,6 +254,7 @@ void SpeakerOutput::feed(const std::vector<SpeakerChange>& changes, uint64_t now
 void SpeakerOutput::fill(int16_t* out, size_t n) {
   const int64_t now_machine =
       static_cast<int64_t>(clock_now()) - clock_offset_us_.load(std::memory_order_relaxed);
+  synth_.set_gain(gain_.load(std::memory_order_relaxed));
   uint64_t clocks = 0;
   SoundCue c;
   while (queue_.pop(c)) {

@@ -115,6 +115,8 @@ class SpeakerOutput {
   SDL_AudioDeviceID device_id() const { return device_; }
   // What the device's callback does: the next n samples of the speaker.
   void fill(int16_t* out, size_t n);
+  // The player's volume (0..1), applied by the sound thread from its next buffer.
+  void set_gain(double gain) { gain_.store(gain, std::memory_order_relaxed); }
 
   // What the sound thread saw, for the figures.
   struct Figures {
@@ -160,6 +162,7 @@ class SpeakerOutput {
   std::atomic<int64_t> headroom_min_us_{INT64_MAX};
   std::atomic<uint64_t> buffers_{0};
   std::atomic<uint64_t> clocks_applied_{0};               // clock cues the sound thread has taken
+  std::atomic<double> gain_{1.0};                         // the player's volume
   uint64_t ahead_us_ = kServerBufferMs * uint64_t{1000};  // the game thread's
   uint64_t clocks_sent_ = 0;  // and those handed over (the game thread's)
 

@@ -7,6 +7,7 @@
 
 #include "hosts/common/picture_file.h"
 #include "hosts/common/screenshot_place.h"
+#include "hosts/common/sound_keys.h"
 #include "hosts/common/wav_writer.h"
 #include "hosts/sdl/sdl_host_impl.h"
 
@@ -136,6 +137,15 @@ void SdlHost::set_fullscreen(bool on) {
 void SdlHost::host_key(HostKey key) {
   if (key == HostKey::kToggleFullscreen) {
     toggle_fullscreen();
+    return;
+  }
+  if (key == HostKey::kVolumeDown || key == HostKey::kVolumeUp || key == HostKey::kMuteToggle) {
+    const SoundKey sound_key = key == HostKey::kVolumeDown ? SoundKey::kVolumeDown
+                               : key == HostKey::kVolumeUp ? SoundKey::kVolumeUp
+                                                           : SoundKey::kMuteToggle;
+    const std::string said = apply_sound_key(m_.port, sound_key);
+    sound_.set_sound(sound_gain(m_.port), m_.port.muted, wall_us());
+    window_.show_status(" - " + said, wall_us() + kTitleStatusUs);
     return;
   }
   std::string why;
@@ -313,7 +323,8 @@ void SdlHost::pump(PumpReason reason) {
   if (input_.touch_tick(now)) news = true;           // a tap's release after the program's look
   if (input_.pad_tick(now, recorder_)) news = true;  // a held arrow's repeat, the stick's motion
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
-  sound_.feed(changes, now);  // dropped when there is no sound device
+  sound_.set_sound(sound_gain(m_.port), m_.port.muted, now);  // the player's volume and mute
+  sound_.feed(changes, now);  // dropped when there is no sound device (and while muted)
 
   // Anything new since the last pump (see PumpPacer) gives the program a full pass to look
   // before the host sleeps.

@@ -135,6 +135,10 @@ uint16_t pc_scan_for(SDL_Scancode s) {
 
 HostKey host_key_for(SDL_Scancode s, uint16_t modifiers) {
   if (s == SDL_SCANCODE_F12) return HostKey::kScreenshot;
+  // The sound's keys (hosts/common/sound_keys.h): keys the game has no use for.
+  if (s == SDL_SCANCODE_F7) return HostKey::kVolumeDown;
+  if (s == SDL_SCANCODE_F8) return HostKey::kVolumeUp;
+  if (s == SDL_SCANCODE_F9) return HostKey::kMuteToggle;
   if ((s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT)) {
     return HostKey::kToggleFullscreen;
   }

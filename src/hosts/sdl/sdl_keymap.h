@@ -23,6 +23,9 @@ enum class HostKey {
   kNone,
   kScreenshot,        // F12
   kToggleFullscreen,  // Alt+Enter (either Enter)
+  kVolumeDown,        // F7
+  kVolumeUp,          // F8
+  kMuteToggle,        // F9
 };
 HostKey host_key_for(SDL_Scancode scancode, uint16_t modifiers);
 

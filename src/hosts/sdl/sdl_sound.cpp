@@ -19,4 +19,22 @@ void SdlSound::open(uint64_t now_us, const std::string& title) {
   }
 }
 
+void SdlSound::feed(const std::vector<SpeakerChange>& changes, uint64_t now_us) {
+  if (!changes.empty()) last_ = changes.back();
+  if (muted_) {
+    out_.feed({}, now_us);  // the clock kept, nothing to play: the device parks
+    return;
+  }
+  out_.feed(changes, now_us);
+}
+
+void SdlSound::set_sound(double gain, bool muted, uint64_t now_us) {
+  out_.set_gain(gain);
+  if (muted == muted_) return;
+  muted_ = muted;
+  if (!last_.sounding) return;
+  // The tone that sounds stops at the mute and starts again at the unmute.
+  out_.feed({SpeakerChange{now_us, !muted, last_.divisor}}, now_us);
+}
+
 }  // namespace baize

@@ -44,7 +44,7 @@ function(baize_web_programs)
                         "BAIZE_WEB_DATASET to a directory the native baize-dataset wrote")
   endif()
   set(files ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC
-            TEXTPART DICEPART)
+            TEXTPART DICEPART CHIPMARK)
   set(preload "")
   set(deps "")
   foreach(f ${files})

@@ -212,6 +212,13 @@
       document.getElementById('fullscreen').focus();
       return;
     }
+    // F7, F8 and F9 are the page's sound keys (no keys of the game): volume down, up, mute.
+    if ((e.code === 'F7' || e.code === 'F8' || e.code === 'F9') && !e.ctrlKey && !e.altKey &&
+        !e.metaKey) {
+      e.preventDefault();
+      if (!(e.repeat && e.code === 'F9')) soundKey(e.code);
+      return;
+    }
     startAudio();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -381,6 +388,79 @@
   // stood apart by more than this many frames on average over the last 32 chunks or so (the
   // context's time moves in steps of 128 frames, so one chunk's distance says little).
   const audioFollowFrames = 24;
+  // The player's volume (F7 down, F8 up, in steps of 10 %) and mute (F9): a gain node between
+  // the speaker and the speakers. While muted no chunk is played and the audio context is
+  // suspended; the volume is kept in OPTIONS on drive C: ("volume=N"), as the desktop does.
+  host.volume = 100;
+  host.muted = false;
+  function soundGain() {
+    return host.muted ? 0 : host.volume / 100;
+  }
+  function applySound() {
+    if (host.gainNode) host.gainNode.gain.value = soundGain();
+    const ac = host.audioCtx;
+    if (host.muted && ac && ac.state === 'running') ac.suspend();
+  }
+  function readVolume() {
+    try {
+      const text = new TextDecoder().decode(Module.FS.readFile('/c/OPTIONS'));
+      let volume = null;
+      for (const line of text.split('\n')) {
+        const m = /^volume=(\d{1,3})\r?$/.exec(line);
+        if (m && Number(m[1]) <= 100) volume = Number(m[1]);
+      }
+      if (volume !== null) host.volume = volume;
+    } catch (e) {
+      // no OPTIONS yet: full volume
+    }
+  }
+  function writeVolume() {
+    const FS = Module.FS;
+    let lines = [];
+    try {
+      lines = new TextDecoder().decode(FS.readFile('/c/OPTIONS')).split('\n').filter((l) => l !== '');
+    } catch (e) {
+      lines = [];
+    }
+    // The volume's line replaced where it was (or added at the end); every other line kept.
+    const line = 'volume=' + host.volume;
+    let placed = false;
+    lines = lines.flatMap((l) => {
+      if (!l.replace(/\r$/, '').startsWith('volume=')) return [l];
+      if (placed) return [];
+      placed = true;
+      return [line];
+    });
+    if (!placed) lines.push(line);
+    FS.writeFile('/c/OPTIONS', lines.join('\n') + '\n');
+    if (host.syncStorage) host.syncStorage();
+  }
+  function soundKey(code) {
+    if (code === 'F9') {
+      host.muted = !host.muted;
+    } else {
+      host.volume = Math.max(0, Math.min(100, host.volume + (code === 'F8' ? 10 : -10)));
+      host.muted = false;
+    }
+    applySound();
+    if (host.driveReady) writeVolume();
+    stats.volume = host.volume;
+    stats.muted = host.muted;
+    const said = host.muted ? 'Sound muted (F9).' : 'Volume ' + host.volume + '%.';
+    statusLine.textContent = said;
+    clearTimeout(host.soundSaidTimer);
+    host.soundSaidTimer = setTimeout(() => {
+      if (statusLine.textContent === said) showHelp();
+    }, 3000);
+  }
+  function speakerOut(ac) {
+    if (!host.gainNode) {
+      host.gainNode = ac.createGain();
+      host.gainNode.gain.value = soundGain();
+      host.gainNode.connect(ac.destination);
+    }
+    return host.gainNode;
+  }
   const workletSource = `
     class BaizeSpeaker extends AudioWorkletProcessor {
       constructor() {
@@ -432,7 +512,7 @@
         }
         if (e.data.loud !== undefined) stats.playedLoudFrames = e.data.loud;
       };
-      node.connect(ac.destination);
+      node.connect(speakerOut(ac));
       host.audioNode = node;
       host.audioPlace.frame = null;
       stats.audioWorklet = true;
@@ -487,6 +567,10 @@
   host.audio = function (samples, startUs, nowUs) {
     const ac = host.audioCtx;
     if (!ac || ac.state === 'closed') return;
+    if (host.muted) {  // nothing to play: the context stays suspended
+      stats.mutedChunks = (stats.mutedChunks || 0) + 1;
+      return;
+    }
     if (ac.state === 'suspended') {
       ac.resume();
       host.audioPlace.frame = null;
@@ -521,7 +605,7 @@
       buffer.getChannelData(0).set(data);
       const node = ac.createBufferSource();
       node.buffer = buffer;
-      node.connect(ac.destination);
+      node.connect(speakerOut(ac));
       node.start(at);
     }
     host.audioEnd = at + data.length / rate;
@@ -768,6 +852,8 @@
       }
       FS.writeFile('/c/TITLE.EXE', '#!\n');
       reconcileMirror();
+      readVolume();
+      stats.volume = host.volume;
       host.driveReady = true;
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
       Module.baizeStart();
