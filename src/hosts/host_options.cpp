@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "hosts/headless/headless_host.h"
+#include "hosts/host_speech.h"
 #ifdef __EMSCRIPTEN__
 #include "hosts/web/web_host.h"
 #else
@@ -182,6 +183,10 @@ constexpr OptionSpec kOptions[] = {
     {"--shot-dir", "DIR", "window: where F12 saves screenshots", set_shot_dir,
      pass_file<&HostOptions::shot_dir>},
     {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
+    {"--speak", nullptr, "window: say results, boxes and spots through speech-dispatcher",
+     set_flag<&HostOptions::speak>, pass_flag<&HostOptions::speak>},
+    {"--speech-log", "FILE", "write what the table says, one sentence a line",
+     set_file<&HostOptions::speech_log>, nullptr},
     {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
      set_flag<&HostOptions::demo>, nullptr},
 };
@@ -334,6 +339,12 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     return 2;
   }
   if (!options->wav.empty()) m.speaker.set_recording(true);
+  HostSpeech speech(m);
+  if (!speech.start(*options, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    install_machine(nullptr);
+    return 2;
+  }
 
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<RunHost> host =
@@ -367,6 +378,10 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     if (status == 0) status = 2;
   }
   m.attach_host(nullptr);
+  if (!speech.finish(error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    if (status == 0) status = 2;
+  }
   m.events.close();
   if (m.events.failed()) {
     std::fprintf(stderr, "%s: the event log %s could not be written: %s\n", argv[0],

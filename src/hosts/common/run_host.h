@@ -28,12 +28,15 @@ struct HostOptions {
   bool no_aspect = false;
   std::string shot_dir;  // where F12 saves screenshots (empty: the pictures directory or the disk)
   bool mute = false;
+  bool speak = false;                   // window: say the table through the speech server
+  std::string speech_log;               // the spoken table's sentences, one a line
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
   std::string command_line;             // how the program was started, for a recording's head
 
   // The host options a program started by this one is given: those that concern the machine
-  // or the window (not this run's own outputs --script, --shot, --wav, --events and --record,
+  // or the window (not this run's own outputs --script, --shot, --wav, --events, --speech-log
+  // and --record,
   // nor --demo),
   // each as often as it counts, in the order of the help.
   std::vector<std::string> for_child() const;
