@@ -45,25 +45,9 @@ struct Button {
 };
 
 // For the hosts' spoken table (the notes of the event log): the box's text and buttons when it
-// opens, and the button the arrow keys step onto.
-const std::vector<Button>* spoken_buttons = nullptr;
-
-class SpokenButtons {
- public:
-  explicit SpokenButtons(const std::vector<Button>& buttons) : before_(spoken_buttons) {
-    spoken_buttons = &buttons;
-  }
-  ~SpokenButtons() { spoken_buttons = before_; }
-  SpokenButtons(const SpokenButtons&) = delete;
-  SpokenButtons& operator=(const SpokenButtons&) = delete;
-
- private:
-  const std::vector<Button>* before_;
-};
-
-void said_button(int16_t x, int16_t y) {
-  if (!spoken_buttons) return;
-  for (const Button& b : *spoken_buttons) {
+// opens, and the button the arrow keys step onto (`buttons`: the box's).
+void said_button(const void* buttons, int16_t x, int16_t y) {
+  for (const Button& b : *static_cast<const std::vector<Button>*>(buttons)) {
     if (b.frame.contains_inclusive(x, y)) {
       machine().events.note(EventLine("pointer").text("spot", b.label + " button"));
       return;
@@ -176,8 +160,8 @@ int16_t alert_box(int16_t default_button, const char* alert) {
                        i16((int32_t{b.frame.top} + b.frame.bottom) / 2));
   }
   button_targets.said = said_button;
+  button_targets.said_about = &buttons;
   const StepTargetsScope stepping(button_targets);
-  const SpokenButtons spoken(buttons);
   note_box(*text);
 
   std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(

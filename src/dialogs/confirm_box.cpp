@@ -62,7 +62,7 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 namespace {
 
 // For the hosts' spoken table: the answer the arrow keys step onto.
-void said_answer(int16_t x, int16_t) {
+void said_answer(const void*, int16_t x, int16_t) {
   machine().events.note(EventLine("pointer").text("spot", x < 160 ? "Yes button" : "No button"));
 }
 

@@ -246,7 +246,7 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
     show_pointer(x, y);
   }
   if (steps && pointer.step_targets.said && machine().events.listening()) {
-    pointer.step_targets.said(x, y);
+    pointer.step_targets.said(pointer.step_targets.said_about, x, y);
   }
 }
 

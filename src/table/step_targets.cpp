@@ -14,7 +14,7 @@ namespace {
 
 // What the pointer has stepped onto, for the hosts' spoken table: a rack chip, the turn button
 // or the game's bet spot with the stake on it.
-void table_step_said(int16_t x, int16_t y) {
+void table_step_said(const void*, int16_t x, int16_t y) {
   const TableGame& game = table_game();
   EventLine line("pointer");
   for (int16_t k = 0; k < kRackChips; ++k) {

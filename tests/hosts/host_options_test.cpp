@@ -44,6 +44,9 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
        {"--time-of-day", "23:59:59.05"}},
       {"the last scale counts", {"--scale", "2", "--scale", "5"}, {"--scale", "5"}},
       {"the demonstration is this program's own", {"--demo", "--headless"}, {"--headless"}},
+      {"speech passes on, its text log stays with the run",
+       {"--speech-log", "said.txt", "--speak", "--mute"},
+       {"--mute", "--speak"}},
   };
   for (const auto& c : cases) {
     std::string error;

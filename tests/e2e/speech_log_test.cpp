@@ -1,0 +1,95 @@
+// The spoken table of a whole headless run: the table program played from the arrow-key
+// scripts of tests/scripts with --speech-log, its sentences held against literal lines worked
+// out from the bets the scripts put down and the rules (a straight pays 35, a split 17, a
+// dozen 2; the pass line even money) for the result the script's time of day gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_files.h"
+#include "e2e/play_fixture.h"
+
+namespace baize::test {
+namespace {
+
+struct SpokenCase {
+  const char* name;
+  const char* game;
+  const char* script;
+  const char* time_of_day;
+  // Lines the log must hold in this order (others may stand between them).
+  std::vector<std::string> in_order;
+  // The log's last lines, exactly.
+  std::vector<std::string> last;
+};
+
+class SpokenRun : public ::testing::TestWithParam<SpokenCase> {};
+
+TEST_P(SpokenRun, TheTableSaysItsResultsSettlementsSpotsAndBoxes) {
+  const SpokenCase& c = GetParam();
+  const fs::path dir =
+      fs::temp_directory_path() / ("baize_speech_" + std::to_string(::getpid()) + "_" + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  copy_built_data_set(dir);
+  put_file(dir / "SCORES", player_scores(1, 1000));
+  put_file(dir / "TITLE.EXE", {'#', '!'});
+  const std::string command = "cd '" + dir.string() + "' && timeout 300 '" + kTableProgram + "' " +
+                              c.game + " x e --headless --script '" +
+                              (kScripts / c.script).string() + "' --time-of-day " + c.time_of_day +
+                              " --speech-log speech.txt > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
+  const std::vector<std::string> lines = file_lines(dir / "speech.txt");
+  ASSERT_GE(lines.size(), c.last.size());
+
+  size_t at = 0;
+  for (const std::string& want : c.in_order) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    ASSERT_LT(at, lines.size()) << "not said, or out of order: " << want;
+    ++at;
+  }
+  const std::vector<std::string> tail(lines.end() - static_cast<std::ptrdiff_t>(c.last.size()),
+                                      lines.end());
+  EXPECT_EQ(tail, c.last);
+  std::error_code ec;
+  if (!HasFailure()) fs::remove_all(dir, ec);
+}
+
+// roulette_arrows.txt puts 25 on 17, 1 on the split 17/20, 5 on red and 5 on the first dozen,
+// moves that 5 to the second dozen, puts 100 on the top column and takes it back. At 10:14:00
+// the wheel gives 17 (black): red is lost first, then the winners are paid in the table's
+// order.
+// craps_arrows.txt bets 5 on the pass line, then a come bet with 10 odds: at 10:03:21 the point
+// is 5, the come bet goes to the 10, and a seven on the fourth roll loses all four stakes.
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SpokenRun,
+    ::testing::Values(
+        SpokenCase{"roulette_17",
+                   "r",
+                   "roulette_arrows.txt",
+                   "10:14:00",
+                   {"Roulette, level 1. Bankroll 1,000.", "25 chip", "17, no stake", "1 chip",
+                    "split 17 and 20, no stake", "spin button", "red, your stake 5",
+                    "split 17 and 20, your stake 1", "column 3 to 36, no stake"},
+                   {"spin button", "17 black.", "Lost 5 on red. Bankroll 995.",
+                    "Won 875 on 17. Bankroll 1,870.", "Won 17 on split 17 and 20. Bankroll 1,887.",
+                    "Won 10 on dozen 13 to 24. Bankroll 1,897.",
+                    "Leave roulette? Are You Sure? Buttons Yes, No."}},
+        SpokenCase{
+            "craps_seven",
+            "q",
+            "craps_arrows.txt",
+            "10:03:21",
+            {"Craps, level 1. Bankroll 1,000.", "5 chip", "pass line, no stake", "Five, 3 and 2.",
+             "The point is 5.", "pass line, your stake 5", "come, no stake", "Ten, 5 and 5.",
+             "odds on come 10, no stake", "Eight, 3 and 5."},
+            {"Seven, 3 and 4.", "Lost 5 on pass line. Bankroll 995.",
+             "Lost 5 on pass line odds. Bankroll 990.", "Lost 10 on odds on come 10. Bankroll 980.",
+             "Lost 5 on come on 10. Bankroll 975.", "The point is off.",
+             "Leave craps? Are You Sure? Buttons Yes, No."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace baize::test
