@@ -40,7 +40,6 @@ mergeInto(LibraryManager.library, {
   baize_web_program_ended: function(status) {
     if (Module['baizeHost']) Module['baizeHost'].ended(status);
   },
-  baize_web_say__deps: ['$UTF8ToString'],
   baize_web_say: function(text, assertive) {
     if (Module['baizeHost'] && Module['baizeHost'].say) {
       Module['baizeHost'].say(UTF8ToString(text), assertive !== 0);
