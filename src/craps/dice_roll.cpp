@@ -6,6 +6,7 @@
 
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
+#include "table/quick_play.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -121,9 +122,26 @@ void draw_die_picture(const Roll& roll, int16_t index, int16_t x, int16_t y) {
   if (!die_picture.empty()) put_image(x, y, die_picture, PUT_OR);
 }
 
+// Quick play (table/quick_play.h): every second frame goes by without a wait, and once a key or
+// a click has asked for it every frame does.
+struct QuickPace {
+  bool quick = false;
+  bool rushing = false;
+  int16_t frames = 0;
+};
+
 // A frame lasts until the clock has moved at least 10 ms from its start.
-void wait_frame(int16_t start) {
+void wait_frame(int16_t start, QuickPace& pace) {
+  if (pace.quick) {
+    pace.frames = static_cast<int16_t>(pace.frames + 1);
+    if (!pace.rushing && quick_play_skip_asked()) pace.rushing = true;
+    if (pace.rushing || pace.frames % 2 == 0) return;
+  }
   for (;;) {
+    if (pace.quick && quick_play_skip_asked()) {
+      pace.rushing = true;
+      return;
+    }
     const int16_t now = static_cast<int16_t>(elapsed_ms());
     const int32_t difference = static_cast<int16_t>(now - start);
     if ((difference < 0 ? -difference : difference) >= kFrameMs) return;
@@ -164,7 +182,7 @@ int16_t start_frame(const Roll& roll, int16_t page) {
 // Frame k of `leg` on `page`: two pictures drawn at random, put where the leg has them at
 // that frame, after the page's last frame (if `drawn`) is taken away; `last` becomes this one.
 void tumble(const Roll& roll, int16_t page, const Leg& leg, const Frame& from, Pace pace, int16_t k,
-            bool drawn, Frame& last) {
+            bool drawn, Frame& last, QuickPace& quick) {
   const int16_t start = start_frame(roll, page);
   const int16_t a = picture_index();
   const int16_t b = picture_index();
@@ -175,7 +193,7 @@ void tumble(const Roll& roll, int16_t page, const Leg& leg, const Frame& from, P
       static_cast<int16_t>(from.bx + across), static_cast<int16_t>(from.by + down - kDieHeight[b])};
   draw_frame(roll, page, drawn ? &last : nullptr, f, a, b, leg.extra_row);
   last = f;
-  wait_frame(start);
+  wait_frame(start, quick);
 }
 
 }  // namespace
@@ -209,6 +227,8 @@ int16_t roll_dice() {
   const Pace pace = roll.ega ? kEgaPace : kCgaPace;
   Frame page1_frame{}, page0_frame{};
   bool drawn = false;
+  QuickPace quick;
+  quick.quick = quick_play();
   for (const Leg& leg : kLegs) {
     const Frame& from = leg.from;
     const Frame page0_from{
@@ -216,8 +236,8 @@ int16_t roll_dice() {
         static_cast<int16_t>(from.bx + kPage0Dx), static_cast<int16_t>(from.by + kPage0Dy)};
     const int16_t frames = static_cast<int16_t>(roll.ega ? leg.frames : 2 * leg.frames);
     for (int16_t k = 0; k < frames; ++k) {
-      tumble(roll, 1, leg, from, pace, k, drawn, page1_frame);
-      if (roll.ega) tumble(roll, 0, leg, page0_from, kEgaPace, k, drawn, page0_frame);
+      tumble(roll, 1, leg, from, pace, k, drawn, page1_frame, quick);
+      if (roll.ega) tumble(roll, 0, leg, page0_from, kEgaPace, k, drawn, page0_frame, quick);
       drawn = true;
     }
   }

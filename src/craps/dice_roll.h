@@ -23,6 +23,9 @@ inline constexpr int16_t kLeftDieX1 = 133, kLeftDieX2 = 155;
 inline constexpr int16_t kRightDieX1 = 160, kRightDieX2 = 182;
 inline constexpr int16_t kDieY1 = 141, kDieY2 = 161;
 
+// Quick play (table/quick_play.h) waits for every second frame only, and for none once a key or
+// a click asked: the same frames, tones and draws, the same roll.
+
 // Throws and rolls back the tumbling dice (the screen is as before when it returns), then
 // chooses the dice: each uniform over 1..6. Returns first die x 256 + second die.
 int16_t roll_dice();

@@ -126,20 +126,26 @@ void pass_start_drive(const HostOptions& o, const char* name, std::vector<std::s
 }
 
 bool set_scale(HostOptions& o, const std::string& value, std::string& error) {
+  if (value == "fit") {
+    o.scale = 0;  // the window starts at the size chosen from the desktop
+    o.scale_fit = true;
+    return true;
+  }
   char* end = nullptr;
   const long n = std::strtol(value.c_str(), &end, 10);
   if (!end || *end || n < 1 || n > 16) {
-    error = "--scale wants a whole number from 1 to 16, not \"" + value + "\"";
+    error = "--scale wants a whole number from 1 to 16 or fit, not \"" + value + "\"";
     return false;
   }
   o.scale = static_cast<int>(n);
+  o.scale_fit = false;
   return true;
 }
 
 void pass_scale(const HostOptions& o, const char* name, std::vector<std::string>& args) {
-  if (o.scale == 0) return;
+  if (o.scale == 0 && !o.scale_fit) return;
   args.emplace_back(name);
-  args.push_back(std::to_string(o.scale));
+  args.push_back(o.scale_fit ? std::string("fit") : std::to_string(o.scale));
 }
 
 struct OptionSpec {
@@ -175,7 +181,8 @@ constexpr OptionSpec kOptions[] = {
     {"--drive", "X=DIR", "map drive X: (A, B or C) to a directory", set_drive, pass_drives},
     {"--start-drive", "X", "the current drive at start (default C)", set_start_drive,
      pass_start_drive},
-    {"--scale", "N", "window: integer scale of the picture", set_scale, pass_scale},
+    {"--scale", "N|fit", "window: integer scale of the picture, or fit: fill the window", set_scale,
+     pass_scale},
     {"--fullscreen", nullptr, "window: start in fullscreen (Alt+Enter toggles)",
      set_flag<&HostOptions::fullscreen>, pass_flag<&HostOptions::fullscreen>},
     {"--no-aspect", nullptr, "window: square pixels instead of the 4:3 picture",
@@ -187,6 +194,8 @@ constexpr OptionSpec kOptions[] = {
      set_flag<&HostOptions::speak>, pass_flag<&HostOptions::speak>},
     {"--speech-log", "FILE", "write what the table says, one sentence a line",
      set_file<&HostOptions::speech_log>, nullptr},
+    {"--quick", nullptr, "quick play: a shorter spin and roll; a key or click ends one",
+     set_flag<&HostOptions::quick>, pass_flag<&HostOptions::quick>},
     {"--demo", nullptr, "baize-table: the demonstration screen instead of a table",
      set_flag<&HostOptions::demo>, nullptr},
 };
@@ -323,7 +332,8 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   for (auto& [d, dir] : options->drives) m.dos.map_drive(d, dir);
   if (options->start_drive) m.dos.set_current_drive(*options->start_drive);
   m.mouse.set_installed(!options->no_mouse);
-  m.pixel_arrows = options->pixel_arrows;
+  m.port.quick_play = options->quick;
+  m.port.pixel_arrows = options->pixel_arrows;
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {

@@ -49,6 +49,20 @@ class Host {
   virtual uint64_t now_us() const = 0;
 };
 
+// The port's own choices of the player (a host option, the menu), which change how the game is
+// paced and never what it decides.
+struct PortOptions {
+  // Quick play: the wheel spin and the dice roll run faster, and a key or a click during one
+  // ends its animation; the same random numbers are drawn and the same result comes out.
+  bool quick_play = false;
+  // A player's first visit to the table (the menu tells): the window shows a one-line hint
+  // beside the table ("F1: how to play") the first time the table is up, then clears this.
+  bool help_hint = false;
+  // --pixel-arrows: the arrow keys move the pointer by pixels, as the other pointer keys do,
+  // instead of stepping it from one target to the next.
+  bool pixel_arrows = false;
+};
+
 class Machine {
  public:
   Machine();
@@ -65,9 +79,7 @@ class Machine {
   EventLog events;
   // What the program is doing and the device played last, for the hosts' own input and help.
   PlayContext context;
-  // The port option --pixel-arrows: the arrow keys move the pointer by pixels, as the other
-  // pointer keys do, instead of stepping it from one target to the next.
-  bool pixel_arrows = false;
+  PortOptions port;
 
   void attach_host(Host* host) { host_ = host; }
   Host* host() const { return host_; }

@@ -32,10 +32,13 @@ std::string level_label(int16_t level) {
          std::to_string(lim.maximum);
 }
 
-// In focus order (Tab): the game, the level, the video kind, the three actions, the career.
+// In focus order (Tab): the game and quick play (the port's own: the spin and the roll
+// shortened, on while it shows chosen), the level, the video kind, the three actions, the
+// career.
 const Button kButtons[] = {
     {"Roulette", 10, 10, 'r', 0, kRoulette},
     {"Craps", 10, 21, 'c', 0, kCraps},
+    {"Quick", 10, 31, 'u', 1, kQuick},
     {level_label(1), 12, 9, '1', 0, kLevel1},
     {level_label(2), 12, 19, '2', 0, kLevel2},
     {level_label(3), 12, 30, '3', 0, kLevel3},
@@ -77,8 +80,8 @@ void open_page(const std::string& title) {
   centred(2, kYellow, title);
 }
 
-// The level buttons, the table and the career need a player; a level needs a bankroll that
-// covers its smallest bet, the table one that covers the chosen level's; everything else is
+// The level buttons, the table, the career and quick play need a player; a level needs a bankroll
+// that covers its smallest bet, the table one that covers the chosen level's; everything else is
 // always there.
 bool button_enabled(const Button& b, const Player& p) {
   const int32_t bankroll = p.record.fields.bankroll;
@@ -90,6 +93,7 @@ bool button_enabled(const Button& b, const Player& p) {
     case kPlay:
       return p.present && can_bet_at(bankroll, p.record.fields.table_level);
     case kCareer:
+    case kQuick:
       return p.present;
     default:
       return true;
@@ -344,6 +348,9 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
         break;
       case kCga:
         chosen = c.video == 0;
+        break;
+      case kQuick:
+        chosen = c.quick;
         break;
       default:
         break;

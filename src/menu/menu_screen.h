@@ -20,11 +20,11 @@ inline constexpr int16_t kMenuGrey = 7, kMenuGreen = 10, kMenuRed = 12;
 // What the player has chosen for the next visit to the table.
 struct Choices {
   int16_t game = GAME_ROULETTE;
-  int16_t video = 1;  // 1 EGA, 0 CGA
+  int16_t video = 1;   // 1 EGA, 0 CGA
+  bool quick = false;  // quick play (the port's own choice, remembered in OPTIONS)
 };
 
-// The buttons, in focus order (Tab): the game, the level, the video kind, the three actions,
-// the career page.
+// The buttons (the focus order, Tab, is the menu screen's: quick play follows the game).
 enum ButtonId {
   kRoulette,
   kCraps,
@@ -36,7 +36,8 @@ enum ButtonId {
   kPlay,
   kNewPlayer,
   kQuit,
-  kCareer
+  kCareer,
+  kQuick
 };
 inline constexpr int kNoButton = -1;
 // Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -32,6 +33,10 @@ TableRun SpawningLauncher::run(const std::vector<std::string>& dos_args) {
   std::vector<std::string> args = {program_};
   args.insert(args.end(), dos_args.begin(), dos_args.end());
   args.insert(args.end(), host_options_.begin(), host_options_.end());
+  // Quick play chosen at the menu goes with the table, as the host option would.
+  if (machine().port.quick_play && std::find(args.begin(), args.end(), "--quick") == args.end()) {
+    args.emplace_back("--quick");
+  }
   args.insert(args.end(), extra_.begin(), extra_.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -4,6 +4,7 @@
 #include "menu/career.h"
 #include "menu/menu_screen.h"
 #include "menu/player_file.h"
+#include "menu/port_options.h"
 #include "startup/startup.h"
 
 namespace baize {
@@ -73,6 +74,8 @@ void go_to_table(Menu& menu, TableLauncher& launcher) {
     return;
   }
   count_visit(menu.player, menu.choices.game, menu.choices.video);
+  // A first visit: the window says beside the table how to get the help.
+  machine().port.help_hint = first_visit();
   const int32_t before = menu.player.record.fields.bankroll;
   draw_table_open();
   // A table run here tells its figures: the session is noted first, so that a kill between the
@@ -137,6 +140,9 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
       if (menu.player.record.last_game == GAME_CRAPS) menu.choices.game = GAME_CRAPS;
       if (menu.player.record.last_video == 0) menu.choices.video = 0;
     }
+    // Quick play: on when the host option asked for it or the player chose it here before.
+    menu.choices.quick = m.port.quick_play || read_quick_play_choice();
+    m.port.quick_play = menu.choices.quick;
     if (auto missing = missing_data_file()) {
       menu.say("Data file " + *missing + " is missing", kMenuRed);
     }
@@ -184,6 +190,13 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
           break;
         case kCareer:
           show_career_page(read_history());
+          break;
+        case kQuick:
+          menu.choices.quick = !menu.choices.quick;
+          m.port.quick_play = menu.choices.quick;
+          if (!write_quick_play_choice(menu.choices.quick)) {
+            menu.say("OPTIONS could not be written", kMenuRed);
+          }
           break;
         case kAskQuit:
           if (!ask_yes_no("Quit Baize?")) break;

@@ -47,6 +47,12 @@ inline constexpr uint16_t KEY_CHAR_B = 0x0042;
 inline constexpr uint16_t KEY_CHAR_b = 0x0062;
 inline constexpr uint16_t KEY_CHAR_MASK = 0x00FF;  // the part of a code the repeat key tests
 
+// The port's own keys at the table: the help box (F1, or `?` whatever the scan code) and the
+// same bets again.
+inline constexpr uint16_t KEY_F1 = 0x3B00;
+inline constexpr uint16_t KEY_CHAR_QUESTION = 0x003F;
+inline constexpr uint16_t KEY_CTRL_B = 0x3002;
+
 // The pointer keys. Each direction moves a coarse step (10 pixels across, 20 rows down or up)
 // or a fine one (1 pixel across, 2 rows). The four arrow codes (KEY_UP, KEY_LEFT, KEY_RIGHT,
 // KEY_DOWN) step the pointer to the next target instead where the screen has targets, unless

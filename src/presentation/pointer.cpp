@@ -196,7 +196,7 @@ bool step_target(const StepTargets& targets, int16_t x, int16_t y, StepDirection
 }
 
 bool arrows_move_by_pixels() {
-  return pointer.step_targets.size() == 0 || machine().pixel_arrows;
+  return pointer.step_targets.size() == 0 || machine().port.pixel_arrows;
 }
 
 void poll_input(int16_t& button, int16_t& x, int16_t& y) {

@@ -4,6 +4,7 @@
 #include "machine/scope_exit.h"
 #include "presentation/graphics.h"
 #include "presentation/sound.h"
+#include "table/quick_play.h"
 #include "table/random.h"
 #include "table/table_state.h"
 
@@ -139,10 +140,22 @@ void spin_wheel() {
   int16_t countdown = 150;
   BallStep previous{0, 0};
 
+  // Quick play (table/quick_play.h): the wheel keeps its first pace and waits for every second
+  // frame only; a key or a click lets the rest go by without waiting.
+  const bool quick = quick_play();
+  bool rushing = false;
+  int16_t frames = 0;
+
   auto hook = install_tick_hook();
   while (phase < 4) {
-    while (!spin_pacing.frame_due) machine().idle();
+    const bool waits = !quick || (!rushing && frames % 2 == 0);
+    while (waits && !spin_pacing.frame_due) {
+      machine().idle();
+      if (quick_play_skip_asked()) break;
+    }
+    if (quick && !rushing && quick_play_skip_asked()) rushing = true;
     spin_pacing.frame_due = 0;
+    frames = static_cast<int16_t>(frames + 1);
 
     spin_pacing.wheel_frame_counter = static_cast<int16_t>(spin_pacing.wheel_frame_counter + 1);
     int16_t frame;
@@ -187,7 +200,7 @@ void spin_wheel() {
     if (last_phase) tone = kFirstToneValue;
 
     --countdown;
-    if (countdown == 75 || countdown == 30) {
+    if (!quick && (countdown == 75 || countdown == 30)) {
       spin_pacing.slow_level = static_cast<int16_t>(spin_pacing.slow_level + 1);
     }
   }

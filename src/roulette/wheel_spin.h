@@ -26,6 +26,10 @@ inline constexpr int32_t kEgaWheelFrameBytes = 3892;  // 4 + 144 x 54 pixels in 
 inline constexpr int32_t kCgaWheelFrameBytes = 4020;  // even block + odd block
 inline constexpr int32_t kCgaOddBlockOffset = 2044;
 
+// Quick play (table/quick_play.h) keeps the first pace throughout and waits for every second
+// frame only, and a key or a click lets the rest go by at once: the same frames and tones, the
+// same result.
+
 // Runs the spin, then draws the result: 1 "00", 2 "0", n + 2 for the number n. Every result
 // 1..38 is equally likely.
 int16_t spin_result();

@@ -10,6 +10,7 @@
 #include "presentation/graphics.h"
 #include "presentation/pointer.h"
 #include "table/chips.h"
+#include "table/same_bets.h"
 #include "table/table_game.h"
 #include "table/table_loop.h"
 #include "table/table_state.h"
@@ -49,13 +50,18 @@ auto hold_result() {
 }  // namespace
 
 int16_t spot_action(SpotAction action) {
-  return table_game().spot_action(action);
+  if (action != SPOT_PLACE) return table_game().spot_action(action);
+  const Grid before = table.StakeGrid;
+  const int16_t placed = table_game().spot_action(action);
+  note_placement(before);  // where the same bets again finds the spot
+  return placed;
 }
 
 int16_t play_turn() {
   const PointerHidden hidden;
   // A quit during the spin or the roll leaves before any result is drawn: nothing is settled.
   const TableGame& game = table_game();
+  note_turn_layout();
   const int16_t result = game.turn();
   {
     // Once the result is drawn it stands: a quit asked for from here on no longer unwinds

@@ -9,7 +9,9 @@
 #include "presentation/sound.h"
 #include "presentation/text.h"
 #include "table/chips.h"
+#include "table/help_box.h"
 #include "table/leave_table.h"
+#include "table/same_bets.h"
 #include "table/table_game.h"
 #include "table/table_state.h"
 
@@ -26,6 +28,10 @@ constexpr KeyBinding kBindings[] = {
     {KEY_CTRL_V, 0xFFFF, value_key},
     {KEY_CHAR_B, KEY_CHAR_MASK, repeat_chip_key},
     {KEY_CHAR_b, KEY_CHAR_MASK, repeat_chip_key},
+    // The port's own keys.
+    {KEY_F1, 0xFFFF, help_box},
+    {KEY_CHAR_QUESTION, KEY_CHAR_MASK, help_box},
+    {KEY_CTRL_B, 0xFFFF, same_bets_key},
 };
 
 const TablePositions& positions() {
@@ -124,15 +130,15 @@ bool pass() {
   return false;
 }
 
+}  // namespace
+
 // Whether a chip of `value` may join the table: the bankroll covers it together with what lies
 // on the table already (the 16-bit sum taken with its sign), and the table total stays within
-// 32,767. A chip from the rack and one repeated with B are refused alike.
+// 32,767. A chip from the rack, one repeated with B and the same bets again are refused alike.
 bool table_takes_chip(int16_t value) {
   const int16_t with_chip = add16(value, table.table_total);
   return static_cast<int32_t>(with_chip) <= table.bankroll && stake_fits(table.table_total, value);
 }
-
-}  // namespace
 
 std::span<const KeyBinding> table_key_bindings() {
   return kBindings;

@@ -43,6 +43,12 @@ struct TableLoopState {
   int16_t table_min = 0;
   int16_t table_max = 0;
   TablePositions positions{};
+  // The same bets again (table/same_bets.h): the StakeGrid as it stood when the last turn was
+  // played, and for each cell the pointer's point where a chip was last put on it, its x + 1
+  // (0 while none has been) and its y.
+  Grid turn_layout{};
+  Grid spot_x1{};
+  Grid spot_y{};
 
   bool operator==(const TableLoopState&) const = default;
 };
@@ -60,6 +66,9 @@ struct KeyBinding {
 std::span<const KeyBinding> table_key_bindings();
 // Acts on one key as the loop does; false when no binding matched.
 bool act_on_table_key(uint16_t key);
+// Whether a chip of `value` may join the table: the bankroll covers it with what lies there
+// already, and the table total stays within 32,767.
+bool table_takes_chip(int16_t value);
 
 // Runs until the player has confirmed leaving.
 void table_loop();

@@ -83,9 +83,11 @@ TEST(MenuKeys, ArrowsAndEnterAloneMakeAPlayerChooseEverythingAndPlay) {
                              "key enter\nidle\n"                    // CGA chosen
                              "key up\nkey up\nidle\nshot p2.png\n"  // past EGA to level 1
                              "key right\nkey right\nidle\nshot p3.png\n"
-                             "key enter\nidle\n"            // level 3
-                             "key up\nidle\nshot p4.png\n"  // the nearest game button
-                             "key enter\nidle\n"            // craps
+                             "key enter\nidle\n"  // level 3
+                             // up to quick play, the nearest button above, then the
+                             // button before it: craps
+                             "key up\nkey left\nidle\nshot p4.png\n"
+                             "key enter\nidle\n"  // craps
                              "key down\nkey down\nkey down\nkey down\nidle\nshot p5.png\n"
                              "key enter\nwait 50\nidle\n"  // to the table and back
                              "key esc\nidle\nkey y\n");

@@ -96,11 +96,11 @@ struct PlayRun {
 };
 
 // Runs the table program for `game` ("r" or "q") in `video` ("e" EGA, "c" CGA) with a script,
-// in a directory of its own.
+// in a directory of its own; `extra` is added to its command line.
 inline PlayRun play_script(const std::string& name, const std::string& game,
                            const std::string& video, const std::string& script,
                            const std::string& time_of_day, bool keyboard_only, int16_t level,
-                           int32_t bankroll) {
+                           int32_t bankroll, const std::string& extra = "") {
   PlayRun r;
   r.dir = fs::temp_directory_path() / ("baize_play_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(r.dir);
@@ -110,11 +110,11 @@ inline PlayRun play_script(const std::string& name, const std::string& game,
   put_file(r.dir / "SCORES", r.scores_before);
   put_file(r.dir / "TITLE.EXE", {'#', '!'});
   // A run that never ends fails the test instead of holding it up.
-  const std::string command = "cd '" + r.dir.string() + "' && timeout 300 '" + kTableProgram +
-                              "' " + game + " x " + video + " --headless --script '" +
-                              (kScripts / script).string() +
-                              "' --events events.jsonl --time-of-day " + time_of_day +
-                              (keyboard_only ? " --no-mouse" : "") + " > out.txt 2>&1";
+  const std::string command =
+      "cd '" + r.dir.string() + "' && timeout 300 '" + kTableProgram + "' " + game + " x " + video +
+      " --headless --script '" + (kScripts / script).string() +
+      "' --events events.jsonl --time-of-day " + time_of_day +
+      (keyboard_only ? " --no-mouse" : "") + " " + extra + " > out.txt 2>&1";
   const int rc = std::system(command.c_str());
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   const auto out = file_bytes(r.dir / "out.txt");

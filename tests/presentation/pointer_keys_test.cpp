@@ -201,10 +201,10 @@ TEST_F(PointerKeysTest, ThePixelArrowsOptionMovesByPixels) {
   StepTargets targets;
   targets.add(150, 100);
   pointer.step_targets = targets;
-  m_.pixel_arrows = true;
+  m_.port.pixel_arrows = true;
   press(kRight);
   EXPECT_EQ(pointer.pointer_x, 101);
-  m_.pixel_arrows = false;
+  m_.port.pixel_arrows = false;
   press(kRight);
   EXPECT_EQ(pointer.pointer_x, 150);
 }

@@ -165,6 +165,22 @@ TEST_F(SdlHostTest, OpensAWindowOfTheChosenScaleAndShowsAFrame) {
   EXPECT_EQ(host->layout().dest.h, 480);
 }
 
+// A first visit: the title says how to get the help once the table is up, not before, and
+// once only; the picture is untouched.
+TEST_F(SdlHostTest, AFirstVisitShowsTheHelpHintInTheTitleOnceTheTableIsUp) {
+  open();
+  const std::string title = SDL_GetWindowTitle(host->window());
+  m.port.help_hint = true;
+  m.context.screen = PlayScreen::kMenu;
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(host->window())), title);
+  EXPECT_TRUE(m.port.help_hint);
+  m.context.screen = PlayScreen::kTable;
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(host->window())), title + " - F1: how to play");
+  EXPECT_FALSE(m.port.help_hint);
+}
+
 TEST_F(SdlHostTest, KeyEventsReachTheBiosBufferAsPcCodes) {
   open();
   push_key(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);
@@ -352,6 +368,52 @@ TEST_F(SdlHostTest, MouseMovesTheDriverInScreenPixels) {
   m.sync(PumpReason::kInputPoll);
   EXPECT_EQ(m.mouse.x(), 638);
   EXPECT_EQ(m.mouse.y(), 0);
+}
+
+// A finger of a touch screen at window position (x, y) of a 640 x 480 window.
+void push_finger(uint32_t type, int64_t finger, int x, int y) {
+  SDL_Event ev{};
+  ev.type = type;
+  ev.tfinger.touchId = 1;
+  ev.tfinger.fingerId = finger;
+  ev.tfinger.x = static_cast<float>(x) / 640.0f;
+  ev.tfinger.y = static_cast<float>(y) / 480.0f;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+}
+
+TEST_F(SdlHostTest, ATouchScreenPlaysByTheTouchRule) {
+  HostOptions o;
+  o.scale = 2;  // 640 x 480 window: a screen pixel is 2 x 2.4 window pixels
+  open(o);
+  // A tap that picks a chip up: the button stays down after the finger lifted.
+  push_finger(SDL_FINGERDOWN, 3, 201, 121);
+  push_finger(SDL_FINGERUP, 3, 201, 121);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 1);
+  EXPECT_EQ(m.mouse.x(), 200);  // screen x 100
+  EXPECT_EQ(m.mouse.y(), 50);
+  read_mouse();
+  m.context.chip_carried = true;
+  read_mouse();
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 1);
+  EXPECT_EQ(m.context.last_input, InputDevice::kTouch);
+  // SDL's mouse events made up from a touch move nothing.
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.which = SDL_TOUCH_MOUSEID;
+  ev.motion.x = 5;
+  ev.motion.y = 5;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.x(), 200);
+  // The next tap puts the chip down there.
+  push_finger(SDL_FINGERDOWN, 4, 401, 241);
+  push_finger(SDL_FINGERUP, 4, 401, 241);
+  m.sync(PumpReason::kInputPoll);
+  EXPECT_EQ(m.mouse.buttons(), 0);
+  EXPECT_EQ(m.mouse.x(), 400);  // screen x 200
+  EXPECT_EQ(m.mouse.y(), 100);
 }
 
 TEST_F(SdlHostTest, RecordsWhatTheMachineWasHandedAsAScript) {
@@ -622,6 +684,29 @@ TEST_F(SdlHostTest, ResizedWindowLetterboxesAWholeMultiple) {
   EXPECT_EQ(window_pixel(40, 250), 0xFFFFFFu);   // picture
   EXPECT_EQ(window_pixel(669, 449), 0xFFFFFFu);  // its last pixel
   EXPECT_EQ(window_pixel(670, 450), 0u);
+}
+
+// --scale fit: the same window is filled at 4:3, 933 x 700 in 1200 x 700, the picture's sharp
+// left edge at column 133.
+TEST_F(SdlHostTest, FitScaleFillsAResizedWindowAtFourToThree) {
+  HostOptions o;
+  o.scale_fit = true;
+  open(o);
+  m.video.set_mode(kModeEga320);
+  for (int p = 0; p < 4; ++p) std::fill(m.video.plane(p), m.video.plane(p) + 8000, 0xFF);
+  m.video.touch();
+  SDL_SetWindowSize(host->window(), 1200, 700);
+  m.sync(PumpReason::kInputPoll);
+  host->present();
+  const PictureRect d = host->layout().dest;
+  EXPECT_EQ(d.w, 933);
+  EXPECT_EQ(d.h, 700);
+  EXPECT_EQ(d.x, 133);
+  EXPECT_EQ(d.y, 0);
+  EXPECT_EQ(window_pixel(132, 350), 0u);          // bar
+  EXPECT_EQ(window_pixel(133, 350), 0xFFFFFFu);   // picture
+  EXPECT_EQ(window_pixel(1065, 699), 0xFFFFFFu);  // its last pixel
+  EXPECT_EQ(window_pixel(1066, 350), 0u);
 }
 
 TEST_F(SdlHostTest, CursorIsInTheWindowButNotInVideoMemory) {

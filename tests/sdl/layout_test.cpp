@@ -36,6 +36,30 @@ TEST(PictureLayout, WholeMultiplesCentredWithBars) {
   }
 }
 
+// --scale fit: the largest picture of the screen's shape, centred; the whole-multiple stage is
+// the largest multiple of the frame not above it in each direction (at least the frame).
+TEST(PictureLayout, FitFillsTheWindowAtItsShape) {
+  const LayoutCase cases[] = {
+      {"wide window, 4:3", 1200, 700, 320, true, {133, 0, 933, 700}, 640, 600},
+      {"full HD, 4:3", 1920, 1080, 320, true, {240, 0, 1440, 1080}, 1280, 1000},
+      {"full HD, square", 1920, 1080, 320, false, {96, 0, 1728, 1080}, 1600, 1000},
+      {"tall window, 4:3", 800, 1000, 320, true, {0, 200, 800, 600}, 640, 600},
+      {"exact scale 3, 4:3", 960, 720, 320, true, {0, 0, 960, 720}, 960, 600},
+      {"text mode, wide window", 1200, 700, 640, true, {133, 0, 933, 700}, 640, 600},
+      {"smaller than the picture", 200, 300, 320, true, {0, 75, 200, 150}, 320, 200},
+      {"one pixel short of scale 2", 639, 480, 320, true, {0, 0, 639, 479}, 320, 400},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout l = layout_fitted_picture(c.out_w, c.out_h, c.frame_w, 200, c.aspect);
+    EXPECT_EQ(l.dest.x, c.dest.x) << c.what;
+    EXPECT_EQ(l.dest.y, c.dest.y) << c.what;
+    EXPECT_EQ(l.dest.w, c.dest.w) << c.what;
+    EXPECT_EQ(l.dest.h, c.dest.h) << c.what;
+    EXPECT_EQ(l.inter_w, c.inter_w) << c.what;
+    EXPECT_EQ(l.inter_h, c.inter_h) << c.what;
+  }
+}
+
 TEST(PictureLayout, DefaultScaleFitsTheDesktop) {
   EXPECT_EQ(default_scale(1920, 1050, true), 4);
   EXPECT_EQ(default_scale(1920, 1050, false), 4);

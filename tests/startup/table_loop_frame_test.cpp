@@ -7,6 +7,8 @@
 #include "presentation/pointer.h"
 #include "roulette/roulette_game.h"
 #include "startup/startup_fixture.h"
+#include "table/help_box.h"
+#include "table/same_bets.h"
 
 namespace baize::test {
 namespace {
@@ -148,10 +150,22 @@ TEST(TableKeys, EveryCommandKeyIsBoundAndBAnswersToItsCharacterAlone) {
     LoopAction action;
   };
   const KeyCase cases[] = {
-      {0x1011, leave_key},       {0x1F13, turn_key},        {0x180F, payoff_info_key},
-      {0x260C, show_limits_box}, {0x1312, results_screen},  {0x2F16, value_key},
-      {0x3042, repeat_chip_key}, {0x7742, repeat_chip_key}, {0x3062, repeat_chip_key},
+      {0x1011, leave_key},
+      {0x1F13, turn_key},
+      {0x180F, payoff_info_key},
+      {0x260C, show_limits_box},
+      {0x1312, results_screen},
+      {0x2F16, value_key},
+      {0x3042, repeat_chip_key},
+      {0x7742, repeat_chip_key},
+      {0x3062, repeat_chip_key},
       {0x0062, repeat_chip_key},
+      // The port's own: F1 and ? (Shift+/, and ? whatever the scan code) the help, Ctrl+B the
+      // same bets again.
+      {0x3B00, help_box},
+      {0x353F, help_box},
+      {0x003F, help_box},
+      {0x3002, same_bets_key},
   };
   auto bound_to = [](uint16_t key) -> LoopAction {
     for (const KeyBinding& b : table_key_bindings()) {
@@ -164,8 +178,8 @@ TEST(TableKeys, EveryCommandKeyIsBoundAndBAnswersToItsCharacterAlone) {
     EXPECT_EQ(bound_to(c.key), c.action);
   }
   // Other keys, Ctrl+S with another scan code among them, are dropped.
-  for (uint16_t key : {0x1F13 + 1, 0x1E61, 0x3B00, 0x1F00}) EXPECT_EQ(bound_to(key), nullptr);
-  EXPECT_FALSE(act_on_table_key(0x3B00));
+  for (uint16_t key : {0x1F13 + 1, 0x1E61, 0x3C00, 0x1F00}) EXPECT_EQ(bound_to(key), nullptr);
+  EXPECT_FALSE(act_on_table_key(0x3C00));
 }
 
 }  // namespace

@@ -151,7 +151,10 @@ async function main() {
     const touch = async (type, points) => touchCdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map(([x, y]) => ({ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 })),
     });
-    const from = await d.at(193, 21), mid = await d.at(170, 60), to = await d.at(146, 100);
+    // The chip is carried 28 CSS px above the finger (docs/web.md): the finger is lifted that
+    // far below 17 for the chip to land on it.
+    const from = await d.at(193, 21), mid = await d.at(170, 60), spot = await d.at(146, 100);
+    const to = [spot[0], spot[1] + 28];
     await touch('touchStart', [from]);
     await sleep(50);
     const path2 = [];
@@ -179,7 +182,8 @@ async function main() {
     if (!turn) {
       check(false, 'a finger drag put a chip on the layout (no spin was made: "Minimum bet")');
     } else {
-      const want = turn.result === 17 ? 25 * 35 : -25;
+      // The turn's result counts 0 and 00 first (1 and 2): number 17 is result 19.
+      const want = turn.result === 19 ? 25 * 35 : -25;
       check(turn.table_total === 25 && changes.length === 1 && changes[0].amount === want,
         'a finger drag in an emulated phone put 25 on 17, paid on the spin (result ' + turn.result +
         ', total ' + turn.table_total + ', changes ' + JSON.stringify(changes.map((c) => c.amount)) + ')');

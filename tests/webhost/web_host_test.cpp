@@ -25,6 +25,9 @@ struct FakePage {
   std::vector<double> chunk_posted_after_us;  // from each chunk's start to the machine time posted
   std::vector<int16_t> samples;
   bool pointer_hidden = false;
+  std::vector<int> screens;  // what the host told the page the program shows
+  std::vector<int> hints;    // the screens at which it asked for the first visit's help hint
+  int canvas_w = 960, canvas_h = 720;
 };
 FakePage page;
 
@@ -64,12 +67,17 @@ void baize_web_sync_storage() {
   ++page.syncs;
 }
 void baize_web_program_ended(int) {}
-// A 960 x 720 canvas: the 320 x 200 screen at 3 x 3.6, so device pixel x maps to x / 3.
+void baize_web_context(int screen, int first_visit) {
+  page.screens.push_back(screen);
+  if (first_visit) page.hints.push_back(screen);
+}
+// A 960 x 720 canvas unless a test says otherwise: the 320 x 200 screen at 3 x 3.6, so device
+// pixel x maps to x / 3.
 int baize_web_canvas_width() {
-  return 960;
+  return page.canvas_w;
 }
 int baize_web_canvas_height() {
-  return 720;
+  return page.canvas_h;
 }
 }
 
@@ -290,6 +298,138 @@ TEST_F(WebHostTest, AKeyTheProgramTookGetsItAPassBeforeTheHostSleeps) {
   pump();  // the program had its pass: it sleeps to the next tick (input came in just now)
   ASSERT_EQ(page.waits.size(), 1u);
   EXPECT_GE(page.now_ms, 1000.0 + 54.925);
+}
+
+}  // namespace
+}  // namespace baize
+
+namespace baize {
+namespace {
+
+// The page's touch records: 12 down, 13 move, 14 up (pointer id, position times 16), 16 a page
+// button's key (1 press or 2 release, then the scan code).
+constexpr int32_t kDown = 12, kUp = 14, kKey = 16;
+
+TEST_F(WebHostTest, ATapThatPicksAChipUpKeepsItUntilTheNextTapPutsItDown) {
+  send(kDown, 7, (3 * 100 + 1) * 16, 36 * 50 / 10 * 16 + 8);  // screen (100, 50)
+  send(kUp, 7, (3 * 100 + 1) * 16, 36 * 50 / 10 * 16 + 8);
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 1) << "the tap is a press where it went down";
+  EXPECT_EQ(m_.mouse.x() / 2, 100);
+  EXPECT_EQ(m_.mouse.y(), 50);
+  read_mouse();                    // the program sees the press ...
+  m_.context.chip_carried = true;  // ... and picks a chip up
+  read_mouse();
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 1) << "the chip stays in hand after the finger lifted";
+  read_mouse();
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 1);
+  send(kDown, 8, (3 * 200 + 1) * 16, 36 * 100 / 10 * 16 + 8);  // screen (200, 100)
+  send(kUp, 8, (3 * 200 + 1) * 16, 36 * 100 / 10 * 16 + 8);
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 0) << "the second tap lets go";
+  EXPECT_EQ(m_.mouse.x() / 2, 200);
+  EXPECT_EQ(m_.mouse.y(), 100);
+  EXPECT_EQ(m_.context.last_input, InputDevice::kTouch);
+}
+
+TEST_F(WebHostTest, ATapThatPicksNothingUpIsAClickLetGoOnceTheProgramLookedTwice) {
+  send(kDown, 1, 301 * 16, 100 * 16);
+  send(kUp, 1, 301 * 16, 100 * 16);
+  pump();
+  read_mouse();
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 1);
+  read_mouse();
+  pump();
+  EXPECT_EQ(m_.mouse.buttons(), 0);
+}
+
+TEST_F(WebHostTest, ALongPressIsTheRightButtonAfterHalfASecondThoughNoEventComes) {
+  const double t0 = page.now_ms;
+  send(kDown, 1, 301 * 16, 100 * 16);
+  // The program only polls: the host sleeps, and wakes for the long press.
+  for (int i = 0; i < 50 && m_.mouse.buttons() == 0; ++i) {
+    read_mouse();
+    page.now_ms += 1;
+    pump();
+  }
+  EXPECT_EQ(m_.mouse.buttons(), 2);
+  EXPECT_GE(page.now_ms - t0, 500.0);
+  EXPECT_LT(page.now_ms - t0, 560.0) << "woken for it, not at the next long sleep";
+}
+
+TEST_F(WebHostTest, TheArrowIsLeftOutWhileTheInputIsTouchAndTheMouseBringsItBack) {
+  m_.video.set_mode(kModeEga320);           // a graphics screen ...
+  uint16_t ax = 1, bx = 0, cx = 0, dx = 0;  // ... with the program's arrow shown
+  m_.mouse.call(ax, bx, cx, dx, true);
+  pump();
+  page.now_ms += 100;
+  pump();
+  EXPECT_TRUE(g_arrow_drawn) << "the arrow before any touch";
+  send(kDown, 1, 301 * 16, 100 * 16);
+  pump();
+  page.now_ms += 100;
+  pump();
+  EXPECT_FALSE(g_arrow_drawn);
+  send(3, 302 * 16, 100 * 16);  // the mouse moves
+  pump();
+  page.now_ms += 100;
+  pump();
+  EXPECT_TRUE(g_arrow_drawn);
+  EXPECT_EQ(m_.context.last_input, InputDevice::kMouse);
+}
+
+TEST_F(WebHostTest, APageButtonSendsItsKeyAndTellsNoKeyboard) {
+  send(kDown, 1, 301 * 16, 100 * 16);
+  send(kKey, 1, pc_scan::kCtrl);
+  send(kKey, 1, 0x1F);  // S
+  send(kKey, 2, 0x1F);
+  send(kKey, 2, pc_scan::kCtrl);
+  pump();
+  uint16_t code = 0;
+  ASSERT_TRUE(m_.keyboard.peek(code));
+  EXPECT_EQ(code, 0x1F13);  // Ctrl+S: scan 0x1F, character 0x13
+  EXPECT_EQ(m_.context.last_input, InputDevice::kTouch);
+}
+
+TEST_F(WebHostTest, ThePageIsToldWhichScreenTheProgramShows) {
+  m_.context.screen = PlayScreen::kMenuText;
+  pump();
+  m_.context.screen = PlayScreen::kMenu;
+  pump();
+  pump();
+  ASSERT_GE(page.screens.size(), 2u);
+  EXPECT_EQ(page.screens[page.screens.size() - 2], 2);
+  EXPECT_EQ(page.screens.back(), 1);
+}
+
+TEST_F(WebHostTest, AFirstVisitAsksThePageForItsHintOnceTheTableIsUp) {
+  m_.port.help_hint = true;
+  m_.context.screen = PlayScreen::kMenu;
+  pump();
+  EXPECT_TRUE(page.hints.empty());  // not at the menu
+  m_.context.screen = PlayScreen::kTable;
+  pump();
+  m_.context.screen = PlayScreen::kBox;
+  pump();
+  m_.context.screen = PlayScreen::kTable;
+  pump();
+  EXPECT_EQ(page.hints, std::vector<int>{3});  // once, at the table (PlayScreen::kTable)
+  EXPECT_FALSE(m_.port.help_hint);
+}
+
+TEST_F(WebHostTest, ThePictureFillsAPhonesCanvasAsFarAs4By3Allows) {
+  // A portrait phone's canvas, 1170 x 2532 device pixels: the picture 1170 wide (a whole
+  // multiple would be 960, from x 105), 877 high from y 827.
+  page.canvas_w = 1170;
+  page.canvas_h = 2532;
+  send(9, 1170, 2532, 3000);
+  send(3, 117 * 16, (827 + 438) * 16);
+  pump();
+  EXPECT_EQ(m_.mouse.x() / 2, 32);  // 117 * 320 / 1170
+  EXPECT_EQ(m_.mouse.y(), 99);      // 438 * 200 / 877
 }
 
 }  // namespace

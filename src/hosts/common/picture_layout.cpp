@@ -31,6 +31,27 @@ PictureLayout layout_picture(int out_w, int out_h, int frame_w, int frame_h, boo
   return l;
 }
 
+PictureLayout layout_fitted_picture(int out_w, int out_h, int frame_w, int frame_h, bool aspect) {
+  PictureLayout l;
+  out_w = std::max(out_w, 1);
+  out_h = std::max(out_h, 1);
+  frame_w = std::max(frame_w, 1);
+  frame_h = std::max(frame_h, 1);
+  const long units_h = screen_units_h(aspect);
+  if (static_cast<long>(out_w) * units_h <= static_cast<long>(out_h) * kScreenUnitsW) {
+    l.dest.w = out_w;
+    l.dest.h = std::max(1, static_cast<int>(out_w * units_h / kScreenUnitsW));
+  } else {
+    l.dest.h = out_h;
+    l.dest.w = std::max(1, static_cast<int>(out_h * kScreenUnitsW / units_h));
+  }
+  l.dest.x = (out_w - l.dest.w) / 2;
+  l.dest.y = (out_h - l.dest.h) / 2;
+  l.inter_w = frame_w * std::max(1, l.dest.w / frame_w);
+  l.inter_h = frame_h * std::max(1, l.dest.h / frame_h);
+  return l;
+}
+
 int default_scale(int usable_w, int usable_h, bool aspect) {
   // Leave room for the window's title bar and frame.
   constexpr int kFrameAllowance = 64;

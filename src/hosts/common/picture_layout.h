@@ -27,6 +27,11 @@ inline int screen_units_h(bool aspect) {
 // Lays out a frame of frame_w x frame_h pixels (320 x 200 graphics, 640 x 200 text) in an output
 // of out_w x out_h pixels.
 PictureLayout layout_picture(int out_w, int out_h, int frame_w, int frame_h, bool aspect);
+// The same frame filling the output instead (--scale fit): the largest picture of the screen's
+// shape (4:3, or square pixels) that fits, centred, with bars on two sides only. The frame goes
+// nearest-neighbour to the largest whole multiple of itself not above that picture in each
+// direction (at least once), which is then stretched smoothly to it: sharp edges at any size.
+PictureLayout layout_fitted_picture(int out_w, int out_h, int frame_w, int frame_h, bool aspect);
 
 // The largest whole scale whose window fits in the usable desktop area (at least 1).
 int default_scale(int usable_w, int usable_h, bool aspect);

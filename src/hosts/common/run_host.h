@@ -24,12 +24,14 @@ struct HostOptions {
   std::vector<std::pair<int, std::string>> drives;  // drive number, directory
   std::optional<int> start_drive;                   // 1 = A:, 2 = B:, 3 = C:
   int scale = 0;                                    // 0: choose from the desktop size
+  bool scale_fit = false;  // --scale fit: the picture fills the window at its shape
   bool fullscreen = false;
   bool no_aspect = false;
   std::string shot_dir;  // where F12 saves screenshots (empty: the pictures directory or the disk)
   bool mute = false;
   bool speak = false;                   // window: say the table through the speech server
   std::string speech_log;               // the spoken table's sentences, one a line
+  bool quick = false;                   // quick play: the wheel and the dice shortened
   bool demo = false;                    // run the program's demonstration instead
   std::vector<std::string> positional;  // the program's own arguments, in order
   std::string command_line;             // how the program was started, for a recording's head

@@ -200,11 +200,20 @@ void SdlHost::handle(const SDL_Event& ev) {
       break;
     }
     case SDL_MOUSEMOTION:
+      if (SdlInput::from_touch(ev.motion.which)) break;  // a finger's: the touch rule has it
+      m_.context.last_input = InputDevice::kMouse;
       input_.move_pointer(ev.motion.x, ev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (SdlInput::from_touch(ev.button.which)) break;
+      m_.context.last_input = InputDevice::kMouse;
       input_.button(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      input_.finger(ev.tfinger, wall_us());
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device; they are made again at the next frame.
@@ -222,6 +231,7 @@ void SdlHost::handle(const SDL_Event& ev) {
 void SdlHost::show(uint64_t now) {
   presenter_.maybe_present(now, input_.arrow_drawn());
   input_.update_system_cursor(now);
+  window_.show_help_hint(m_, now);
   window_.update_title(now);
 }
 
@@ -239,6 +249,7 @@ void SdlHost::wait_for_something(uint64_t now) {
   if (input_.system_cursor_hidden() && !m_.mouse.cursor_shown()) {
     wake = std::min(wake, input_.cursor_last_shown_us() + kCursorLingerUs);
   }
+  if (input_.touch_deadline_us() != 0) wake = std::min(wake, input_.touch_deadline_us());
   if (wake <= now) return;
   ++sleeps_;
   if (!ticks_matter) ++long_sleeps_;
@@ -270,6 +281,7 @@ void SdlHost::pump(PumpReason reason) {
     handle(ev);
     news = true;
   }
+  if (input_.touch_tick(now)) news = true;  // a tap's release after the program's look
   const std::vector<SpeakerChange> changes = m_.speaker.take_changes();
   sound_.feed(changes, now);  // dropped when there is no sound device
 

@@ -93,7 +93,7 @@ class SdlHost : public RunHost {
   // The host's parts, each owning its state: declared in the order they are made, and closed
   // in the reverse order (close_all).
   SdlWindow window_;
-  SdlPresenter presenter_{m_, clock_, !options_.no_aspect};
+  SdlPresenter presenter_{m_, clock_, !options_.no_aspect, options_.scale_fit};
   SdlInput input_{m_, presenter_};
   SdlSound sound_;
 

@@ -21,6 +21,17 @@ bool arrow_is_opaque_or_clear() {
 
 void SdlInput::start(SDL_Window* window, bool pointer_movable) {
   window_ = window;
+  // Touches drive the pointer through the touch rule, not as SDL's made-up mouse events.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  {
+    // The rule's distances in 96-dpi pixels, at the display's density.
+    float hdpi = 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    const double k =
+        SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi > 96 ? hdpi / 96.0 : 1.0;
+    const TouchTuning plain;
+    touch_.set_tuning({plain.slop * k, plain.lift * k, plain.long_press_us});
+  }
   arrow_unavailable_ = !pointer_movable;
   seen_position_sets_ = m_.mouse.position_sets();
   pointer_inside_ = SDL_GetMouseFocus() == window_;
@@ -193,6 +204,62 @@ void SdlInput::update_system_cursor(uint64_t now) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     system_cursor_hidden_ = !visible;
   }
+}
+
+}  // namespace baize
+
+namespace baize {
+
+// --- Touch -----------------------------------------------------------------------------------
+
+TouchProgramView SdlInput::touch_view() const {
+  return {m_.context.chip_carried, m_.mouse.state_reads()};
+}
+
+void SdlInput::finger(const SDL_TouchFingerEvent& f, uint64_t now) {
+  // A touchpad's fingers are the desktop's pointer already; only a screen's are taps.
+  const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(f.touchId);
+  if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) {
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const double x = f.x * w, y = f.y * h;
+  const TouchProgramView view = touch_view();
+  if (f.type == SDL_FINGERDOWN) {
+    touch_.down(f.fingerId, x, y, now, view);
+  } else if (f.type == SDL_FINGERMOTION) {
+    touch_.move(f.fingerId, x, y, now, view);
+  } else if (f.type == SDL_FINGERUP) {
+    touch_.up(f.fingerId, x, y, now, view);
+  }
+  m_.context.last_input = InputDevice::kTouch;
+  apply_touch();
+}
+
+bool SdlInput::touch_tick(uint64_t now) {
+  if (!touch_.active()) return false;
+  touch_.tick(now, touch_view());
+  return apply_touch();
+}
+
+bool SdlInput::apply_touch() {
+  bool changed = false;
+  if (touch_.pointer_sets() != touch_sets_) {
+    changed = true;
+    touch_sets_ = touch_.pointer_sets();
+    move_pointer(static_cast<int>(touch_.x()), static_cast<int>(touch_.y()));
+  }
+  const uint16_t now = touch_.buttons();
+  for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+    if ((touch_buttons_ & bit) && !(now & bit)) buttons_.release(bit);
+  }
+  for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+    if (!(touch_buttons_ & bit) && (now & bit)) buttons_.press(bit);
+  }
+  if (now != touch_buttons_) changed = true;
+  touch_buttons_ = now;
+  return changed;
 }
 
 }  // namespace baize

@@ -12,6 +12,7 @@
 
 #include "hosts/common/host_buttons.h"
 #include "hosts/common/session_recorder.h"
+#include "hosts/common/touch_gestures.h"
 #include "hosts/sdl/sdl_keymap.h"
 #include "hosts/sdl/sdl_presenter.h"
 #include "machine/machine.h"
@@ -36,6 +37,17 @@ class SdlInput {
   HostKey key(const SDL_KeyboardEvent& key, bool down, SessionRecorder& recorder);
   void button(const SDL_MouseButtonEvent& b, bool down);
   void move_pointer(int window_x, int window_y);
+  // A finger of a touch screen on the window (SDL_FINGERDOWN, _MOTION, _UP) at host time `now`,
+  // through the hosts' touch rule (hosts/common/touch_gestures.h). SDL's mouse events made up
+  // from touches are turned off (start) and ignored (from_touch).
+  void finger(const SDL_TouchFingerEvent& f, uint64_t now);
+  // At each pump after the events: a tap's release once the program has looked, a long press.
+  // Whether the pointer or the buttons changed (news for the program).
+  bool touch_tick(uint64_t now);
+  // When touch_tick must run without an event (a long press coming due), or 0.
+  uint64_t touch_deadline_us() const { return touch_.deadline_us(); }
+  static bool from_touch(uint32_t mouse_id) { return mouse_id == SDL_TOUCH_MOUSEID; }
+
   // The window lost the focus: Shift, Ctrl and Alt are let go.
   void release_modifiers();
   void set_pointer_inside(bool inside) { pointer_inside_ = inside; }
@@ -59,6 +71,8 @@ class SdlInput {
 
  private:
   void follow_program_pointer();
+  TouchProgramView touch_view() const;
+  bool apply_touch();
   // Makes the arrow cursor for the current scale and colours; false when it cannot be made.
   bool ensure_arrow_cursor();
 
@@ -72,6 +86,10 @@ class SdlInput {
   std::set<int> swallowed_keys_;     // host keys whose release must not reach the machine
   std::map<int, uint16_t> sent_as_;  // the make code each held key was pressed as
   int last_px_ = 0, last_py_ = 0;
+
+  TouchGestures touch_;
+  uint64_t touch_sets_ = 0;
+  uint16_t touch_buttons_ = 0;  // the buttons the touch rule holds now
 
   bool system_cursor_hidden_ = false;
   uint64_t cursor_last_shown_us_ = 0;

@@ -121,7 +121,8 @@ void SdlPresenter::window_scale(double& sx, double& sy) const {
 void SdlPresenter::refresh_layout() {
   int ow = 0, oh = 0;
   output_size(ow, oh);
-  layout_ = layout_picture(ow, oh, m_.video.frame_width(), m_.video.frame_height(), aspect_);
+  layout_ = (fit_ ? layout_fitted_picture : layout_picture)(ow, oh, m_.video.frame_width(),
+                                                            m_.video.frame_height(), aspect_);
 }
 
 bool SdlPresenter::ensure_textures() {

@@ -21,8 +21,10 @@ namespace baize {
 
 class SdlPresenter {
  public:
-  SdlPresenter(const Machine& m, const WallClock& clock, bool aspect)
-      : m_(m), clock_(clock), aspect_(aspect) {}
+  // `fit`: the picture fills the window at its shape (layout_fitted_picture), else it is the
+  // largest whole multiple that fits.
+  SdlPresenter(const Machine& m, const WallClock& clock, bool aspect, bool fit = false)
+      : m_(m), clock_(clock), aspect_(aspect), fit_(fit) {}
 
   // The window frames go to (its layout can be worked out from here on).
   void attach(SDL_Window* window) { window_ = window; }
@@ -77,6 +79,7 @@ class SdlPresenter {
   const Machine& m_;
   const WallClock& clock_;
   bool aspect_;
+  bool fit_;
   SDL_Window* window_ = nullptr;
   // Without a renderer the host scales the picture itself onto the window's surface.
   SDL_Renderer* renderer_ = nullptr;

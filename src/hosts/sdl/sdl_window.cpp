@@ -130,6 +130,12 @@ void SdlWindow::show_status(const std::string& status, uint64_t until_us) {
   title_reset_us_ = until_us;
 }
 
+void SdlWindow::show_help_hint(Machine& m, uint64_t now) {
+  if (!m.port.help_hint || m.context.screen != PlayScreen::kTable || !window_) return;
+  m.port.help_hint = false;
+  show_status(kHelpHint, now + kHelpHintUs);
+}
+
 void SdlWindow::update_title(uint64_t now) {
   if (title_reset_us_ != 0 && now >= title_reset_us_) {
     SDL_SetWindowTitle(window_, title_.c_str());

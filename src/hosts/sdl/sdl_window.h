@@ -8,8 +8,12 @@
 #include <string>
 
 #include "hosts/common/run_host.h"
+#include "machine/machine.h"
 
 namespace baize {
+
+inline constexpr const char* kHelpHint = " - F1: how to play";
+inline constexpr uint64_t kHelpHintUs = 20'000'000;
 
 class SdlWindow {
  public:
@@ -38,6 +42,10 @@ class SdlWindow {
 
   // Shows `status` after the title until host time `until_us`.
   void show_status(const std::string& status, uint64_t until_us);
+  // A player's first visit (machine's port.help_hint, set by the menu): once the table is up,
+  // the title says how to get the help for kHelpHintUs, and the request is cleared. The
+  // picture stays the game's.
+  void show_help_hint(Machine& m, uint64_t now);
   // Puts the title back once its status has had its time.
   void update_title(uint64_t now);
   // When a status shown in the title goes away (0: none shown).

@@ -12,6 +12,7 @@
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/pump_pacing.h"
 #include "hosts/common/speaker_synth.h"
+#include "hosts/common/touch_gestures.h"
 #include "hosts/common/wav_writer.h"
 #include "hosts/web/web_imports.h"
 
@@ -32,7 +33,17 @@ enum EventKind : int32_t {
   kResized = 9,        // the canvas changed size
   kAudioStarted = 10,  // Web Audio runs (after the first gesture)
   kPointerLeft = 11,   // the pointer left the canvas
+  kTouchDown = 12,     // a finger (its pointer id), then its canvas position as above
+  kTouchMove = 13,
+  kTouchUp = 14,
+  kTouchCancel = 15,  // every finger is gone (cancelled, the capture lost)
+  kPageKey = 16,      // a page button's key: as kKeyDown (1) or kKeyUp (2), then the scan code
 };
+
+// The touch rule's distances in CSS pixels (times the page's devicePixelRatio): the motion that
+// makes a touch a drag, and how far above the finger a carried chip goes.
+constexpr double kTouchSlopCss = 12;
+constexpr double kTouchLiftCss = 28;
 
 // A busy program still gives the page this often a chance to handle its events and draw.
 constexpr uint64_t kYieldIntervalUs = 8000;
@@ -49,6 +60,7 @@ constexpr uint64_t kAudioTailUs = 300000;
 constexpr uint64_t kScoresCheckUs = 20000;
 
 Machine* g_running = nullptr;  // the machine of the page's program, while it runs
+bool g_arrow_drawn = false;    // whether the last frame shown had the driver's arrow
 
 class WebHost : public RunHost {
  public:
@@ -96,7 +108,9 @@ class WebHost : public RunHost {
     tick_need_.note_pump(reason, now);
     follow_program_pointer();
     buttons_.settle();
-    const bool news = take_events();
+    bool news = take_events();
+    if (tick_touch()) news = true;  // a tap's release after the program's look is new to it
+    note_context();
     feed_audio(now);
     if (save_was_pending_ && !m_.save_pending()) {
       // A save was answered since the last pump: the drive is written now, before any yield.
@@ -137,17 +151,35 @@ class WebHost : public RunHost {
     last_yield_us_ = now_us();
   }
 
+  // The picture as large as the canvas allows at its shape (a phone's screen is no whole
+  // multiple of it): nearest-neighbour to the largest whole multiple within that, then smoothly
+  // stretched.
   void refresh_layout() {
-    layout_ = layout_picture(std::max(1, baize_web_canvas_width()),
-                             std::max(1, baize_web_canvas_height()), m_.video.frame_width(),
-                             m_.video.frame_height(), !options_.no_aspect);
+    const int out_w = std::max(1, baize_web_canvas_width());
+    const int out_h = std::max(1, baize_web_canvas_height());
+    const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
+    const int units_h = screen_units_h(!options_.no_aspect);
+    layout_ = layout_picture(out_w, out_h, fw, fh, !options_.no_aspect);
+    PictureRect& d = layout_.dest;
+    if (int64_t{out_w} * units_h <= int64_t{out_h} * kScreenUnitsW) {
+      d.w = out_w;
+      d.h = std::max(1, static_cast<int>(int64_t{out_w} * units_h / kScreenUnitsW));
+    } else {
+      d.h = out_h;
+      d.w = std::max(1, static_cast<int>(int64_t{out_h} * kScreenUnitsW / units_h));
+    }
+    d.x = (out_w - d.w) / 2;
+    d.y = (out_h - d.h) / 2;
+    layout_.inter_w = fw * std::max(1, d.w / fw);
+    layout_.inter_h = fh * std::max(1, d.h / fh);
   }
 
   void present() {
     refresh_layout();
     const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
     frame_ = converted_.update(m_.video);
-    draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
+    g_arrow_drawn =
+        !touch_hides_arrow_ && draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
     rgba_.resize(frame_.size() * 4);
     for (size_t i = 0; i < frame_.size(); ++i) {
       const uint32_t p = frame_[i];
@@ -229,8 +261,22 @@ class WebHost : public RunHost {
   }
 
   void handle(const int32_t* r) {
-    if (r[0] != kPointerMove) tick_need_.note_input(now_us());
+    if (r[0] != kPointerMove && r[0] != kTouchMove) tick_need_.note_input(now_us());
+    note_device(r[0]);
     switch (r[0]) {
+      case kTouchDown:
+      case kTouchMove:
+      case kTouchUp:
+      case kTouchCancel:
+        touch(r);
+        break;
+      case kPageKey:
+        if (r[1] == kKeyDown) {
+          m_.keyboard.press(static_cast<uint16_t>(r[2]));
+        } else {
+          m_.keyboard.release(static_cast<uint16_t>(r[2]));
+        }
+        break;
       case kKeyDown: {
         const auto code = static_cast<uint16_t>(r[1]);
         held_keys_.erase(std::remove(held_keys_.begin(), held_keys_.end(), code), held_keys_.end());
@@ -254,6 +300,8 @@ class WebHost : public RunHost {
         break;
       case kFocusLost:
         release_all();
+        touch_.cancel();
+        touch_buttons_ = 0;
         break;
       case kQuit:
         m_.request_quit();
@@ -264,6 +312,11 @@ class WebHost : public RunHost {
         m_.request_save();
         break;
       case kResized:
+        if (r[3] > 0) {
+          const double dpr = r[3] / 1000.0;
+          touch_.set_tuning(
+              {kTouchSlopCss * dpr, kTouchLiftCss * dpr, touch_.tuning().long_press_us});
+        }
         refresh_layout();
         dirty_ = true;
         last_present_us_ = 0;
@@ -284,6 +337,92 @@ class WebHost : public RunHost {
       default:
         break;
     }
+  }
+
+  // --- Touch: the page's fingers through the hosts' touch rule (hosts/common/touch_gestures.h).
+  TouchProgramView touch_view() const { return {m_.context.chip_carried, m_.mouse.state_reads()}; }
+
+  void touch(const int32_t* r) {
+    const uint64_t now = now_us();
+    const double x = r[2] / 16.0, y = r[3] / 16.0;
+    switch (r[0]) {
+      case kTouchDown:
+        touch_.down(r[1], x, y, now, touch_view());
+        break;
+      case kTouchMove:
+        touch_.move(r[1], x, y, now, touch_view());
+        break;
+      case kTouchUp:
+        touch_.up(r[1], x, y, now, touch_view());
+        break;
+      default:
+        touch_.cancel();
+        break;
+    }
+    apply_touch();
+  }
+
+  // Whether the pointer or the buttons changed.
+  bool tick_touch() {
+    if (!touch_.active()) return false;
+    touch_.tick(now_us(), touch_view());
+    return apply_touch();
+  }
+
+  // The rule's pointer and buttons to the driver: a finger's position is where it is (the
+  // keyboard's placement of the pointer counts no more).
+  bool apply_touch() {
+    bool changed = false;
+    if (touch_.pointer_sets() != touch_sets_) {
+      changed = true;
+      touch_sets_ = touch_.pointer_sets();
+      int px = 0, py = 0;
+      output_to_screen(layout_.dest, touch_.x(), touch_.y(), px, py);
+      have_anchor_ = false;
+      real_known_ = false;
+      m_.mouse.host_move(px * 2, py);
+    }
+    const uint16_t now = touch_.buttons();
+    for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+      if ((touch_buttons_ & bit) && !(now & bit)) buttons_.release(bit);
+    }
+    for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+      if (!(touch_buttons_ & bit) && (now & bit)) buttons_.press(bit);
+    }
+    if (now != touch_buttons_) changed = true;
+    touch_buttons_ = now;
+    return changed;
+  }
+
+  // The device of each input record (machine().context.last_input); while the input is touch
+  // the driver's arrow is not drawn (a finger shows where it is), until the mouse moves again.
+  void note_device(int32_t kind) {
+    const bool touch = kind >= kTouchDown && kind <= kTouchCancel;
+    const bool mouse = kind == kPointerMove || kind == kButtonDown || kind == kButtonUp;
+    if (touch) {
+      m_.context.last_input = InputDevice::kTouch;
+    } else if (mouse) {
+      m_.context.last_input = InputDevice::kMouse;
+    } else if (kind == kKeyDown) {
+      m_.context.last_input = InputDevice::kKeyboard;
+    }
+    const bool hide = touch ? true : mouse ? false : touch_hides_arrow_;
+    if (hide != touch_hides_arrow_) {
+      touch_hides_arrow_ = hide;
+      dirty_ = true;
+    }
+  }
+
+  // The page shows the buttons and the text field of what the program shows.
+  // A player's first visit (port.help_hint, set by the menu) also asks the page for its help
+  // hint once the table is up, on the page's own line beside the picture.
+  void note_context() {
+    const int screen = static_cast<int>(m_.context.screen);
+    if (screen == noted_screen_) return;
+    noted_screen_ = screen;
+    const bool hint = m_.port.help_hint && m_.context.screen == PlayScreen::kTable;
+    if (hint) m_.port.help_hint = false;
+    baize_web_context(screen, hint ? 1 : 0);
   }
 
   void feed_audio(uint64_t now) {
@@ -363,12 +502,15 @@ class WebHost : public RunHost {
     if (audio_on_ && (m_.speaker.sounding() || now - last_sound_us_ <= kAudioTailUs)) {
       wake = std::min(wake, synth_.time_us() + uint64_t{kAudioChunk} * 1000000 / kAudioRate);
     }
+    // A long press comes due without an event.
+    if (touch_.deadline_us() != 0) wake = std::min(wake, std::max(touch_.deadline_us(), now));
     if (wake > now) {
       // Whole milliseconds, rounded up: a timer that fires before the wake time would only
       // wake the program to sleep again.
       yield(static_cast<double>((wake - now + 999) / 1000));
       const bool news = take_events();
       (void)news;
+      tick_touch();
     } else {
       yield(0);
     }
@@ -406,6 +548,12 @@ class WebHost : public RunHost {
   bool pointer_hidden_ = false;
   bool cursor_ever_shown_ = false;
   uint64_t cursor_last_shown_us_ = 0;
+
+  TouchGestures touch_;
+  uint64_t touch_sets_ = 0;
+  uint16_t touch_buttons_ = 0;  // the buttons the touch rule holds now
+  bool touch_hides_arrow_ = false;
+  int noted_screen_ = -1;
 
   bool audio_on_ = false;
   SpeakerSynth synth_{kAudioRate, 0};
@@ -447,4 +595,15 @@ extern "C" const uint8_t* baize_web_frame(int* w, int* h) {
 // The buttons the program's mouse holds now (1 left, 2 right, 4 middle; for the page's checks).
 extern "C" int baize_web_buttons() {
   return baize::g_running ? baize::g_running->mouse.buttons() : -1;
+}
+
+// Where the program's mouse is now, in screen pixels, as x + 65536 * y (for the page's checks).
+extern "C" int baize_web_pointer() {
+  if (!baize::g_running) return -1;
+  return baize::g_running->mouse.x() / 2 + 65536 * baize::g_running->mouse.y();
+}
+
+// Whether the last frame shown had the driver's arrow drawn over it (for the page's checks).
+extern "C" int baize_web_arrow_drawn() {
+  return baize::g_arrow_drawn ? 1 : 0;
 }

@@ -27,6 +27,9 @@ void baize_web_sync_storage();
 void baize_web_program_ended(int status);
 // A sentence of the spoken table for the page's live region: polite (0) or assertive (1).
 void baize_web_say(const char* text, int assertive);
+// What the program shows now (PlayScreen, machine/play_context.h), whenever it changes: the
+// page shows the buttons and the text field for it.
+void baize_web_context(int screen, int first_visit);
 // The canvas size in device pixels.
 int baize_web_canvas_width();
 int baize_web_canvas_height();

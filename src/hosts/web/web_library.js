@@ -45,6 +45,11 @@ mergeInto(LibraryManager.library, {
       Module['baizeHost'].say(UTF8ToString(text), assertive !== 0);
     }
   },
+  baize_web_context: function(screen, firstVisit) {
+    if (Module['baizeHost'] && Module['baizeHost'].context) {
+      Module['baizeHost'].context(screen, firstVisit !== 0);
+    }
+  },
   baize_web_canvas_width: function() {
     return Module['baizeHost'] ? Module['baizeHost'].canvas.width : 320;
   },

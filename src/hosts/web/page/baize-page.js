@@ -12,7 +12,8 @@
   // Input records for the host: kind, three values, and the time the page saw the event.
   const Kind = {
     keyDown: 1, keyUp: 2, move: 3, buttonDown: 4, buttonUp: 5, focusLost: 6, quit: 7,
-    saveNow: 8, resized: 9, audioStarted: 10, pointerLeft: 11,
+    saveNow: 8, resized: 9, audioStarted: 10, pointerLeft: 11, touchDown: 12, touchMove: 13,
+    touchUp: 14, touchCancel: 15, pageKey: 16,
   };
 
   // KeyboardEvent.code to the set-1 scan code of the key in that place (0x100: a grey key).
@@ -112,7 +113,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
-      push(Kind.resized, w, h, 0);
+      push(Kind.resized, w, h, Math.round(dpr * 1000));
     }
   }
   new ResizeObserver(fitCanvas).observe(canvas);
@@ -274,22 +275,35 @@
   function letGo(e) {
     if (host.held) followButtons(e, 0);
   }
-  canvas.addEventListener('pointermove', (e) => followButtons(e, e.buttons));
+  // A finger is no mouse: its pointer events go to the host's touch rule (taps, drags, long
+  // presses; hosts/common/touch_gestures.h) as touch records.
+  const isTouch = (e) => e.pointerType === 'touch';
+  function touchRecord(kind, e) {
+    const [x, y] = position(e);
+    push(kind, e.pointerId, x, y, e.timeStamp);
+  }
+  canvas.addEventListener('pointermove', (e) => {
+    if (isTouch(e)) touchRecord(Kind.touchMove, e); else followButtons(e, e.buttons);
+  });
   canvas.addEventListener('pointerdown', (e) => {
     startAudio();
     canvas.focus();
     try {
       canvas.setPointerCapture(e.pointerId);
     } catch (err) { /* a pointer that is already gone */ }
-    followButtons(e, e.buttons);
+    if (isTouch(e)) touchRecord(Kind.touchDown, e); else followButtons(e, e.buttons);
     e.preventDefault();
   });
   canvas.addEventListener('pointerup', (e) => {
-    followButtons(e, e.buttons);
+    if (isTouch(e)) touchRecord(Kind.touchUp, e); else followButtons(e, e.buttons);
     e.preventDefault();
   });
-  canvas.addEventListener('pointercancel', letGo);
-  canvas.addEventListener('lostpointercapture', letGo);
+  canvas.addEventListener('pointercancel', (e) => {
+    if (isTouch(e)) push(Kind.touchCancel, e.pointerId, 0, 0); else letGo(e);
+  });
+  canvas.addEventListener('lostpointercapture', (e) => {
+    if (!isTouch(e)) letGo(e);  // a finger's capture ends with its pointerup
+  });
   canvas.addEventListener('pointerleave', () => push(Kind.pointerLeft, 0, 0, 0));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   // Every held key and button is let go (the host's focusLost).
@@ -698,13 +712,125 @@
     host.helpKind = kind || host.helpKind ||
       (window.matchMedia && matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse');
     statusLine.textContent = host.helpKind === 'touch'
-      ? 'Drag chips with a finger.'
+      ? 'Tap or drag chips with a finger.'
       : 'Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
   }
   canvas.addEventListener('pointerdown', (e) => {
     const kind = e.pointerType === 'touch' ? 'touch' : 'mouse';
-    if (host.helpKind !== kind && /^(Drag chips|Both mouse)/.test(statusLine.textContent)) showHelp(kind);
+    if (host.helpKind !== kind && /^(Tap or drag chips|Both mouse)/.test(statusLine.textContent)) showHelp(kind);
   });
+
+  // --- Touch: the table's buttons beside the picture, and a text field for typed answers ----
+  // The page is in touch mode on a coarse pointer, or once a finger touched the canvas (a mouse
+  // click takes it out again where the pointer is fine): body.touch lays the picture out as
+  // large as 4:3 allows with the buttons in the band left over (baize-page.css). The buttons
+  // shown follow what the program shows (host.context, PlayScreen of machine/play_context.h).
+  const touchBar = document.getElementById('touchbar');
+  const textField = document.getElementById('text-field');
+  const coarse = () => !!(window.matchMedia && matchMedia('(pointer: coarse)').matches);
+  const screenNames = ['other', 'menu', 'menutext', 'table', 'box', 'question', 'history'];
+  host.screen = 0;
+  host.touchMode = coarse();
+  let typed = '';  // what the text field has sent to the program's line
+  function setTouchMode(on) {
+    if (on === host.touchMode && document.body.classList.contains('touch') === on) return;
+    host.touchMode = on;
+    document.body.classList.toggle('touch', on);
+    updateTouchUi();
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') setTouchMode(true);
+    else if (e.pointerType === 'mouse' && !coarse()) setTouchMode(false);
+  });
+  // A question over the table (its own box: Enter or a click says Yes) or over the menu (Y).
+  host.questionOverTable = false;
+  host.context = function (screen, firstVisit) {
+    if (screen === 5 && host.screen !== 5) host.questionOverTable = host.screen >= 3;
+    host.screen = screen;
+    updateTouchUi();
+    if (firstVisit) {
+      statusLine.textContent = host.touchMode ? 'First visit: the Help button tells how to play.'
+                                              : 'First visit: F1 tells how to play.';
+    }
+  };
+  function updateTouchUi() {
+    const name = screenNames[host.screen] || 'other';
+    let any = false;
+    for (const b of touchBar.querySelectorAll('button')) {
+      const show = b.dataset.screens.split(' ').includes(name);
+      b.hidden = !show;
+      any = any || show;
+    }
+    touchBar.hidden = !host.touchMode || !any;
+    const typing = host.touchMode && name === 'menutext';
+    if (typing && textField.hidden) {
+      textField.value = '';
+      typed = '';
+      textField.hidden = false;
+      textField.focus();  // the phone's keyboard comes up (or at the field's first tap)
+    } else if (!typing && !textField.hidden) {
+      const had = document.activeElement === textField;
+      textField.hidden = true;
+      textField.value = '';
+      if (had) canvas.focus();
+    }
+  }
+  // One key as the keyboard sends it: "ctrl+0x1f" is Ctrl+S, "shift+0x1e" A.
+  function pressKey(spec) {
+    const parts = spec.split('+');
+    const scan = Number(parts.pop());
+    const mods = parts.map((m) => (m === 'ctrl' ? 0x1d : 0x2a));
+    for (const m of mods) push(Kind.pageKey, Kind.keyDown, m, 0);
+    push(Kind.pageKey, Kind.keyDown, scan, 0);
+    push(Kind.pageKey, Kind.keyUp, scan, 0);
+    for (const m of mods.reverse()) push(Kind.pageKey, Kind.keyUp, m, 0);
+  }
+  for (const b of touchBar.querySelectorAll('button')) {
+    b.addEventListener('click', () => {
+      startAudio();
+      const overTable = host.screen === 5 && host.questionOverTable;
+      pressKey(overTable && b.dataset.tableKeys ? b.dataset.tableKeys : b.dataset.keys);
+      if (textField.hidden) canvas.focus();
+    });
+  }
+  // The text field's characters go to the program as the keys of a PC keyboard that type them;
+  // its line editor shows them. Only what the program's line takes stays in the field, so the
+  // two agree and a Backspace takes back the same letter in both.
+  const plainKeys = { '1234567890-=': 0x02, 'qwertyuiop[]': 0x10, "asdfghjkl;'`": 0x1e,
+    'zxcvbnm,./': 0x2c };
+  const shiftedKeys = { '!@#$%^&*()_+': 0x02, 'QWERTYUIOP{}': 0x10, 'ASDFGHJKL:"~': 0x1e,
+    'ZXCVBNM<>?': 0x2c };
+  function keyForChar(c) {
+    if (c === ' ') return '0x39';
+    if (c === '\\') return '0x2b';
+    if (c === '|') return 'shift+0x2b';
+    for (const [row, first] of Object.entries(plainKeys)) {
+      if (row.includes(c)) return String(first + row.indexOf(c));
+    }
+    for (const [row, first] of Object.entries(shiftedKeys)) {
+      if (row.includes(c)) return 'shift+' + (first + row.indexOf(c));
+    }
+    return null;
+  }
+  const nameLength = 16;  // the menu's name line (kPlayerNameSize)
+  textField.maxLength = nameLength;
+  textField.addEventListener('input', () => {
+    let wanted = '';
+    for (const c of textField.value) if (keyForChar(c) && wanted.length < nameLength) wanted += c;
+    let same = 0;
+    while (same < typed.length && same < wanted.length && typed[same] === wanted[same]) same++;
+    for (let i = typed.length; i > same; i--) pressKey('0x0e');
+    for (const c of wanted.slice(same)) pressKey(keyForChar(c));
+    typed = wanted;
+    if (textField.value !== wanted) textField.value = wanted;
+  });
+  textField.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === 'Escape') {
+      e.preventDefault();
+      pressKey(e.key === 'Enter' ? '0x1c' : '0x01');
+    }
+  });
+  document.body.classList.toggle('touch', host.touchMode);
 
   // The title menu, which runs the table in the same program.
   Module.baizeStart = function () {

@@ -1,0 +1,129 @@
+// The menu's port choices: quick play pressed at the menu (U) is on for the table, written to
+// OPTIONS and found there at the next start; the host option turns it on whatever OPTIONS says;
+// a first visit (no session in HISTORY) asks the window for its hint, a later one does not.
+#include "menu/port_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "machine/machine.h"
+#include "menu/menu_screen.h"
+#include "menu/title_menu.h"
+#include "startup/scores.h"
+#include "support/disk_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675;
+
+// The table as the menu sees it: notes what the machine said when it was run.
+class NotingTable : public baize::TableLauncher {
+ public:
+  std::vector<bool> quick, hint;
+  baize::TableRun run(const std::vector<std::string>&) override {
+    quick.push_back(baize::machine().port.quick_play);
+    hint.push_back(baize::machine().port.help_hint);
+    baize::machine().port.help_hint = false;  // as the window does once it showed the hint
+    baize::TableRun r;
+    r.started = true;
+    r.session = baize::TableSession{true, baize::GAME_ROULETTE, 1, 1000, 1000, 1, 0};
+    return r;
+  }
+  bool shares_machine() const override { return true; }
+};
+
+class PortChoices : public baize::test::DiskTest {
+ protected:
+  PortChoices() : DiskTest("baize_port_choices") {}
+  void SetUp() override {
+    DiskTest::SetUp();
+    const auto b = baize::new_player_scores("Ada");
+    std::ofstream(dir_ / "SCORES", std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(dir_ / "TITLE.EXE") << "#!/bin/sh\n# baize-launcher\n";
+  }
+  std::string options() const {
+    std::ifstream in(dir_ / "OPTIONS", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  NotingTable table_;
+};
+
+TEST_F(PortChoices, QuickPlayChosenAtTheMenuIsOnAtTheTableAndRemembered) {
+  host_.key(kKeyT).key(kKeyU).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.quick, (std::vector<bool>{false, true}));
+  EXPECT_EQ(options(), "quick_play=on\n");
+
+  // The next start finds it on; pressed again it is off, and so written.
+  m_.port.quick_play = false;
+  host_.reset();
+  host_.key(kKeyT).key(kKeyU).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.quick, (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(options(), "quick_play=off\n");
+}
+
+TEST_F(PortChoices, TheHostOptionTurnsQuickPlayOnWhateverOptionsSays) {
+  std::ofstream(dir_ / "OPTIONS") << "quick_play=off\n";
+  m_.port.quick_play = true;  // --quick
+  host_.key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.quick, (std::vector<bool>{true}));
+}
+
+TEST(PortOptionsFile, OnlyALineSayingOnTurnsQuickPlayOn) {
+  struct Case {
+    const char* file;  // nullptr: no OPTIONS
+    bool on;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {"quick_play=on\n", true},
+      {"quick_play=on", true},
+      {"quick_play=on\r\n", true},
+      {"other=1\nquick_play=on\n", true},
+      {"quick_play=off\n", false},
+      {"quick_play=yes\n", false},
+      {"Quick_play=on\n", false},
+      {"quick_play=on\nquick_play=off\n", false},  // the last line counts
+      {"", false},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("baize_options_" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "(none)");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    baize::Machine m;
+    baize::install_machine(&m);
+    m.dos.map_drive(3, dir);
+    if (c.file) std::ofstream(dir / "OPTIONS", std::ios::binary) << c.file;
+    EXPECT_EQ(baize::read_quick_play_choice(), c.on);
+    baize::install_machine(nullptr);
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(PortChoices, OnlyAFirstVisitAsksForTheHint) {
+  host_.key(kKeyT).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  // The first visit's session line is written when it ends: the second is no first visit.
+  EXPECT_EQ(table_.hint, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PortChoices, APlayerWithSessionsGetsNoHint) {
+  std::ofstream(dir_ / "HISTORY")
+      << "new_player\nsession game=craps level=1 start=1000 end=1005 turns=1 best_win=5\n";
+  host_.key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.hint, (std::vector<bool>{false}));
+}
+
+}  // namespace
