@@ -334,6 +334,7 @@ int run_program(int argc, char** argv, const Program& program, const char* title
   m.mouse.set_installed(!options->no_mouse);
   m.port.quick_play = options->quick;
   m.port.pixel_arrows = options->pixel_arrows;
+  m.port.speak = options->speak;
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {

@@ -34,11 +34,16 @@ bool HostSpeech::start(const HostOptions& options, std::string& error) {
 #ifdef __EMSCRIPTEN__
   if (!options.headless) table_.add_sink(web_say);
 #else
-  if (options.speak && !options.headless) {
-    auto speaker = std::make_shared<SpeechClient>();
-    speaker->start();
-    table_.add_sink([client = speaker.get()](const Sentence& s) { client->say(s); });
-    speaker_ = speaker;
+  if (!options.headless) {
+    table_.add_sink([this](const Sentence& s) {
+      if (!machine_.port.speak) return;
+      if (!speaker_) {
+        auto client = std::make_shared<SpeechClient>();
+        client->start();
+        speaker_ = client;
+      }
+      static_cast<SpeechClient*>(speaker_.get())->say(s);
+    });
   }
 #endif
   return true;

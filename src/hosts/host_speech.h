@@ -14,7 +14,7 @@ namespace baize {
 
 class HostSpeech {
  public:
-  explicit HostSpeech(Machine& m) : table_(m.events) {}
+  explicit HostSpeech(Machine& m) : machine_(m), table_(m.events) {}
   ~HostSpeech();
   HostSpeech(const HostSpeech&) = delete;
   HostSpeech& operator=(const HostSpeech&) = delete;
@@ -25,11 +25,14 @@ class HostSpeech {
   bool finish(std::string& error);
 
  private:
+  Machine& machine_;
   SpokenTable table_;
   std::FILE* log_ = nullptr;
   std::string log_path_;
   std::string log_error_;
-  std::shared_ptr<void> speaker_;  // the desktop's speech client, when --speak
+  // The desktop's speech client: started at the first sentence said while speech is on
+  // (--speak, or S at the menu: machine().port.speak).
+  std::shared_ptr<void> speaker_;
 };
 
 }  // namespace baize

@@ -61,6 +61,9 @@ struct PortOptions {
   // --pixel-arrows: the arrow keys move the pointer by pixels, as the other pointer keys do,
   // instead of stepping it from one target to the next.
   bool pixel_arrows = false;
+  // --speak, or the menu's choice (S, remembered in OPTIONS): the window says what the table
+  // shows through the desktop's speech server (docs/desktop.md, "Speech").
+  bool speak = false;
 };
 
 class Machine {

@@ -235,6 +235,7 @@ int button_for(const Event& e, int& focus, const Player& player) {
   for (const Button& b : kButtons) {
     if (lower == b.key) return b.id;
   }
+  if (lower == 's') return kSpeak;
   return kNoButton;
 }
 

@@ -37,7 +37,8 @@ enum ButtonId {
   kNewPlayer,
   kQuit,
   kCareer,
-  kQuick
+  kQuick,
+  kSpeak  // S, no button: speech on the desktop (the port's own choice, remembered in OPTIONS)
 };
 inline constexpr int kNoButton = -1;
 // Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).

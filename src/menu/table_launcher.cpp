@@ -37,6 +37,10 @@ TableRun SpawningLauncher::run(const std::vector<std::string>& dos_args) {
   if (machine().port.quick_play && std::find(args.begin(), args.end(), "--quick") == args.end()) {
     args.emplace_back("--quick");
   }
+  // So does speech, chosen with S at the menu.
+  if (machine().port.speak && std::find(args.begin(), args.end(), "--speak") == args.end()) {
+    args.emplace_back("--speak");
+  }
   args.insert(args.end(), extra_.begin(), extra_.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

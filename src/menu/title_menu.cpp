@@ -143,6 +143,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     // Quick play: on when the host option asked for it or the player chose it here before.
     menu.choices.quick = m.port.quick_play || read_quick_play_choice();
     m.port.quick_play = menu.choices.quick;
+    m.port.speak = m.port.speak || read_speak_choice();
     if (auto missing = missing_data_file()) {
       menu.say("Data file " + *missing + " is missing", kMenuRed);
     }
@@ -196,6 +197,15 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
           m.port.quick_play = menu.choices.quick;
           if (!write_quick_play_choice(menu.choices.quick)) {
             menu.say("OPTIONS could not be written", kMenuRed);
+          }
+          break;
+        case kSpeak:
+          m.port.speak = !m.port.speak;
+          if (!write_speak_choice(m.port.speak)) {
+            menu.say("OPTIONS could not be written", kMenuRed);
+          } else {
+            menu.say(m.port.speak ? "Speech on (S turns it off)" : "Speech off (S turns it on)",
+                     kMenuGrey);
           }
           break;
         case kAskQuit:

@@ -21,14 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675;
+constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675, kKeyS = 0x1F73;
 
 // The table as the menu sees it: notes what the machine said when it was run.
 class NotingTable : public baize::TableLauncher {
  public:
-  std::vector<bool> quick, hint;
+  std::vector<bool> quick, hint, speak;
   baize::TableRun run(const std::vector<std::string>&) override {
     quick.push_back(baize::machine().port.quick_play);
+    speak.push_back(baize::machine().port.speak);
     hint.push_back(baize::machine().port.help_hint);
     baize::machine().port.help_hint = false;  // as the window does once it showed the hint
     baize::TableRun r;
@@ -69,6 +70,22 @@ TEST_F(PortChoices, QuickPlayChosenAtTheMenuIsOnAtTheTableAndRemembered) {
   baize::title_menu({}, table_, "");
   EXPECT_EQ(table_.quick, (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(options(), "quick_play=off\n");
+}
+
+TEST_F(PortChoices, SpeechChosenWithSAtTheMenuIsOnAtTheTableAndRememberedBesideQuickPlay) {
+  host_.key(kKeyT).key(kKeyS).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.speak, (std::vector<bool>{false, true}));
+  EXPECT_EQ(options(), "quick_play=off\nspeak=on\n");
+
+  // The next start finds it on; quick play chosen keeps it; S again turns it off.
+  m_.port.speak = false;
+  host_.reset();
+  host_.key(kKeyT).key(kKeyU).key(kKeyT).key(kKeyS).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.speak, (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_EQ(table_.quick, (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(options(), "quick_play=on\n");
 }
 
 TEST_F(PortChoices, TheHostOptionTurnsQuickPlayOnWhateverOptionsSays) {
