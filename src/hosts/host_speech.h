@@ -25,7 +25,7 @@ class HostSpeech {
   bool finish(std::string& error);
 
  private:
-  Machine& machine_;
+  [[maybe_unused]] Machine& machine_;  // the page reads no choice of speech
   SpokenTable table_;
   std::FILE* log_ = nullptr;
   std::string log_path_;
