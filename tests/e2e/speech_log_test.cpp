@@ -91,5 +91,65 @@ INSTANTIATE_TEST_SUITE_P(
              "Leave craps? Are You Sure? Buttons Yes, No."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The menu says its focused button when it moves, its status line, and the career page's
+// figures; S turns speech on and says so, and OPTIONS remembers it.
+TEST(SpokenMenu, SaysTheFocusTheStatusAndTheCareerFigures) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("baize_speech_menu_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  copy_built_data_set(dir);
+  // On an empty disk: a new player "Ada", the focus moved with Tab, Tab and Shift+Tab, the
+  // career page and back, speech turned on with S, then Quit.
+  const std::string script =
+      "idle\n"
+      "key n\n"
+      "idle\n"
+      "key a\n"
+      "key d\n"
+      "key a\n"
+      "key enter\n"
+      "idle\n"
+      "key tab\n"
+      "idle\n"
+      "key tab\n"
+      "idle\n"
+      "key shift+tab\n"
+      "idle\n"
+      "key a\n"
+      "idle\n"
+      "key space\n"
+      "idle\n"
+      "key s\n"
+      "idle\n"
+      "key q\n";
+  put_file(dir / "menu.txt", std::vector<uint8_t>(script.begin(), script.end()));
+  const std::string command =
+      "cd '" + dir.string() + "' && timeout 300 '" + kMenuProgram +
+      "' --headless --script menu.txt --speech-log speech.txt > out.txt 2>&1";
+  const int rc = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
+  const std::vector<std::string> want = {
+      "New player.",  // the focus on an empty disk
+      "Welcome! You start with $1,000.",
+      "Go to the table.",  // where the focus goes for a player
+      "New player.",       // Tab
+      "Quit.",             // Tab
+      "New player.",       // Shift+Tab
+      "Sessions 0.",
+      "Turns 0.",
+      "Best bankroll $0.",
+      "Biggest win $0.",
+      "Roulette net $0.",
+      "Craps net $0.",
+      "Speech on (S turns it off).",
+  };
+  EXPECT_EQ(file_lines(dir / "speech.txt"), want);
+  const auto options = file_bytes(dir / "OPTIONS");
+  EXPECT_EQ(std::string(options.begin(), options.end()), "quick_play=off\nspeak=on\n");
+  std::error_code ec;
+  if (!HasFailure()) fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace baize::test
