@@ -4,6 +4,7 @@
 // dozen 2; the pass line even money) for the result the script's time of day gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct SpokenCase {
   // The log's last lines, exactly.
   std::vector<std::string> last;
 };
+
+void PrintTo(const SpokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpokenRun : public ::testing::TestWithParam<SpokenCase> {};
 
@@ -73,9 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Roulette, level 1. Bankroll 1,000.", "25 chip", "17, no stake", "1 chip",
                     "split 17 and 20, no stake", "spin button", "red, your stake 5",
                     "split 17 and 20, your stake 1", "column 3 to 36, no stake"},
-                   {"spin button", "17 black.", "Lost 5 on red. Bankroll 995.",
-                    "Won 875 on 17. Bankroll 1,870.", "Won 17 on split 17 and 20. Bankroll 1,887.",
+                   {"17 black.", "Lost 5 on red. Bankroll 995.", "Won 875 on 17. Bankroll 1,870.",
+                    "Won 17 on split 17 and 20. Bankroll 1,887.",
                     "Won 10 on dozen 13 to 24. Bankroll 1,897.",
+                    "Last 20 Results... 17 Black. Press a Key or Mouse Button...",  // Ctrl+R
                     "Leave roulette? Are You Sure? Buttons Yes, No."}},
         SpokenCase{
             "craps_seven",
@@ -142,6 +148,7 @@ TEST(SpokenMenu, SaysTheFocusTheStatusAndTheCareerFigures) {
       "Biggest win $0.",
       "Roulette net $0.",
       "Craps net $0.",
+      "New player.",  // the focus again, back from the career page
       "Speech on (S turns it off).",
   };
   EXPECT_EQ(file_lines(dir / "speech.txt"), want);

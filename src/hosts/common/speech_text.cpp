@@ -197,8 +197,9 @@ std::vector<Sentence> SpeechText::hear(std::string_view line) {
   } else if (event == "say") {
     say(as_sentence(text_of(m, "text")));
   }
-  if (event != "menu_focus" && event != "figure" && event != "say") {
-    menu_focus_.clear();  // back at the menu, its focus is said again
+  if (event != "menu_focus" && event != "say") {
+    menu_focus_
+        .clear();  // back at the menu (from a table, the career page), its focus is said again
   }
   return out;
 }
