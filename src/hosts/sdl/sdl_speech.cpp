@@ -95,10 +95,17 @@ std::string ssip_message_body(const std::string& text) {
 
 SpeechClient::~SpeechClient() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
+    wake_.notify_all();
+    if (thread_.joinable()) {
+      wake_.wait_for(lock, std::chrono::milliseconds(600), [this] { return done_; });
+    }
   }
-  wake_.notify_all();
+  // A server that still holds the thread up (a reply that does not come) is cut off: its wait
+  // ends at once.
+  const int fd = fd_.load();
+  if (fd >= 0) shutdown(fd, SHUT_RDWR);
   if (thread_.joinable()) thread_.join();
   if (fd_ >= 0) close(fd_);
 }
@@ -173,27 +180,28 @@ bool SpeechClient::speak(const Sentence& s) {
 }
 
 void SpeechClient::run() {
-  const bool connected = connect_server();
-  const auto give_up_at = [] {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  };
+  bool connected = connect_server();
   std::chrono::steady_clock::time_point deadline{};
   for (;;) {
     Sentence next;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_ && deadline == std::chrono::steady_clock::time_point{}) deadline = give_up_at();
-      if (queue_.empty() || (stopping_ && std::chrono::steady_clock::now() > deadline)) break;
+      const auto now = std::chrono::steady_clock::now();
+      if (stopping_ && deadline == std::chrono::steady_clock::time_point{}) {
+        deadline = now + std::chrono::milliseconds(500);
+      }
+      if (queue_.empty() || (stopping_ && now > deadline)) break;
       next = std::move(queue_.front());
       queue_.pop_front();
     }
-    if (connected && fd_ >= 0 && !speak(next)) {
-      close(fd_);  // the server went away: the rest is not said
-      fd_ = -1;
-    }
+    // The server went away (or never came): the rest is not said.
+    if (connected && !speak(next)) connected = false;
   }
-  if (fd_ >= 0) command("QUIT\r\n");
+  if (connected) command("QUIT\r\n");
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_ = true;
+  wake_.notify_all();
 }
 
 }  // namespace baize

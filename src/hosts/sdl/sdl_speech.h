@@ -4,6 +4,7 @@
 // nothing else changes.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -26,7 +27,9 @@ std::string ssip_message_body(const std::string& text);
 class SpeechClient {
  public:
   SpeechClient() = default;
-  ~SpeechClient();  // says what is queued (for a moment at most), then leaves the server
+  // Hands over what is queued for half a second at most, then leaves the server (cutting off a
+  // server that does not answer).
+  ~SpeechClient();
   SpeechClient(const SpeechClient&) = delete;
   SpeechClient& operator=(const SpeechClient&) = delete;
 
@@ -44,8 +47,9 @@ class SpeechClient {
   std::condition_variable wake_;
   std::deque<Sentence> queue_;
   bool stopping_ = false;
+  bool done_ = false;  // the thread has left the server
   std::thread thread_;
-  int fd_ = -1;
+  std::atomic<int> fd_{-1};
 };
 
 }  // namespace baize
