@@ -23,31 +23,37 @@ bool HostSpeech::start(const HostOptions& options, std::string& error) {
       return false;
     }
     log_path_ = options.speech_log;
-    table_.add_sink([this](const Sentence& s) {
-      if (!log_ || !log_error_.empty()) return;
-      if (std::fputs(s.text.c_str(), log_) == EOF || std::fputc('\n', log_) == EOF ||
-          std::fflush(log_) != 0) {
-        log_error_ = std::strerror(errno);
-      }
-    });
+    table_.add_sink(&HostSpeech::to_log, this);
   }
 #ifdef __EMSCRIPTEN__
-  if (!options.headless) table_.add_sink(web_say);
+  if (!options.headless) table_.add_sink([](void*, const Sentence& s) { web_say(s); }, nullptr);
 #else
-  if (!options.headless) {
-    table_.add_sink([this](const Sentence& s) {
-      if (!machine_.port.speak) return;
-      if (!speaker_) {
-        auto client = std::make_shared<SpeechClient>();
-        client->start();
-        speaker_ = client;
-      }
-      static_cast<SpeechClient*>(speaker_.get())->say(s);
-    });
-  }
+  if (!options.headless) table_.add_sink(&HostSpeech::to_speaker, this);
 #endif
   return true;
 }
+
+void HostSpeech::to_log(void* self, const Sentence& s) {
+  auto* h = static_cast<HostSpeech*>(self);
+  if (!h->log_ || !h->log_error_.empty()) return;
+  if (std::fputs(s.text.c_str(), h->log_) == EOF || std::fputc('\n', h->log_) == EOF ||
+      std::fflush(h->log_) != 0) {
+    h->log_error_ = std::strerror(errno);
+  }
+}
+
+#ifndef __EMSCRIPTEN__
+void HostSpeech::to_speaker(void* self, const Sentence& s) {
+  auto* h = static_cast<HostSpeech*>(self);
+  if (!h->machine_.port.speak) return;
+  if (!h->speaker_) {
+    auto client = std::make_shared<SpeechClient>();
+    client->start();
+    h->speaker_ = client;
+  }
+  static_cast<SpeechClient*>(h->speaker_.get())->say(s);
+}
+#endif
 
 bool HostSpeech::finish(std::string& error) {
   speaker_.reset();  // what is still queued is dropped: the run is over

@@ -25,7 +25,9 @@ class HostSpeech {
   bool finish(std::string& error);
 
  private:
-  [[maybe_unused]] Machine& machine_;  // the page reads no choice of speech
+  static void to_log(void* self, const Sentence& s);
+  static void to_speaker(void* self, const Sentence& s);  // the desktop only
+  [[maybe_unused]] Machine& machine_;                     // the page reads no choice of speech
   SpokenTable table_;
   std::FILE* log_ = nullptr;
   std::string log_path_;

@@ -118,7 +118,11 @@ TEST(SpokenTable, HearsTheLogWhileItHasASinkAndLetsGoAtItsEnd) {
   {
     SpokenTable table(log);
     log.note(EventLine("spin").text("number", "5").text("colour", "red"));  // no sink yet
-    table.add_sink([&said](const Sentence& s) { said.push_back(s.text); });
+    table.add_sink(
+        [](void* user, const Sentence& s) {
+          static_cast<std::vector<std::string>*>(user)->push_back(s.text);
+        },
+        &said);
     EXPECT_TRUE(log.active());
     log.write(EventLine("bankroll_change").number("amount", 35).number("bankroll", 1035));
     log.note(EventLine("spin").text("number", "0").text("colour", ""));

@@ -7,6 +7,8 @@ namespace baize {
 
 namespace {
 
+// The helpers are kept out of line: the page's code stays small.
+
 // Reads a JSON string at s[k] (its opening quote) into `out`; returns the place after its
 // closing quote, or npos for a string that does not end.
 size_t read_string(std::string_view s, size_t k, std::string& out) {
@@ -36,18 +38,25 @@ size_t read_string(std::string_view s, size_t k, std::string& out) {
   return std::string_view::npos;
 }
 
-int64_t number_of(const std::map<std::string, std::string>& m, const std::string& key) {
-  const auto it = m.find(key);
-  return it == m.end() ? 0 : std::strtoll(it->second.c_str(), nullptr, 10);
+[[gnu::noinline]] const std::string* find_member(const EventMembers& m, std::string_view key) {
+  for (const auto& [k, v] : m) {
+    if (k == key) return &v;
+  }
+  return nullptr;
 }
 
-std::string text_of(const std::map<std::string, std::string>& m, const std::string& key) {
-  const auto it = m.find(key);
-  return it == m.end() ? std::string() : it->second;
+[[gnu::noinline]] int64_t number_of(const EventMembers& m, std::string_view key) {
+  const std::string* v = find_member(m, key);
+  return v ? std::strtoll(v->c_str(), nullptr, 10) : 0;
+}
+
+[[gnu::noinline]] std::string text_of(const EventMembers& m, std::string_view key) {
+  const std::string* v = find_member(m, key);
+  return v ? *v : std::string();
 }
 
 // "Seven" for 7: a craps total in words, capitalised to open a sentence.
-std::string total_word(int64_t total) {
+[[gnu::noinline]] std::string total_word(int64_t total) {
   static constexpr const char* kWords[] = {"Two",   "Three", "Four", "Five",   "Six",   "Seven",
                                            "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
   if (total < 2 || total > 12) return std::to_string(total);
@@ -55,7 +64,7 @@ std::string total_word(int64_t total) {
 }
 
 // Each of the bar-separated pieces of `s`, empty ones too.
-std::vector<std::string> pieces(const std::string& s) {
+[[gnu::noinline]] std::vector<std::string> pieces(const std::string& s) {
   std::vector<std::string> out;
   size_t from = 0;
   for (;;) {
@@ -67,7 +76,7 @@ std::vector<std::string> pieces(const std::string& s) {
 }
 
 // The line as a sentence: trimmed, with a full stop unless it ends in one of its own.
-std::string as_sentence(std::string line) {
+[[gnu::noinline]] std::string as_sentence(std::string line) {
   const size_t first = line.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   line = line.substr(first, line.find_last_not_of(' ') - first + 1);
@@ -76,15 +85,15 @@ std::string as_sentence(std::string line) {
   return line;
 }
 
-std::string capitalised(std::string s) {
+[[gnu::noinline]] std::string capitalised(std::string s) {
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
   return s;
 }
 
 }  // namespace
 
-std::map<std::string, std::string> read_event_line(std::string_view s) {
-  std::map<std::string, std::string> members;
+EventMembers read_event_line(std::string_view s) {
+  EventMembers members;
   size_t k = s.find_first_not_of(" \t\r\n");
   if (k == std::string_view::npos || s[k] != '{') return {};
   ++k;
@@ -107,7 +116,7 @@ std::map<std::string, std::string> read_event_line(std::string_view s) {
       value = std::string(s.substr(k, end - k));
       k = end;
     }
-    members[key] = value;
+    members.emplace_back(std::move(key), std::move(value));
   }
 }
 
@@ -122,85 +131,104 @@ std::string grouped(int64_t n) {
   return out;
 }
 
+// A sentence put together piece by piece (appends, no temporaries: the page's code stays small).
+class Words {
+ public:
+  Words& operator<<(std::string_view piece) {
+    text_.append(piece.data(), piece.size());
+    return *this;
+  }
+  Words& operator<<(int64_t n) { return *this << std::string_view(grouped(n)); }
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
 std::vector<Sentence> SpeechText::hear(std::string_view line) {
-  const auto m = read_event_line(line);
+  const EventMembers m = read_event_line(line);
   const std::string event = text_of(m, "event");
-  std::vector<Sentence> out;
-  auto say = [&out](std::string text, Urgency urgency = Urgency::kPolite) {
-    if (!text.empty()) out.push_back({std::move(text), urgency});
-  };
+  Words w;
+  Urgency urgency = Urgency::kPolite;
   if (event == "start") {
-    say(capitalised(text_of(m, "game")) + ", level " + std::to_string(number_of(m, "table_level")) +
-        ". Bankroll " + grouped(number_of(m, "bankroll")) + ".");
+    w << capitalised(text_of(m, "game")) << ", level " << number_of(m, "table_level")
+      << ". Bankroll " << number_of(m, "bankroll") << ".";
   } else if (event == "spin") {
     const std::string colour = text_of(m, "colour");
-    say(text_of(m, "number") + (colour.empty() ? "" : " " + colour) + ".");
+    w << text_of(m, "number") << (colour.empty() ? "" : " ") << colour << ".";
   } else if (event == "roll") {
     const int64_t first = number_of(m, "first"), second = number_of(m, "second");
-    say(total_word(first + second) + ", " + std::to_string(first) + " and " +
-        std::to_string(second) + ".");
+    w << total_word(first + second) << ", " << first << " and " << second << ".";
   } else if (event == "point") {
     const int64_t point = number_of(m, "point");
-    say(point == 0 ? "The point is off." : "The point is " + std::to_string(point) + ".");
+    if (point == 0) {
+      w << "The point is off.";
+    } else {
+      w << "The point is " << point << ".";
+    }
   } else if (event == "bet") {
     bet_ = text_of(m, "spot");
   } else if (event == "bankroll_change") {
     const int64_t amount = number_of(m, "amount");
-    const std::string on = bet_.empty() ? "" : " on " + bet_;
-    std::string what;
     if (amount > 0) {
-      what = "Won " + grouped(amount) + on + ".";
+      w << "Won " << amount;
     } else if (amount < 0) {
-      what = "Lost " + grouped(-amount) + on + ".";
+      w << "Lost " << -amount;
     } else {
-      what = bet_.empty() ? "A tie." : "A tie" + on + ".";
+      w << "A tie";
     }
+    if (!bet_.empty()) w << " on " << bet_;
+    w << ". Bankroll " << number_of(m, "bankroll") << ".";
     bet_.clear();
-    say(what + " Bankroll " + grouped(number_of(m, "bankroll")) + ".");
   } else if (event == "box") {
     // The box shows its lines up to the first empty one.
-    std::string text;
     for (const std::string& piece : pieces(text_of(m, "lines"))) {
       const std::string sentence = as_sentence(piece);
       if (sentence.empty()) break;
-      if (!text.empty()) text += ' ';
-      text += sentence;
+      if (!w.text().empty()) w << " ";
+      w << sentence;
     }
     const std::vector<std::string> buttons = pieces(text_of(m, "buttons"));
-    std::string names;
+    bool first = true;
     for (const std::string& b : buttons) {
       const std::string name = as_sentence(b);
       if (name.empty()) continue;
-      if (!names.empty()) names += ", ";
-      names.append(name, 0, name.size() - 1);
+      if (first) {
+        if (!w.text().empty()) w << " ";
+        w << (buttons.size() == 1 ? "Button " : "Buttons ");
+      } else {
+        w << ", ";
+      }
+      first = false;
+      w << std::string_view(name).substr(0, name.size() - 1);
     }
-    if (!names.empty()) {
-      if (!text.empty()) text += ' ';
-      text += buttons.size() == 1 ? "Button " : "Buttons ";
-      text += names;
-      text += '.';
-    }
-    say(text, Urgency::kAssertive);
+    if (!first) w << ".";
+    urgency = Urgency::kAssertive;
   } else if (event == "pointer") {
-    std::string text = text_of(m, "spot");
-    if (m.count("stake")) {
+    w << text_of(m, "spot");
+    if (find_member(m, "stake")) {
       const int64_t stake = number_of(m, "stake");
-      text += stake == 0 ? ", no stake" : ", your stake " + grouped(stake);
+      if (stake == 0) {
+        w << ", no stake";
+      } else {
+        w << ", your stake " << stake;
+      }
     }
-    say(text);
   } else if (event == "menu_focus") {
     const std::string button = text_of(m, "button");
-    if (button != menu_focus_) say(as_sentence(button));
+    if (button != menu_focus_) w << as_sentence(button);
     menu_focus_ = button;
   } else if (event == "figure") {
-    say(text_of(m, "label") + " " + text_of(m, "value") + ".");
+    w << text_of(m, "label") << " " << text_of(m, "value") << ".";
   } else if (event == "say") {
-    say(as_sentence(text_of(m, "text")));
+    w << as_sentence(text_of(m, "text"));
   }
   if (event != "menu_focus" && event != "say") {
     menu_focus_
         .clear();  // back at the menu (from a table, the career page), its focus is said again
   }
+  std::vector<Sentence> out;
+  if (!w.text().empty()) out.push_back({std::move(w.text()), urgency});
   return out;
 }
 
@@ -208,15 +236,15 @@ SpokenTable::~SpokenTable() {
   if (!sinks_.empty()) log_.set_listener(nullptr, nullptr);
 }
 
-void SpokenTable::add_sink(Sink sink) {
-  sinks_.push_back(std::move(sink));
+void SpokenTable::add_sink(Sink sink, void* user) {
+  sinks_.emplace_back(sink, user);
   log_.set_listener(&SpokenTable::listen, this);
 }
 
 void SpokenTable::listen(void* self, const std::string& line) {
   auto* table = static_cast<SpokenTable*>(self);
   for (const Sentence& s : table->text_.hear(line)) {
-    for (const Sink& sink : table->sinks_) sink(s);
+    for (const auto& [sink, user] : table->sinks_) sink(user, s);
   }
 }
 

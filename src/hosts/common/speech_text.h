@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "machine/events.h"
@@ -24,9 +23,10 @@ struct Sentence {
   bool operator==(const Sentence&) const = default;
 };
 
-// The members of one flat JSON object as EventLine writes it: each value as its text (a
-// string unquoted and unescaped, a number as written). Empty for anything else.
-std::map<std::string, std::string> read_event_line(std::string_view line);
+// The members of one flat JSON object as EventLine writes it, in order: each value as its text
+// (a string unquoted and unescaped, a number as written). Empty for anything else.
+using EventMembers = std::vector<std::pair<std::string, std::string>>;
+EventMembers read_event_line(std::string_view line);
 
 // A whole number with a comma between each group of three digits: 1,035 and -20.
 std::string grouped(int64_t n);
@@ -46,20 +46,20 @@ class SpeechText {
 // sink. Attaches only when it has a sink.
 class SpokenTable {
  public:
-  using Sink = std::function<void(const Sentence&)>;
+  using Sink = void (*)(void* user, const Sentence& sentence);
   explicit SpokenTable(EventLog& log) : log_(log) {}
   ~SpokenTable();
   SpokenTable(const SpokenTable&) = delete;
   SpokenTable& operator=(const SpokenTable&) = delete;
 
-  void add_sink(Sink sink);
+  void add_sink(Sink sink, void* user);
   bool has_sinks() const { return !sinks_.empty(); }
 
  private:
   static void listen(void* self, const std::string& line);
   EventLog& log_;
   SpeechText text_;
-  std::vector<Sink> sinks_;
+  std::vector<std::pair<Sink, void*>> sinks_;
 };
 
 }  // namespace baize
