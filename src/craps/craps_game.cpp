@@ -41,6 +41,12 @@ bool spot_words(int16_t x, int16_t y, std::string& name, int32_t& stake) {
   if (spot.kind == CrapsSpotKind::kNoSpot) return false;
   name = craps_cell_name(spot.i, spot.j);
   stake = table.StakeGrid[spot.i][spot.j];
+  // The pass line takes its odds while a point is on and the line bet stands.
+  if (spot.kind == CrapsSpotKind::kPassLine && craps.point != 0 && stake != 0) {
+    const CrapsCell& odds = kPassOddsCell[spot.end];
+    name = craps_cell_name(odds.i, odds.j);
+    stake = table.StakeGrid[odds.i][odds.j];
+  }
   return !name.empty();
 }
 

@@ -40,6 +40,18 @@ void table_step_said(const void*, int16_t x, int16_t y) {
 
 }  // namespace
 
+void note_spot_stake() {
+  if (!table_spoken()) return;
+  const TableGame& game = table_game();
+  std::string name;
+  int32_t stake = 0;
+  EventLine line("placed");
+  if (game.spot_words && game.spot_words(pointer.pointer_x, pointer.pointer_y, name, stake)) {
+    line.text("spot", name).number("stake", stake);
+  }
+  machine().events.note(line.number("total", table.table_total));
+}
+
 StepTargets table_step_targets() {
   const TableGame& game = table_game();
   StepTargets targets;

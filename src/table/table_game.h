@@ -59,5 +59,8 @@ const TableGame& table_game();
 // Where the arrow keys step the pointer at the table: the game's bet spots, the rack's five
 // chips (their centres) and the turn button (its centre).
 StepTargets table_step_targets();
+// For the hosts' spoken table: the bet spot under the pointer with its stake now, and the table
+// total, after a chip or stack was put down or taken back there (a note of the event log).
+void note_spot_stake();
 
 }  // namespace baize

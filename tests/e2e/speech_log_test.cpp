@@ -63,11 +63,13 @@ TEST_P(SpokenRun, TheTableSaysItsResultsSettlementsSpotsAndBoxes) {
 }
 
 // roulette_arrows.txt puts 25 on 17, 1 on the split 17/20, 5 on red and 5 on the first dozen,
-// moves that 5 to the second dozen, puts 100 on the top column and takes it back. At 10:14:00
+// moves that 5 to the second dozen, puts 100 on the top column and takes it back: each is said
+// with the spot's stake and the table's total after it. At 10:14:00
 // the wheel gives 17 (black): red is lost first, then the winners are paid in the table's
 // order.
-// craps_arrows.txt bets 5 on the pass line, then a come bet with 10 odds: at 10:03:21 the point
-// is 5, the come bet goes to the 10, and a seven on the fourth roll loses all four stakes.
+// craps_arrows.txt bets 5 on the pass line, 5 odds on it once the point is on, then a come bet
+// with 10 odds: at 10:03:21 the point is 5, the come bet goes to the 10, and a seven on the
+// fourth roll loses all four stakes.
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SpokenRun,
     ::testing::Values(
@@ -75,9 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "r",
                    "roulette_arrows.txt",
                    "10:14:00",
-                   {"Roulette, level 1. Bankroll 1,000.", "25 chip", "17, no stake", "1 chip",
-                    "split 17 and 20, no stake", "spin button", "red, your stake 5",
-                    "split 17 and 20, your stake 1", "column 3 to 36, no stake"},
+                   {"Roulette, level 1. Bankroll 1,000.", "25 chip", "17, no stake",
+                    "17, your stake 25. Bet 25.", "1 chip", "split 17 and 20, no stake",
+                    "split 17 and 20, your stake 1. Bet 26.", "red, your stake 5. Bet 31.",
+                    "spin button", "dozen 1 to 12, your stake 5. Bet 36.", "red, your stake 5",
+                    "dozen 13 to 24, your stake 5. Bet 36.", "split 17 and 20, your stake 1",
+                    "column 3 to 36, no stake", "column 3 to 36, your stake 100. Bet 136.",
+                    "column 3 to 36, no stake. Bet 36."},
                    {"17 black.", "Lost 5 on red. Bankroll 995.", "Won 875 on 17. Bankroll 1,870.",
                     "Won 17 on split 17 and 20. Bankroll 1,887.",
                     "Won 10 on dozen 13 to 24. Bankroll 1,897.",
@@ -88,9 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
             "q",
             "craps_arrows.txt",
             "10:03:21",
-            {"Craps, level 1. Bankroll 1,000.", "5 chip", "pass line, no stake", "Five, 3 and 2.",
-             "The point is 5.", "pass line, your stake 5", "come, no stake", "Ten, 5 and 5.",
-             "odds on come 10, no stake", "Eight, 3 and 5."},
+            {"Craps, level 1. Bankroll 1,000.", "5 chip", "pass line, no stake",
+             "pass line, your stake 5. Bet 5.", "Five, 3 and 2.", "The point is 5.",
+             "pass line odds, no stake", "pass line odds, your stake 5. Bet 10.", "come, no stake",
+             "come, your stake 5. Bet 15.", "Ten, 5 and 5.", "odds on come 10, no stake",
+             "odds on come 10, your stake 10. Bet 25.", "Eight, 3 and 5."},
             {"Seven, 3 and 4.", "Lost 5 on pass line. Bankroll 995.",
              "Lost 5 on pass line odds. Bankroll 990.", "Lost 10 on odds on come 10. Bankroll 980.",
              "Lost 5 on come on 10. Bankroll 975.", "The point is off.",

@@ -214,6 +214,18 @@ std::vector<Sentence> SpeechText::hear(std::string_view line) {
         w << ", your stake " << stake;
       }
     }
+  } else if (event == "placed") {
+    // A chip or stack put down or taken back: the spot's stake now and the table's total.
+    if (find_member(m, "spot")) {
+      w << text_of(m, "spot");
+      const int64_t stake = number_of(m, "stake");
+      if (stake == 0) {
+        w << ", no stake. ";
+      } else {
+        w << ", your stake " << stake << ". ";
+      }
+    }
+    w << "Bet " << number_of(m, "total") << ".";
   } else if (event == "menu_focus") {
     const std::string button = text_of(m, "button");
     if (button != menu_focus_) w << as_sentence(button);
