@@ -101,9 +101,10 @@ done
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 at() { echo $((X + ($1 * WIDTH + WIDTH / 2) / 320)) $((Y + ($2 * HEIGHT + HEIGHT / 2) / 200)); }
-# A 25 chip dragged from the rack onto 17, then the spin (Ctrl+S).
+# A 25 chip dragged from the rack onto 17 (said: "17, your stake 25. Bet 25.", which is over
+# before the spin), then the spin (Ctrl+S).
 xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) \
-  sleep 0.3 mousemove $(at 146 100) sleep 0.3 mouseup 1 sleep 1.5
+  sleep 0.3 mousemove $(at 146 100) sleep 0.3 mouseup 1 sleep 5
 spin=$(date +%s.%N)
 xdotool mousemove $(at 250 120) sleep 0.3 key ctrl+s
 # The spin (9.6 s), the marker's second, the settlement, and time to say it.
