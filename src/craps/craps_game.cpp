@@ -7,6 +7,7 @@
 #include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "craps/dice_roll.h"
+#include "craps/spot_names.h"
 #include "table/table_state.h"
 
 namespace baize {
@@ -35,6 +36,20 @@ std::string result_text(int16_t code) {
   return std::to_string(word / 256) + "  " + std::to_string(word % 256);
 }
 
+bool spot_words(int16_t x, int16_t y, std::string& name, int32_t& stake) {
+  const CrapsSpot spot = find_craps_spot(x, y);
+  if (spot.kind == CrapsSpotKind::kNoSpot) return false;
+  name = craps_cell_name(spot.i, spot.j);
+  stake = table.StakeGrid[spot.i][spot.j];
+  // The pass line takes its odds while a point is on and the line bet stands.
+  if (spot.kind == CrapsSpotKind::kPassLine && craps.point != 0 && stake != 0) {
+    const CrapsCell& odds = kPassOddsCell[spot.end];
+    name = craps_cell_name(odds.i, odds.j);
+    stake = table.StakeGrid[odds.i][odds.j];
+  }
+  return !name.empty();
+}
+
 const char* result_colour_word(int16_t) {
   return "";
 }
@@ -47,6 +62,7 @@ constexpr TableGame kCraps = {
     .ega_chip_colours = {2, 10, 14, 5},
     .spot_action = craps_spot_action,
     .spot_targets = craps_spot_targets,
+    .spot_words = spot_words,
     .chip_position = nullptr,
     .turn = roll_dice,
     .settle = settle_craps,

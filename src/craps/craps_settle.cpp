@@ -1,9 +1,13 @@
 #include "craps/craps_settle.h"
 
+#include <string>
+
 #include "craps/craps_rules.h"
 #include "craps/craps_spots.h"
 #include "craps/craps_state.h"
 #include "craps/dice_roll.h"
+#include "craps/spot_names.h"
+#include "machine/machine.h"
 #include "presentation/graphics.h"
 #include "table/chips.h"
 #include "table/table_state.h"
@@ -26,6 +30,14 @@ void pay(int32_t amount) {
   bankroll_change(static_cast<int16_t>(amount));
 }
 
+// For the hosts' spoken table: the bet the next payment settles.
+void said(const Bet& bet) {
+  if (table_spoken()) note_settled_bet(craps_cell_name(bet.i, bet.j));
+}
+void said(const char* what, int16_t number) {
+  if (table_spoken()) note_settled_bet(what + std::to_string(number));
+}
+
 // Takes the bet's chip off the table picture and its stake off the spot.
 void take_off(const Bet& bet) {
   draw_spot_chip(bet.chip_x, bet.chip_y, bet.i, bet.j, CHIP_ERASE);
@@ -33,20 +45,24 @@ void take_off(const Bet& bet) {
 }
 
 void wins_stays(const Bet& bet, Odds odds) {
+  said(bet);
   pay(odds_amount(stake_of(bet), odds));
 }
 
 void wins_taken_off(const Bet& bet, Odds odds) {
+  said(bet);
   pay(odds_amount(stake_of(bet), odds));
   take_off(bet);
 }
 
 void loses(const Bet& bet) {
+  said(bet);
   pay(-int32_t{stake_of(bet)});
   take_off(bet);
 }
 
 void tie_taken_off(const Bet& bet) {
+  said(bet);
   pay(0);
   take_off(bet);
 }
@@ -67,7 +83,10 @@ void settle_line_bets(int16_t total) {
       if (stake_of(bet) == 0) continue;
       if (natural) loses(bet);
       if (total == 2 || total == 3) wins_stays(bet, kEven);
-      if (total == 12) pay(0);  // a tie: the bet stays
+      if (total == 12) {
+        said(bet);
+        pay(0);  // a tie: the bet stays
+      }
     }
     if (box_index(total) >= 0) {
       craps.point = total;
@@ -114,10 +133,18 @@ void settle_number_slots(int16_t total) {
     if (number != 0 && (total == number || total == 7)) {
       const int16_t odds = come_odds(s);
       if (total == number) {
-        if (odds != 0) pay(odds_amount(odds, true_odds(number)));
+        if (odds != 0) {
+          said("odds on come ", number);
+          pay(odds_amount(odds, true_odds(number)));
+        }
+        said("come on ", number);
         pay(craps.come_stake[s]);
       } else {
-        if (odds != 0) pay(-int32_t{odds});
+        if (odds != 0) {
+          said("odds on come ", number);
+          pay(-int32_t{odds});
+        }
+        said("come on ", number);
         pay(-int32_t{craps.come_stake[s]});
       }
       if (odds != 0) draw_spot_chip(chip_x, kOddsChipY, box_i, 0, CHIP_ERASE);
@@ -128,6 +155,7 @@ void settle_number_slots(int16_t total) {
     }
     const int16_t dont_number = craps.dontcome_number[s];
     if (dont_number != 0 && (total == 7 || total == dont_number)) {
+      said("don't come on ", dont_number);
       if (total == 7) {
         pay(craps.dontcome_stake[s]);
       } else {
@@ -252,11 +280,14 @@ void settle_craps(int16_t roll) {
   const int16_t total = static_cast<int16_t>(first + second);
 
   draw_dice(second, first);
+  EventLog& notes = machine().events;
+  if (table_spoken()) notes.note(EventLine("roll").number("first", first).number("second", second));
   settle_line_bets(total);
   settle_number_slots(total);
   settle_come_boxes(total);
   settle_centre(first, second);
   settle_place_bets(total);
+  if (table_spoken()) notes.note(EventLine("point").number("point", craps.point));
 }
 
 }  // namespace baize

@@ -44,6 +44,29 @@ struct Button {
   std::vector<uint8_t> saved;
 };
 
+// For the hosts' spoken table (the notes of the event log): the box's text and buttons when it
+// opens, and the button the arrow keys step onto (`buttons`: the box's).
+void said_button(const void* buttons, int16_t x, int16_t y) {
+  for (const Button& b : *static_cast<const std::vector<Button>*>(buttons)) {
+    if (b.frame.contains_inclusive(x, y)) {
+      machine().events.note(EventLine("pointer").text("spot", b.label + " button"));
+      return;
+    }
+  }
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string out;
+  for (size_t k = 0; k < pieces.size(); ++k) out += (k ? "|" : "") + pieces[k];
+  return out;
+}
+
+void note_box(const AlertText& text) {
+  if (!machine().events.listening()) return;
+  machine().events.note(
+      EventLine("box").text("lines", joined(text.lines)).text("buttons", joined(text.buttons)));
+}
+
 void flash(Button& b) {
   const PointerHidden hidden;
   set_color(kFlashColour);
@@ -136,7 +159,10 @@ int16_t alert_box(int16_t default_button, const char* alert) {
     button_targets.add(i16((int32_t{b.frame.left} + b.frame.right) / 2),
                        i16((int32_t{b.frame.top} + b.frame.bottom) / 2));
   }
+  button_targets.said = said_button;
+  button_targets.said_about = &buttons;
   const StepTargetsScope stepping(button_targets);
+  note_box(*text);
 
   std::vector<uint8_t> under(static_cast<size_t>(std::max<int32_t>(
       0, image_size(saved_area.left, saved_area.top, saved_area.right, saved_area.bottom))));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "machine/machine.h"
@@ -58,14 +59,29 @@ void draw_framed_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   draw_rectangle(BORDER, x1, y1, x2, y2);
 }
 
+namespace {
+
+// For the hosts' spoken table: the answer the arrow keys step onto.
+void said_answer(const void*, int16_t x, int16_t) {
+  machine().events.note(EventLine("pointer").text("spot", x < 160 ? "Yes button" : "No button"));
+}
+
+}  // namespace
+
 int16_t confirm_box(const char* message) {
   const ScreenScope asking(machine().context, PlayScreen::kQuestion);
   // The arrow keys step the pointer between Yes and No.
   StepTargets answers;
   answers.add(130, 120);
   answers.add(190, 120);
+  answers.said = said_answer;
   const StepTargetsScope stepping(answers);
   if (message == nullptr) message = "";
+  if (machine().events.listening()) {
+    machine().events.note(EventLine("box")
+                              .text("lines", std::string(message) + "|Are You Sure?")
+                              .text("buttons", "Yes|No"));
+  }
   std::vector<uint8_t> under(
       static_cast<size_t>(std::max<int32_t>(0, image_size(kBoxX1, kBoxY1, kBoxX2, kBoxY2))));
   {

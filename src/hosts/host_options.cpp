@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "hosts/headless/headless_host.h"
+#include "hosts/host_speech.h"
 #ifdef __EMSCRIPTEN__
 #include "hosts/web/web_host.h"
 #else
@@ -206,6 +207,10 @@ constexpr OptionSpec kOptions[] = {
     {"--shot-dir", "DIR", "window: where F12 saves screenshots", set_shot_dir,
      pass_file<&HostOptions::shot_dir>},
     {"--mute", nullptr, "no sound", set_flag<&HostOptions::mute>, pass_flag<&HostOptions::mute>},
+    {"--speak", nullptr, "window: say results, boxes and spots through speech-dispatcher",
+     set_flag<&HostOptions::speak>, pass_flag<&HostOptions::speak>},
+    {"--speech-log", "FILE", "write what the table says, one sentence a line",
+     set_file<&HostOptions::speech_log>, nullptr},
     {"--quick", nullptr, "quick play: a shorter spin and roll; a key or click ends one",
      set_flag<&HostOptions::quick>, pass_flag<&HostOptions::quick>},
     {"--chip-marks", nullptr, "each chip value with a mark of its own, not only a colour",
@@ -355,6 +360,7 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     m.port.volume = static_cast<int16_t>(*options->volume);
     m.port.volume_given = true;
   }
+  m.port.speak = options->speak;
   if (options->time_of_day) {
     m.dos.set_start_time(*options->time_of_day);
   } else if (options->headless) {
@@ -370,6 +376,12 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     return 2;
   }
   if (!options->wav.empty()) m.speaker.set_recording(true);
+  HostSpeech speech(m);
+  if (!speech.start(*options, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    install_machine(nullptr);
+    return 2;
+  }
 
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<RunHost> host =
@@ -403,6 +415,10 @@ int run_program(int argc, char** argv, const Program& program, const char* title
     if (status == 0) status = 2;
   }
   m.attach_host(nullptr);
+  if (!speech.finish(error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    if (status == 0) status = 2;
+  }
   m.events.close();
   if (m.events.failed()) {
     std::fprintf(stderr, "%s: the event log %s could not be written: %s\n", argv[0],

@@ -55,6 +55,7 @@ bool EventLog::open(const std::string& path) {
 }
 
 void EventLog::write(const EventLine& line) {
+  note(line);
   if (!file_) return;
   if (std::fputs(line.str().c_str(), file_) == EOF || std::fputc('\n', file_) == EOF ||
       std::fflush(file_) != 0) {

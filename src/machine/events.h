@@ -31,9 +31,24 @@ class EventLog {
  public:
   ~EventLog();
   bool open(const std::string& path);  // false when the file cannot be created
-  bool active() const { return file_ != nullptr; }
-  // Writes the line and flushes it; nothing when the log is not open.
+  // Whether anything takes the lines: the file or a listener.
+  bool active() const { return file_ != nullptr || listener_ != nullptr; }
+  // Writes the line and flushes it (nothing when the log is not open), and hands it to the
+  // listener.
   void write(const EventLine& line);
+
+  // The host's spoken table listens to the log: every line written, and the notes, which tell
+  // the player what the screen shows (a box's text, the spot under the pointer, the menu's
+  // focus) and are no game events: they go to the listener alone, never to the file.
+  using Listener = void (*)(void* user, const std::string& line);
+  void set_listener(Listener listener, void* user) {
+    listener_ = listener;
+    listener_user_ = user;
+  }
+  bool listening() const { return listener_ != nullptr; }
+  void note(const EventLine& line) {
+    if (listener_) listener_(listener_user_, line.str());
+  }
   void close();
   // True when a line could not be written (or the file not closed cleanly): the log is then
   // incomplete. `error` gives the system's reason.
@@ -43,6 +58,8 @@ class EventLog {
  private:
   std::FILE* file_ = nullptr;
   std::string error_;
+  Listener listener_ = nullptr;
+  void* listener_user_ = nullptr;
 };
 
 }  // namespace baize

@@ -71,6 +71,9 @@ struct PortOptions {
   bool volume_given = false;  // by the host option (--volume), which OPTIONS does not override
   bool muted = false;
   bool sound_changed = false;
+  // --speak, or the menu's choice (S, remembered in OPTIONS): the window says what the table
+  // shows through the desktop's speech server (docs/desktop.md, "Speech").
+  bool speak = false;
 };
 
 class Machine {

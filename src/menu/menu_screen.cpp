@@ -237,10 +237,22 @@ int button_for(const Event& e, int& focus, const Player& player) {
   for (const Button& b : kButtons) {
     if (lower == b.key) return b.id;
   }
+  if (lower == 's') return kSpeak;
   return kNoButton;
 }
 
 }  // namespace
+
+// For the hosts' spoken table (the notes of the event log): the status line and the focused
+// button, each time the menu is drawn (the hosts say the focus when it has changed).
+static void note_menu(int focus, const std::string& status) {
+  EventLog& notes = machine().events;
+  if (!notes.listening()) return;
+  if (!status.empty()) notes.note(EventLine("say").text("text", status));
+  if (focus >= 0 && focus < kButtonCount) {
+    notes.note(EventLine("menu_focus").text("button", kButtons[focus].label));
+  }
+}
 
 bool can_bet_at(int32_t bankroll, int16_t level) {
   return bankroll >= table_limits(level).minimum;
@@ -353,6 +365,7 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
   }
   key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
+  note_menu(focus, status);
   mouse_show_cursor();
 }
 
@@ -419,6 +432,9 @@ void bankroll_chart(const std::vector<Session>& all) {
 void figure(int16_t row, const std::string& label, int16_t colour, const std::string& value) {
   text_at(row, 27, kGrey, label);
   text_at(static_cast<int16_t>(row + 1), 27, colour, value.substr(0, 13));
+  if (machine().events.listening()) {
+    machine().events.note(EventLine("figure").text("label", label).text("value", value));
+  }
 }
 
 int16_t net_colour(int64_t net) {

@@ -39,7 +39,8 @@ enum ButtonId {
   kQuit,
   kCareer,
   kQuick,
-  kChipMarks
+  kChipMarks,
+  kSpeak  // S, no button: speech on the desktop (the port's own choice, remembered in OPTIONS)
 };
 inline constexpr int kNoButton = -1;
 // Esc at the menu: Quit once the player says yes (a key pressed by mistake does not end it).

@@ -95,6 +95,14 @@ bool write_volume_choice(int volume) {
   return write_choice("volume=", std::to_string(volume));
 }
 
+bool read_speak_choice() {
+  return read_choice("speak=") == "on";
+}
+
+bool write_speak_choice(bool on) {
+  return write_choice("speak=", on ? "on" : "off");
+}
+
 bool first_visit() {
   const History h = read_history();
   const bool readable = h.problem == FileProblem::kNone || h.problem == FileProblem::kMissing;

@@ -1,9 +1,10 @@
 // The port's own choices the menu remembers on the player's disk, beside SCORES (whose 198
 // bytes stay the game's): the file OPTIONS, one "name=value" line a choice. It holds quick play
-// ("quick_play=on" or "quick_play=off"), the chip marks ("chip_marks=on" or "off") and the
-// sound's volume ("volume=N", 0..100). A missing or unreadable file, and a line the menu does
-// not know, leave a choice at its default (quick play and the marks off, the volume 100);
-// writing a choice replaces its line (or adds it) and keeps every other line as it was.
+// ("quick_play=on" or "quick_play=off"), the chip marks ("chip_marks=on" or "off"), the
+// sound's volume ("volume=N", 0..100) and speech on the desktop ("speak=on" or "off"). A
+// missing or unreadable file, and a line the menu does not know, leave a choice at its default
+// (quick play, the marks and speech off, the volume 100); writing a choice replaces its line
+// (or adds it) and keeps every other line as it was.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,9 @@ inline constexpr const char* kPortOptionsName = "OPTIONS";
 bool read_quick_play_choice();
 // Writes the choice into OPTIONS; false when the file could not be written.
 bool write_quick_play_choice(bool on);
+// Whether OPTIONS says speech is on; writing it keeps the quick play line as it was.
+bool read_speak_choice();
+bool write_speak_choice(bool on);
 
 // The chip marks, the same way.
 bool read_chip_marks_choice();

@@ -45,6 +45,10 @@ TableRun SpawningLauncher::run(const std::vector<std::string>& dos_args) {
   // The volume as it is now (the keys may have changed it at the menu); the last one counts.
   args.emplace_back("--volume");
   args.push_back(std::to_string(machine().port.volume));
+  // So does speech, chosen with S at the menu.
+  if (machine().port.speak && std::find(args.begin(), args.end(), "--speak") == args.end()) {
+    args.emplace_back("--speak");
+  }
   args.insert(args.end(), extra_.begin(), extra_.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

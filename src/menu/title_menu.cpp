@@ -169,6 +169,7 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
     if (!m.port.volume_given && !m.port.sound_changed) {
       if (auto volume = read_volume_choice()) m.port.volume = static_cast<int16_t>(*volume);
     }
+    m.port.speak = m.port.speak || read_speak_choice();
     if (auto missing = missing_data_file()) {
       menu.say("Data file " + *missing + " is missing", kMenuRed);
     }
@@ -227,6 +228,15 @@ int title_menu(const std::vector<std::string>&, TableLauncher& launcher,
           menu.choices.chip_marks = !menu.choices.chip_marks;
           m.port.chip_marks = menu.choices.chip_marks;
           written_or_said(menu, write_chip_marks_choice(menu.choices.chip_marks));
+          break;
+        case kSpeak:
+          m.port.speak = !m.port.speak;
+          if (!write_speak_choice(m.port.speak)) {
+            menu.say("OPTIONS could not be written", kMenuRed);
+          } else {
+            menu.say(m.port.speak ? "Speech on (S turns it off)" : "Speech off (S turns it on)",
+                     kMenuGrey);
+          }
           break;
         case kAskQuit:
           if (!ask_yes_no("Quit Baize?")) break;

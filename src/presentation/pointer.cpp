@@ -245,6 +245,9 @@ void poll_input(int16_t& button, int16_t& x, int16_t& y) {
   } else {
     show_pointer(x, y);
   }
+  if (steps && pointer.step_targets.said && machine().events.listening()) {
+    pointer.step_targets.said(pointer.step_targets.said_about, x, y);
+  }
 }
 
 void poll_pointer() {

@@ -29,6 +29,11 @@ struct StepTargets {
   std::span<const StepTarget> table;
   std::array<StepTarget, kOwnPoints> own{};
   int16_t own_count = 0;
+  // Called after an arrow key has stepped the pointer to (x, y), with said_about: the screen
+  // that set the targets tells the hosts' spoken table what lies there (a note of the event
+  // log). nullptr: nothing is said.
+  void (*said)(const void* said_about, int16_t x, int16_t y) = nullptr;
+  const void* said_about = nullptr;  // what the screen needs to name it (a box's buttons)
 
   int size() const { return static_cast<int>(table.size()) + own_count; }
   StepTarget operator[](int k) const {
@@ -43,7 +48,7 @@ struct StepTargets {
   }
   bool operator==(const StepTargets& o) const {
     return table.data() == o.table.data() && table.size() == o.table.size() && own == o.own &&
-           own_count == o.own_count;
+           own_count == o.own_count && said == o.said && said_about == o.said_about;
   }
 };
 

@@ -8,6 +8,7 @@
 #include "roulette/layout.h"
 #include "roulette/payoff_info.h"
 #include "roulette/roulette_spots.h"
+#include "roulette/spot_names.h"
 #include "table/chips.h"
 #include "table/table_state.h"
 
@@ -33,6 +34,8 @@ void settle_spot(int16_t i, int16_t j, bool collecting) {
   int16_t x = 0;
   int16_t y = 0;
   roulette_chip_position(i, j, x, y);
+  const bool settled = collecting ? m == 0 : m != 0;
+  if (settled && table_spoken()) note_settled_bet(roulette_spot_name(i, j));
   if (collecting && m == 0) {
     settle_spot_picture(-1, x, y, i, j);
     bankroll_change(static_cast<int16_t>(-stake));

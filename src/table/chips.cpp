@@ -319,6 +319,14 @@ void log_turn_event(int16_t result) {
   }
 }
 
+bool table_spoken() {
+  return machine().events.listening();
+}
+
+void note_settled_bet(const std::string& spot) {
+  machine().events.note(EventLine("bet").text("spot", spot));
+}
+
 bool stake_fits(int16_t stake, int16_t amount) {
   return static_cast<int32_t>(stake) + amount <= 32767;
 }

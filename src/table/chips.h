@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace baize {
 
@@ -84,6 +85,10 @@ void show_bet(int16_t x, int16_t y);
 // Logs the turn event of a settled turn with its result code and the table total it was played
 // with.
 void log_turn_event(int16_t result);
+// For the hosts' spoken table (the notes of the event log, machine/events.h): whether a host
+// listens, and the bet that the next bankroll_change settles, in words.
+bool table_spoken();
+void note_settled_bet(const std::string& spot);
 
 // No stake cell and no table total may pass 32,767. stake_fits says whether `amount` can be
 // added to `stake`; placement_fits whether the chip about to be put down (carried_stake, or

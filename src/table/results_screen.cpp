@@ -2,6 +2,7 @@
 // until the player presses a key or a mouse button; then the table comes back as it was.
 
 #include <cstdio>
+#include <string>
 
 #include "machine/machine.h"
 #include "presentation/graphics.h"
@@ -20,6 +21,22 @@ bool key_waiting() {
   machine().sync(PumpReason::kInputPoll);
   uint16_t code = 0;
   return machine().keyboard.peek(code);
+}
+
+// For the hosts' spoken table: the screen's title, its results in its own words, newest
+// first, and what closes it.
+void note_results(int16_t count) {
+  if (!table_spoken()) return;
+  std::string text = "Last 20 Results...";
+  for (int16_t i = 0; i < count; ++i) {
+    const int16_t code = table.results[i];
+    text += i == 0 ? " " : ", ";
+    text += table_game().result_text(code);
+    text += table_game().result_colour_word(code);
+  }
+  text += count > 0 ? ". " : " ";
+  text += "Press a Key or Mouse Button...";
+  machine().events.note(EventLine("say").text("text", text));
 }
 
 }  // namespace
@@ -50,6 +67,7 @@ void results_screen() {
       if (*colour != '\0') draw_text(PUT_PSET, 96, y, colour);
     }
     draw_text(PUT_PSET, 0, 190, "Press a Key or Mouse Button...");
+    note_results(s.turns_played < kResults ? s.turns_played : kResults);
 
     if (pointer.mouse_present) {
       do {

@@ -28,6 +28,9 @@ struct TableGame {
   // Where the arrow keys step the pointer on the layout: one point on every bet spot (its chip
   // place), in the spot routine's own terms, so that the pointer there selects that spot.
   std::span<const StepTarget> (*spot_targets)();
+  // The bet spot under (x, y) in words and the stake on it, for the hosts' spoken table; false
+  // for no spot. May be nullptr.
+  bool (*spot_words)(int16_t x, int16_t y, std::string& name, int32_t& stake);
   // The chip centre of a StakeGrid cell, where chips on neighbouring cells can share an edge
   // column; nullptr when no two chips of the layout touch.
   void (*chip_position)(int16_t i, int16_t j, int16_t& x, int16_t& y);
@@ -56,5 +59,8 @@ const TableGame& table_game();
 // Where the arrow keys step the pointer at the table: the game's bet spots, the rack's five
 // chips (their centres) and the turn button (its centre).
 StepTargets table_step_targets();
+// For the hosts' spoken table: the bet spot under the pointer with its stake now, and the table
+// total, after a chip or stack was put down or taken back there (a note of the event log).
+void note_spot_stake();
 
 }  // namespace baize

@@ -210,6 +210,7 @@ void repeat_chip_key() {
     table.table_total = add16(table.table_total, table.hand.last_chip);
     beep();
     show_bet(positions().bx, positions().by);
+    note_spot_stake();
   }
 }
 
@@ -230,6 +231,7 @@ void select_chip_rack() {
     beep();
     table.hand.last_chip = table.hand.selected_chip;
     redraw_bet_line();
+    note_spot_stake();
   }
   // A chip dropped where no spot takes it is simply gone.
 }
@@ -246,6 +248,7 @@ void select_table() {
   } else {
     beep();
   }
+  note_spot_stake();
 }
 
 void cancel_table() {
@@ -255,6 +258,7 @@ void cancel_table() {
     table.table_total = static_cast<int16_t>(table.table_total - table.hand.carried_stake);
     table.hand.carried_stake = 0;
     redraw_bet_line();
+    note_spot_stake();
   }
 }
 

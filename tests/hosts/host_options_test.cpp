@@ -52,6 +52,9 @@ TEST(HostOptions, TheChildGetsTheMachineAndWindowOptionsButNotTheRunsOwnOutputs)
        {"--chip-marks", "--volume", "40"}},
       {"the last volume counts", {"--volume", "0", "--volume", "100"}, {"--volume", "100"}},
       {"the demonstration is this program's own", {"--demo", "--headless"}, {"--headless"}},
+      {"speech passes on, its text log stays with the run",
+       {"--speech-log", "said.txt", "--speak", "--mute"},
+       {"--mute", "--speak"}},
   };
   for (const auto& c : cases) {
     std::string error;

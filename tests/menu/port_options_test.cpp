@@ -21,17 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675, kKeyM = 0x326D;
+constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675, kKeyM = 0x326D,
+                   kKeyS = 0x1F73;
 
 // The table as the menu sees it: notes what the machine said when it was run.
 class NotingTable : public baize::TableLauncher {
  public:
-  std::vector<bool> quick, hint, marks;
+  std::vector<bool> quick, hint, marks, speak;
   std::vector<int> volume;
   int volume_set = -1;  // what the player turns the volume to at the table (F7, F8), or none
   baize::TableRun run(const std::vector<std::string>&) override {
     quick.push_back(baize::machine().port.quick_play);
     marks.push_back(baize::machine().port.chip_marks);
+    speak.push_back(baize::machine().port.speak);
     volume.push_back(baize::machine().port.volume);
     if (volume_set >= 0) {  // as a host's sound key does
       baize::machine().port.volume = static_cast<int16_t>(volume_set);
@@ -93,6 +95,22 @@ TEST_F(PortChoices, QuickPlayChosenAtTheMenuIsOnAtTheTableAndRemembered) {
   baize::title_menu({}, table_, "");
   EXPECT_EQ(table_.quick, (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(options(), "quick_play=off\n");
+}
+
+TEST_F(PortChoices, SpeechChosenWithSAtTheMenuIsOnAtTheTableAndRememberedBesideQuickPlay) {
+  host_.key(kKeyT).key(kKeyS).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.speak, (std::vector<bool>{false, true}));
+  EXPECT_EQ(options(), "speak=on\n");
+
+  // The next start finds it on; quick play chosen keeps it; S again turns it off.
+  m_.port.speak = false;
+  host_.reset();
+  host_.key(kKeyT).key(kKeyU).key(kKeyT).key(kKeyS).key(kKeyT).key(kKeyQ);
+  baize::title_menu({}, table_, "");
+  EXPECT_EQ(table_.speak, (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_EQ(table_.quick, (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(options(), "speak=off\nquick_play=on\n");  // each choice on a line of its own
 }
 
 TEST_F(PortChoices, TheHostOptionTurnsQuickPlayOnWhateverOptionsSays) {

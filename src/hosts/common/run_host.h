@@ -29,6 +29,8 @@ struct HostOptions {
   bool no_aspect = false;
   std::string shot_dir;  // where F12 saves screenshots (empty: the pictures directory or the disk)
   bool mute = false;
+  bool speak = false;                   // window: say the table through the speech server
+  std::string speech_log;               // the spoken table's sentences, one a line
   bool quick = false;                   // quick play: the wheel and the dice shortened
   bool chip_marks = false;              // each chip value drawn with a mark of its own
   std::optional<int> volume;            // the sound's volume, 0..100 %
@@ -37,7 +39,8 @@ struct HostOptions {
   std::string command_line;             // how the program was started, for a recording's head
 
   // The host options a program started by this one is given: those that concern the machine
-  // or the window (not this run's own outputs --script, --shot, --wav, --events and --record,
+  // or the window (not this run's own outputs --script, --shot, --wav, --events, --speech-log
+  // and --record,
   // nor --demo),
   // each as often as it counts, in the order of the help.
   std::vector<std::string> for_child() const;

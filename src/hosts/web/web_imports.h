@@ -25,6 +25,8 @@ void baize_web_audio(const int16_t* samples, int n, double start_us, double now_
 void baize_web_sync_storage();
 // The program has returned with this status.
 void baize_web_program_ended(int status);
+// A sentence of the spoken table for the page's live region: polite (0) or assertive (1).
+void baize_web_say(const char* text, int assertive);
 // What the program shows now (PlayScreen, machine/play_context.h), whenever it changes: the
 // page shows the buttons and the text field for it.
 void baize_web_context(int screen, int first_visit);

@@ -40,6 +40,11 @@ mergeInto(LibraryManager.library, {
   baize_web_program_ended: function(status) {
     if (Module['baizeHost']) Module['baizeHost'].ended(status);
   },
+  baize_web_say: function(text, assertive) {
+    if (Module['baizeHost'] && Module['baizeHost'].say) {
+      Module['baizeHost'].say(UTF8ToString(text), assertive !== 0);
+    }
+  },
   baize_web_context: function(screen, firstVisit) {
     if (Module['baizeHost'] && Module['baizeHost'].context) {
       Module['baizeHost'].context(screen, firstVisit !== 0);

@@ -158,6 +158,23 @@
     canvas.classList.toggle('no-pointer', hidden);
   };
 
+  // --- The spoken table --------------------------------------------------------------------
+  // Each sentence the program says (web_speech.cpp) goes into a live region beside the canvas:
+  // the log keeps the last few in turn, the alert holds a box's text until the next box.
+  const said = document.getElementById('said');
+  const saidNow = document.getElementById('said-now');
+  const kSaidKept = 12;
+  host.say = function (text, assertive) {
+    if (assertive) {
+      saidNow.textContent = text;
+      return;
+    }
+    const line = document.createElement('p');
+    line.textContent = text;
+    said.appendChild(line);
+    while (said.childElementCount > kSaidKept) said.firstElementChild.remove();
+  };
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
