@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace baize {
 
@@ -37,8 +38,8 @@ PictureLayout layout_fitted_picture(int out_w, int out_h, int frame_w, int frame
   out_h = std::max(out_h, 1);
   frame_w = std::max(frame_w, 1);
   frame_h = std::max(frame_h, 1);
-  const long units_h = screen_units_h(aspect);
-  if (static_cast<long>(out_w) * units_h <= static_cast<long>(out_h) * kScreenUnitsW) {
+  const int64_t units_h = screen_units_h(aspect);
+  if (int64_t{out_w} * units_h <= int64_t{out_h} * kScreenUnitsW) {
     l.dest.w = out_w;
     l.dest.h = std::max(1, static_cast<int>(out_w * units_h / kScreenUnitsW));
   } else {

@@ -164,20 +164,7 @@ class WebHost : public RunHost {
     const int out_w = std::max(1, baize_web_canvas_width());
     const int out_h = std::max(1, baize_web_canvas_height());
     const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
-    const int units_h = screen_units_h(!options_.no_aspect);
-    layout_ = layout_picture(out_w, out_h, fw, fh, !options_.no_aspect);
-    PictureRect& d = layout_.dest;
-    if (int64_t{out_w} * units_h <= int64_t{out_h} * kScreenUnitsW) {
-      d.w = out_w;
-      d.h = std::max(1, static_cast<int>(int64_t{out_w} * units_h / kScreenUnitsW));
-    } else {
-      d.h = out_h;
-      d.w = std::max(1, static_cast<int>(int64_t{out_h} * kScreenUnitsW / units_h));
-    }
-    d.x = (out_w - d.w) / 2;
-    d.y = (out_h - d.h) / 2;
-    layout_.inter_w = fw * std::max(1, d.w / fw);
-    layout_.inter_h = fh * std::max(1, d.h / fh);
+    layout_ = layout_fitted_picture(out_w, out_h, fw, fh, !options_.no_aspect);
   }
 
   void present() {
