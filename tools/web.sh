@@ -9,8 +9,22 @@ baize_web_build() {
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
   }
+  baize_web_no_streams || return 1
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$jobs"
+}
+
+# One C++ stream brings libc++'s whole locale into the page's module, about 43 KB of its gzipped
+# 200,000 bytes (docs/web.md, "Asyncify"): the library code reads and writes files with stdio.
+baize_web_no_streams() {
+  local found
+  found=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(fstream|sstream|iostream|istream|ostream|iomanip|strstream|syncstream|spanstream|locale|regex)>' src || true)
+  if [ -n "$found" ]; then
+    echo "error: C++ streams in the library code (they bring the locales into the web page; see" \
+      "docs/web.md, \"Asyncify\"; use stdio):" >&2
+    echo "$found" >&2
+    return 1
+  fi
 }
 
 # puppeteer-core for the browser level, in build-web/npm (never installed globally).

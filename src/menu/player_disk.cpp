@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,10 +31,13 @@ bool replace_with(const fs::path& path, const std::string& bytes, fs::perms perm
                   std::string& error) {
   const fs::path tmp = path.string() + ".new";
   {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool written = f != nullptr;
+    if (f) {
+      written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+      written = std::fclose(f) == 0 && written;
+    }
+    if (!written) {
       error = "cannot write " + tmp.string();
       std::error_code ec;
       fs::remove(tmp, ec);
@@ -165,9 +168,12 @@ DiskPreparation prepare_player_disk(const fs::path& disk, const fs::path& data_s
   }
   const std::string manifest = read_whole(disk / kDiskManifest).value_or("");
   auto in_manifest = [&](const std::string& line) {
-    std::istringstream lines(manifest);
-    for (std::string l; std::getline(lines, l);) {
-      if (l == line) return true;
+    // The manifest's lines, the last one with or without its newline.
+    for (size_t at = 0; at < manifest.size();) {
+      size_t end = manifest.find('\n', at);
+      if (end == std::string::npos) end = manifest.size();
+      if (std::string_view(manifest).substr(at, end - at) == line) return true;
+      at = end + 1;
     }
     return false;
   };

@@ -6,14 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "machine/machine.h"
 #include "startup/scores.h"
@@ -56,10 +58,24 @@ std::map<std::pair<dev_t, ino_t>, Held>& held_locks() {
 // they name one process, even after its id was given to another.
 
 std::string first_line(const char* path) {
-  std::ifstream in(path);
   std::string line;
-  std::getline(in, line);
+  std::FILE* in = std::fopen(path, "r");
+  if (!in) return line;
+  for (int c; (c = std::getc(in)) != EOF && c != '\n';) line += static_cast<char>(c);
+  std::fclose(in);
   return line;
+}
+
+// The words of `text` between white space (space, tab, newline, vertical tab, form feed, return).
+std::vector<std::string> words(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  std::vector<std::string> out;
+  for (size_t at = text.find_first_not_of(kSpace); at != std::string_view::npos;) {
+    const size_t end = std::min(text.find_first_of(kSpace, at), text.size());
+    out.emplace_back(text.substr(at, end - at));
+    at = text.find_first_not_of(kSpace, end);
+  }
+  return out;
 }
 
 std::string host_name() {
@@ -82,12 +98,9 @@ unsigned long long start_time(long pid) {
   const std::string stat = first_line(("/proc/" + std::to_string(pid) + "/stat").c_str());
   const size_t paren = stat.rfind(')');
   if (paren == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(paren + 1));
-  std::string field;
-  for (int k = 3; k <= 22 && fields >> field; ++k) {
-    if (k == 22) return std::strtoull(field.c_str(), nullptr, 10);
-  }
-  return 0;
+  const std::vector<std::string> fields = words(std::string_view(stat).substr(paren + 1));
+  // The words after the name are fields 3, 4, ...
+  return fields.size() >= 20 ? std::strtoull(fields[19].c_str(), nullptr, 10) : 0;
 }
 
 struct Holder {
@@ -112,10 +125,9 @@ Holder this_process() {
 
 std::optional<Holder> parse_holder(const std::string& text) {
   if (text.empty() || text.back() != '\n') return std::nullopt;  // not written whole yet
-  std::istringstream in(text);
   Holder h;
   bool pid = false, start = false, host = false, boot = false;
-  for (std::string field; in >> field;) {
+  for (const std::string& field : words(text)) {
     const size_t eq = field.find('=');
     if (eq == std::string::npos) return std::nullopt;
     const std::string key = field.substr(0, eq), value = field.substr(eq + 1);

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "machine/keyboard.h"
 
@@ -418,18 +418,21 @@ std::optional<Script> load_script(const std::string& path, std::string& error) {
     error = path + ": is a directory, not a script";
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
+  // stdio rather than a stream: the streams would bring their locales into the web page.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                           std::fclose);
   if (!in) {
     error = path + ": cannot open the script";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
+  std::string text;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, n);
+  if (std::ferror(in.get())) {
     error = path + ": cannot read the script";
     return std::nullopt;
   }
-  return parse_script(text.str(), path, error);
+  return parse_script(text, path, error);
 }
 
 }  // namespace baize
