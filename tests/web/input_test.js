@@ -1,7 +1,8 @@
 // Pointer input as browsers send it, in headless Chromium: real CDP mouse events with both
 // buttons, pressed and let go in every order and together (a second button pressed while one is
 // held comes as a pointermove with a changed `buttons`), must open the leave box and leave no
-// button down; and in an emulated phone a finger drag (CDP touch events) must carry a 25 chip
+// button down; the keyboard alone, the mouse driver there, must step to the split 17/20, carry
+// two 5 chips there (Enter) and spin; and in an emulated phone a finger drag (CDP touch events) must carry a 25 chip
 // from the rack onto 17, where the spin pays or takes it (35 to 1).
 //   node input_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
@@ -132,6 +133,41 @@ async function main() {
       const after = await d.buttonsDown();
       await mouse('mouseReleased', 'left', 0);
       check(held === 1 && after === 0, type + ' lets go of the held button (' + held + ' then ' + after + ')');
+    }
+    await page.close();
+
+    // --- The keyboard alone, with the page's mouse driver there ------------------------------------
+    // The arrows step the pointer from spot to spot and Enter holds the select button: from the
+    // table's start (160, 100) four up is the rack's 1 chip and right the 5 chip; four down and
+    // two left from there the split 17/20. Enter takes the chip, Enter puts it down, B puts a
+    // second 5 there, Ctrl+S spins.
+    page = await browser.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    d = driver(page);
+    await page.goto(base);
+    await d.newPlayerAtTable('keyer');
+    for (const k of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowRight', 'Enter',
+      'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowLeft', 'ArrowLeft', 'Enter', 'b']) {
+      await d.key(k);
+      await d.atRest(300);
+    }
+    await d.key('s', true);
+    let keyLog = '';
+    for (let i = 0; i < 60 && !/"event":"bankroll_change"/.test(keyLog); i++) {
+      await sleep(500);
+      keyLog = await d.events();
+    }
+    {
+      const lines = keyLog.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+      const turn = lines.find((e) => e.event === 'turn');
+      const changes = lines.filter((e) => e.event === 'bankroll_change');
+      // Result codes: 1 double zero, 2 zero, else the number + 2.
+      const number = turn ? turn.result - 2 : null;
+      const want = number === 17 || number === 20 ? 10 * 17 : -10;
+      check(turn && turn.table_total === 10 && changes.length === 1 && changes[0].amount === want,
+        'the keys alone put 5 and 5 on the split 17/20 and spun, settled at 17 to 1 (' +
+        (turn ? 'result ' + turn.result + ', total ' + turn.table_total : 'no turn') +
+        ', changes ' + JSON.stringify(changes.map((c) => c.amount)) + ')');
     }
     await page.close();
 

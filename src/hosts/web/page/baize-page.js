@@ -884,11 +884,11 @@
       (window.matchMedia && matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse');
     statusLine.textContent = host.helpKind === 'touch'
       ? 'Tap or drag chips with a finger.'
-      : 'Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
+      : 'F1: help. Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
   }
   canvas.addEventListener('pointerdown', (e) => {
     const kind = e.pointerType === 'touch' ? 'touch' : 'mouse';
-    if (host.helpKind !== kind && /^(Tap or drag chips|Both mouse)/.test(statusLine.textContent)) showHelp(kind);
+    if (host.helpKind !== kind && /^(Tap or drag chips|F1: help)/.test(statusLine.textContent)) showHelp(kind);
   });
 
   // --- Touch: the table's buttons beside the picture, and a text field for typed answers ----
@@ -919,10 +919,9 @@
     if (screen === 5 && host.screen !== 5) host.questionOverTable = host.screen >= 3;
     host.screen = screen;
     updateTouchUi();
-    if (firstVisit) {
-      statusLine.textContent = host.touchMode ? 'First visit: the Help button tells how to play.'
-                                              : 'First visit: F1 tells how to play.';
-    }
+    // A first visit: the help line again (it names F1, and a finger has the Help button), in
+    // case another message took its place.
+    if (firstVisit) showHelp();
   };
   function updateTouchUi() {
     const name = screenNames[host.screen] || 'other';
