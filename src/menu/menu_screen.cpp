@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
@@ -140,13 +142,12 @@ void colour_samples(int16_t row, const std::vector<int16_t>& colours) {
   }
 }
 
-// The two lines above the status line that name the keys the screen takes now.
-void key_help(const std::string& first, const std::string& second) {
-  set_color(0);
-  draw_rectangle(FILL, 8, 168, 311, 183);
-  text_at(22, 2, kGrey, first);
-  text_at(23, 2, kGrey, second);
-}
+// The two lines above the status line that name the keys the screen takes now: a gamepad's
+// buttons when the pad was played last, else the keys (and the mouse).
+struct KeyHelp {
+  std::string first, second;          // the keyboard's and the mouse's
+  std::string pad_first, pad_second;  // the gamepad's
+};
 
 struct Event {
   uint16_t key = 0;  // BIOS code, or 0 for a click
@@ -155,14 +156,43 @@ struct Event {
 
 // The menu screen's state between polls, reset by one assignment when the screen comes back.
 struct MenuScreenState {
-  int16_t last_buttons = 0;  // the mouse buttons as the last poll read them
+  int16_t last_buttons = 0;   // the mouse buttons as the last poll read them
+  KeyHelp help;               // the key lines shown
+  bool help_for_pad = false;  // whether they name the pad's buttons
 };
 MenuScreenState menu_screen;
+
+bool pad_played_last() {
+  return machine().context.last_input == InputDevice::kGamepad;
+}
+
+void draw_key_help() {
+  const KeyHelp& h = menu_screen.help;
+  menu_screen.help_for_pad = pad_played_last();
+  set_color(0);
+  draw_rectangle(FILL, 8, 168, 311, 183);
+  text_at(22, 2, kGrey, menu_screen.help_for_pad ? h.pad_first : h.first);
+  text_at(23, 2, kGrey, menu_screen.help_for_pad ? h.pad_second : h.second);
+}
+
+void key_help(KeyHelp help) {
+  menu_screen.help = std::move(help);
+  draw_key_help();
+}
+
+// The key lines again when the player has taken up the pad or put it down since they were drawn.
+void follow_device_in_key_help() {
+  if (menu_screen.help.first.empty() || pad_played_last() == menu_screen.help_for_pad) return;
+  mouse_hide_cursor();
+  draw_key_help();
+  mouse_show_cursor();
+}
 
 Event next_event() {
   Machine& m = machine();
   for (;;) {
     m.sync(PumpReason::kInputPoll);
+    follow_device_in_key_help();
     uint16_t code = 0;
     if (m.keyboard.pop(code)) return {code, 0, 0};
     if (pointer.mouse_present) {
@@ -363,7 +393,8 @@ void draw_menu(const Player& p, const Choices& c, int focus, const std::string& 
     }
     draw_button(b, chosen, button_enabled(b, p), i == focus);
   }
-  key_help("Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit");
+  key_help({"Press a cyan letter or digit to choose", "Tab/arrows move  Enter press  Esc quit",
+            "D-pad moves the focus, A presses it", "B or Back asks to quit"});
   if (!status.empty()) centred(24, status_colour, status.substr(0, 36));
   note_menu(focus, status);
   mouse_show_cursor();
@@ -453,7 +484,8 @@ void draw_career_page(const History& history) {
   figure(13, "Biggest win", kYellow, money64(f.biggest_win));
   figure(16, "Roulette net", net_colour(f.net_roulette), money64(f.net_roulette));
   figure(19, "Craps net", net_colour(f.net_craps), money64(f.net_craps));
-  key_help("The bankroll after each session", "Any key or click goes back");
+  key_help({"The bankroll after each session", "Any key or click goes back",
+            "The bankroll after each session", "A or B goes back"});
   if (const std::string problem = history_read_problem(history); !problem.empty()) {
     centred(24, kRed, problem);
   } else if (history.damaged > 0) {
@@ -503,7 +535,8 @@ std::optional<std::string> ask_line(const std::string& prompt, size_t max_length
   const ScreenScope typing(machine().context, PlayScreen::kMenuText);
   std::string text;
   mouse_hide_cursor();
-  key_help("Type it, Backspace takes a letter back", "Enter keeps it  Esc backs out");
+  key_help({"Type it, Backspace takes a letter back", "Enter keeps it  Esc backs out",
+            "Type the name on the keyboard", "A keeps it  B backs out"});
   mouse_show_cursor();
   for (;;) {
     mouse_hide_cursor();
@@ -543,7 +576,8 @@ bool ask_yes_no(const std::string& question) {
   mouse_hide_cursor();
   set_color(0);
   draw_rectangle(FILL, 8, 164, 311, 167);  // the buttons reach above the key help's lines
-  key_help("Y or Yes answers yes", "N, No or Esc answers no");
+  key_help(
+      {"Y or Yes answers yes", "N, No or Esc answers no", "A answers yes", "B or Back answers no"});
   draw_button(kAnswerYes, false, true, false);
   draw_button(kAnswerNo, false, true, false);
   set_color(0);

@@ -205,3 +205,26 @@ TEST_F(MenuOnDisk, ALockFileThatCannotBeOpenedStillLetsTheMenuMakeAPlayer) {
 }
 
 }  // namespace
+
+// The menu's two key lines name the gamepad's buttons once the pad is played, and the keys
+// again once a key or the mouse is.
+TEST_F(MenuOnDisk, TheKeyLinesNameThePadsButtonsWhenThePadWasPlayedLast) {
+  new_player_file("Ada");
+  FakeTable launcher(dir_ / "SCORES");
+  baize::test::Screen keys_first, pad, keys_again;
+  host_.then([&](baize::Machine&) { keys_first = baize::test::screen(); }, 200);
+  host_.then([](baize::Machine& m) { m.context.last_input = baize::InputDevice::kGamepad; }, 50);
+  host_.then([&](baize::Machine&) { pad = baize::test::screen(); }, 200);
+  host_.then([](baize::Machine& m) { m.context.last_input = baize::InputDevice::kKeyboard; }, 50);
+  host_.then([&](baize::Machine&) { keys_again = baize::test::screen(); }, 200);
+  run_menu(launcher);
+  baize::open_menu_screen();
+  const auto shows_in = [](const baize::test::Screen& s, int16_t row, const std::string& text) {
+    return baize::test::shows_text(s, row, 2, baize::kMenuGrey, text);
+  };
+  EXPECT_TRUE(shows_in(keys_first, 23, "Tab/arrows move  Enter press  Esc quit"));
+  EXPECT_TRUE(shows_in(pad, 22, "D-pad moves the focus, A presses it"));
+  EXPECT_TRUE(shows_in(pad, 23, "B or Back asks to quit"));
+  EXPECT_FALSE(shows_in(pad, 23, "Tab/arrows move  Enter press  Esc quit"));
+  EXPECT_TRUE(shows_in(keys_again, 23, "Tab/arrows move  Enter press  Esc quit"));
+}

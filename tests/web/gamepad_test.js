@@ -89,6 +89,9 @@ async function main() {
     await press(A);  // the name as it stands (none): the focus goes to the table
     await press(A);  // Go to the table
     const start = await events();
+    const padHelp = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/^Pad: D-pad moves, A takes and puts down/.test(padHelp),
+      'the page\'s help line names the pad\'s buttons once the pad is played: ' + JSON.stringify(padHelp));
     check(/"event":"start","game":"roulette"/.test(start), 'A in the menu opened the roulette table');
     // The pointer starts at (160, 100); the D-pad steps it from spot to spot: four up is the
     // rack's 1 chip, right the 5 chip; four down and two left from there the split 17/20.

@@ -341,6 +341,7 @@
         if (down === !!seen.buttons[i]) return;
         seen.buttons[i] = down;
         push(PadKind.button, i, down ? 1 : 0, gp.index);
+        if (down && host.helpKind !== 'pad' && helpShown()) showHelp('pad');
       });
       for (let i = 0; i < Math.min(4, gp.axes.length); i++) {
         const v = Math.round(Math.max(-1, Math.min(1, Number(gp.axes[i]) || 0)) * 32767);
@@ -884,11 +885,17 @@
       (window.matchMedia && matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse');
     statusLine.textContent = host.helpKind === 'touch'
       ? 'Tap or drag chips with a finger.'
-      : 'F1: help. Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
+      : host.helpKind === 'pad'
+        ? 'Pad: D-pad moves, A takes and puts down, B takes back, Y spins, LB help.'
+        : 'F1: help. Both mouse buttons or Ctrl+Q leave the table. F6: to these buttons.';
+  }
+  // Whether the status line shows a help line (and no other message) just now.
+  function helpShown() {
+    return /^(Tap or drag chips|F1: help|Pad: )/.test(statusLine.textContent);
   }
   canvas.addEventListener('pointerdown', (e) => {
     const kind = e.pointerType === 'touch' ? 'touch' : 'mouse';
-    if (host.helpKind !== kind && /^(Tap or drag chips|F1: help)/.test(statusLine.textContent)) showHelp(kind);
+    if (host.helpKind !== kind && helpShown()) showHelp(kind);
   });
 
   // --- Touch: the table's buttons beside the picture, and a text field for typed answers ----
