@@ -13,31 +13,12 @@ build=$(cd "${1:?"usage: tools/check-sound-server.sh BUILD_DIR"}" && pwd)
 tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/ensure-deps.sh"
 baize_ensure_deps pulseaudio pulseaudio-utils xvfb xdotool python3 >/dev/null
-fail() { echo "check-sound-server: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-passed=""
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "check-sound-server: the run is kept in $work" >&2; fi
-}
-trap cleanup EXIT
+. "$tools/table-window.sh"
+baize_check_run check-sound-server
 
 # The server and everything that talks to it see only the private directories.
-. "$(dirname "$0")/private-pulse.sh"
-up=""
-baize_private_pulse "$work" && up=1
-if [ -z "$up" ]; then
-  echo "check-sound-server: SKIPPED: the PulseAudio server could not start here:" >&2
-  tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
-  passed=1
-  exit 0
-fi
+baize_check_pulse
 
-. "$tools/table-window.sh"
 baize_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 
 # A player at level 3 with 1,000 in the bank, on a disk of the built data set.

@@ -14,26 +14,10 @@ tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/ensure-deps.sh"
 baize_ensure_deps pulseaudio pulseaudio-utils xvfb xdotool python3 speech-dispatcher \
   speech-dispatcher-espeak-ng espeak-ng >/dev/null
-fail() { echo "check-speech: $*" >&2; exit 1; }
+. "$tools/table-window.sh"
+baize_check_run check-speech
 
-work=$(mktemp -d)
-pids=()
-passed=""
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "check-speech: the run is kept in $work" >&2; fi
-}
-trap cleanup EXIT
-
-. "$tools/private-pulse.sh"
-if ! baize_private_pulse "$work"; then
-  echo "check-speech: SKIPPED: the PulseAudio server could not start here:" >&2
-  tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
-  passed=1
-  exit 0
-fi
+baize_check_pulse
 
 # The speech server: its own configuration (espeak-ng into PulseAudio), its socket where its
 # clients look by default, $XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock.
@@ -59,7 +43,6 @@ if [ ! -S "$socket" ]; then
   exit 0
 fi
 
-. "$tools/table-window.sh"
 baize_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 
 # A player at level 3 with 1,000 in the bank, on a disk of the built data set.

@@ -1,6 +1,37 @@
-# Sourced by tools/check-sound-server.sh and tools/check-speech.sh: the desktop table played in
-# a window of a private X server, driven by xdotool. Every process started is added to the
-# array `pids`.
+# Sourced by tools/check-sound-server.sh and tools/check-speech.sh: the check's run (its
+# working folder, its processes, its failure), and the desktop table played in a window of a
+# private X server, driven by xdotool. Every process started is added to the array `pids`.
+
+# Starts the check named NAME: `work` is its working folder, removed at the end once `passed`
+# is set (kept when the check did not pass, or when KEEP is set); the processes in `pids` are
+# ended with it; fail() says what failed, under NAME, and ends it.
+baize_check_run() {
+  check_name=$1
+  work=$(mktemp -d)
+  pids=()
+  passed=""
+  trap baize_check_cleanup EXIT
+}
+fail() { echo "$check_name: $*" >&2; exit 1; }
+baize_checks_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Starts the check's private PulseAudio server (tools/private-pulse.sh) in `work`; when it
+# cannot start here, says that the check is skipped, and why, and ends it as passed.
+baize_check_pulse() {
+  . "$baize_checks_tools/private-pulse.sh"
+  if ! baize_private_pulse "$work"; then
+    echo "$check_name: SKIPPED: the PulseAudio server could not start here:" >&2
+    tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
+    passed=1
+    exit 0
+  fi
+}
+baize_check_cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "$check_name: the run is kept in $work" >&2; fi
+}
 
 # Starts an X server (Xvfb) writing its files in WORK and points this shell at it. Returns 1
 # when it does not start (its output is WORK/xvfb.out).
