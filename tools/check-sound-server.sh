@@ -13,54 +13,21 @@ build=$(cd "${1:?"usage: tools/check-sound-server.sh BUILD_DIR"}" && pwd)
 tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/ensure-deps.sh"
 baize_ensure_deps pulseaudio pulseaudio-utils xvfb xdotool python3 >/dev/null
-fail() { echo "check-sound-server: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-passed=""
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "check-sound-server: the run is kept in $work" >&2; fi
-}
-trap cleanup EXIT
+. "$tools/table-window.sh"
+baize_check_run check-sound-server
 
 # The server and everything that talks to it see only the private directories.
-. "$(dirname "$0")/private-pulse.sh"
-up=""
-baize_private_pulse "$work" && up=1
-if [ -z "$up" ]; then
-  echo "check-sound-server: SKIPPED: the PulseAudio server could not start here:" >&2
-  tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
-  passed=1
-  exit 0
-fi
+baize_check_pulse
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=:$(cat "$work/display")
+baize_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 
 # A player at level 3 with 1,000 in the bank, on a disk of the built data set.
 disk=$work/disk
-mkdir "$disk"
-for f in ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC TEXTPART \
-         DICEPART; do
-  cp "$build/dataset/$f" "$disk/"
-done
-printf '#!' >"$disk/TITLE.EXE"
+baize_table_disk "$build" "$disk"
 
 # One run: three 25 chips put down (a drag from the rack, then B twice), a spin, then leave.
 play() {
-  python3 - "$disk/SCORES" <<'PY'
-import sys
-b = bytearray((i * 13 + 1) & 0xFF for i in range(198))
-b[180:182] = (3).to_bytes(2, "little")
-b[182:186] = (1000).to_bytes(4, "little")
-open(sys.argv[1], "wb").write(b)
-PY
+  baize_table_scores "$disk/SCORES"
   rm -f "$work/rec.raw" "$work/rec.times" "$work/rec.fifo" "$work/run.wav" "$work/events.jsonl" \
     "$work/figures.txt"
   # The recording, and when each piece of it arrived (to place it against the table's times).
@@ -77,18 +44,8 @@ PY
     --wav "$work/run.wav" --events "$work/events.jsonl") >"$work/table.out" 2>&1 &
   local table=$!
   pids+=($table)
-  local wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --pid "$table" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || fail "the table opened no window: $(cat "$work/table.out")"
-  sleep 1.5
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  # Screen pixel (x, y) to the X screen: the picture fills the window.
-  at() { echo $((X + ($1 * WIDTH + WIDTH / 2) / 320)) $((Y + ($2 * HEIGHT + HEIGHT / 2) / 200)); }
+  baize_table_window "$table" || fail "the table opened no window: $(cat "$work/table.out")"
   xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) \
     sleep 0.3 mousemove $(at 146 100) sleep 0.3 mouseup 1 sleep 0.6
   xdotool mousemove $(at 120 100) sleep 0.3 key b sleep 0.6 mousemove $(at 100 100) sleep 0.3 \
@@ -102,9 +59,8 @@ PY
     sleep 0.3
   done
   sleep 7.6  # the rest of the spin (174 ticks, 9.6 s), the marker and the settlement
-  xdotool key ctrl+q sleep 0.5 mousemove $(at 130 120) click 1
   local status=0
-  wait "$table" || status=$?
+  baize_table_leave "$table" || status=$?
   [ $status -eq 0 ] || fail "the table ended with status $status: $(cat "$work/table.out")"
   sleep 0.3  # what the server still holds reaches the recording
   kill "$rec"

@@ -14,26 +14,10 @@ tools=$(cd "$(dirname "$0")" && pwd)
 . "$tools/ensure-deps.sh"
 baize_ensure_deps pulseaudio pulseaudio-utils xvfb xdotool python3 speech-dispatcher \
   speech-dispatcher-espeak-ng espeak-ng >/dev/null
-fail() { echo "check-speech: $*" >&2; exit 1; }
+. "$tools/table-window.sh"
+baize_check_run check-speech
 
-work=$(mktemp -d)
-pids=()
-passed=""
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$passed" ] && [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "check-speech: the run is kept in $work" >&2; fi
-}
-trap cleanup EXIT
-
-. "$tools/private-pulse.sh"
-if ! baize_private_pulse "$work"; then
-  echo "check-speech: SKIPPED: the PulseAudio server could not start here:" >&2
-  tail -5 "$work/pulse.out" "$work/pulse.log" >&2 2>/dev/null || true
-  passed=1
-  exit 0
-fi
+baize_check_pulse
 
 # The speech server: its own configuration (espeak-ng into PulseAudio), its socket where its
 # clients look by default, $XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock.
@@ -59,27 +43,12 @@ if [ ! -S "$socket" ]; then
   exit 0
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=:$(cat "$work/display")
+baize_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 
 # A player at level 3 with 1,000 in the bank, on a disk of the built data set.
 disk=$work/disk
-mkdir "$disk"
-for f in ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC TEXTPART \
-         DICEPART; do
-  cp "$build/dataset/$f" "$disk/"
-done
-printf '#!' >"$disk/TITLE.EXE"
-python3 - "$disk/SCORES" <<'PY'
-import sys
-b = bytearray((i * 13 + 1) & 0xFF for i in range(198))
-b[180:182] = (3).to_bytes(2, "little")
-b[182:186] = (1000).to_bytes(4, "little")
-open(sys.argv[1], "wb").write(b)
-PY
+baize_table_disk "$build" "$disk"
+baize_table_scores "$disk/SCORES"
 
 rate=22050
 parec -d baize.monitor --raw --format=s16le --rate=$rate --channels=1 --latency-msec=20 \
@@ -91,16 +60,7 @@ started=$(date +%s.%N)
   --speech-log "$work/said.txt") >"$work/table.out" 2>&1 &
 table=$!
 pids+=($table)
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --pid "$table" 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "the table opened no window: $(cat "$work/table.out")"
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-at() { echo $((X + ($1 * WIDTH + WIDTH / 2) / 320)) $((Y + ($2 * HEIGHT + HEIGHT / 2) / 200)); }
+baize_table_window "$table" || fail "the table opened no window: $(cat "$work/table.out")"
 # A 25 chip dragged from the rack onto 17 (said: "17, your stake 25. Bet 25.", which is over
 # before the spin), then the spin (Ctrl+S).
 xdotool mousemove $(at 193 21) sleep 0.3 mousedown 1 sleep 0.3 mousemove $(at 170 60) \
@@ -109,9 +69,8 @@ spin=$(date +%s.%N)
 xdotool mousemove $(at 250 120) sleep 0.3 key ctrl+s
 # The spin (9.6 s), the marker's second, the settlement, and time to say it.
 sleep 17
-xdotool key ctrl+q sleep 0.5 mousemove $(at 130 120) click 1
 status=0
-wait "$table" || status=$?
+baize_table_leave "$table" || status=$?
 [ $status -eq 0 ] || fail "the table ended with status $status: $(cat "$work/table.out")"
 kill "$rec"
 wait "$rec" 2>/dev/null || true

@@ -1,7 +1,8 @@
-# Sourced by tools/check-sound-server.sh and tools/sound-bench.sh: starts a private PulseAudio
-# server in WORK (its own runtime directory and socket, one null sink "baize"; never the user's
-# server), points this shell and everything it starts at it, and adds its process to the array
-# `pids`. Returns 1 when the server does not answer within 10 s (its log is WORK/pulse.log).
+# Sourced by tools/table-window.sh (for the sound and speech checks) and tools/sound-bench.sh:
+# starts a private PulseAudio server in WORK (its own runtime directory and socket, one null sink
+# "baize"; never the user's server), points this shell and everything it starts at it, and adds
+# its process to the array `pids`. Returns 1 when the server does not answer within 10 s (its log
+# is WORK/pulse.log).
 baize_private_pulse() {
   local work=$1
   mkdir -p "$work/home" "$work/runtime"

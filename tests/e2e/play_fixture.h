@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/e2e_files.h"
@@ -147,6 +149,42 @@ inline void expect_consistent_run(const PlayRun& r, int32_t bankroll) {
     if (i >= 182 && i < 186) continue;
     EXPECT_EQ(r.scores_after[i], r.scores_before[i]) << "byte " << i;
   }
+}
+
+// A script of tests/scripts played for a port option that must change the look or the pace
+// only: the game, the video kind, the script, the time of day, the player's file.
+struct ScriptCase {
+  const char* name;
+  const char* game;
+  const char* video;
+  const char* script;
+  bool keyboard_only;
+  const char* time_of_day;
+  int16_t level = 1;
+  int32_t bankroll = 1000;
+  bool pictures = false;  // the script takes pictures of the table
+};
+
+inline void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Plays the case's script without and with `option` (the runs named PREFIX_off_NAME and
+// PREFIX_on_NAME), checks both runs, that there were turns, and that both played to the same
+// event log byte for byte and the same SCORES; gives the two runs, without first.
+inline std::pair<PlayRun, PlayRun> play_without_and_with(const ScriptCase& c,
+                                                         const std::string& prefix,
+                                                         const std::string& option) {
+  const PlayRun without = play_script(prefix + "_off_" + c.name, c.game, c.video, c.script,
+                                      c.time_of_day, c.keyboard_only, c.level, c.bankroll);
+  const PlayRun with = play_script(prefix + "_on_" + c.name, c.game, c.video, c.script,
+                                   c.time_of_day, c.keyboard_only, c.level, c.bankroll, option);
+  expect_consistent_run(without, c.bankroll);
+  expect_consistent_run(with, c.bankroll);
+  EXPECT_FALSE(without.turns().empty()) << without.output;
+  EXPECT_EQ(file_bytes(with.dir / "events.jsonl"), file_bytes(without.dir / "events.jsonl"));
+  EXPECT_EQ(with.scores_after, without.scores_after);
+  return {without, with};
 }
 
 // The empty EGA table of a data file as RGB: the run-length picture after the 64-byte palette,

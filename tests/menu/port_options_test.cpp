@@ -13,6 +13,7 @@
 
 #include "machine/machine.h"
 #include "menu/menu_screen.h"
+#include "menu/player_disk_fixture.h"
 #include "menu/title_menu.h"
 #include "startup/scores.h"
 #include "support/disk_test.h"
@@ -21,8 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675, kKeyM = 0x326D,
-                   kKeyS = 0x1F73;
+constexpr uint16_t kKeyT = 0x1474, kKeyQ = 0x1071, kKeyU = 0x1675, kKeyM = 0x326D, kKeyS = 0x1F73;
 
 // The table as the menu sees it: notes what the machine said when it was run.
 class NotingTable : public baize::TableLauncher {
@@ -65,20 +65,10 @@ class OwnProgramTable : public baize::TableLauncher {
   bool shares_machine() const override { return false; }
 };
 
-class PortChoices : public baize::test::DiskTest {
+class PortChoices : public baize::test::PlayerDiskTest {
  protected:
-  PortChoices() : DiskTest("baize_port_choices") {}
-  void SetUp() override {
-    DiskTest::SetUp();
-    const auto b = baize::new_player_scores("Ada");
-    std::ofstream(dir_ / "SCORES", std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    std::ofstream(dir_ / "TITLE.EXE") << "#!/bin/sh\n# baize-launcher\n";
-  }
-  std::string options() const {
-    std::ifstream in(dir_ / "OPTIONS", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  PortChoices() : PlayerDiskTest("baize_port_choices") {}
+  std::string options() const { return disk_file("OPTIONS"); }
   NotingTable table_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "machine/machine.h"
 #include "menu/menu_screen.h"
+#include "menu/player_disk_fixture.h"
 #include "presentation/text.h"
 #include "startup/scores.h"
 #include "support/disk_test.h"
@@ -54,20 +55,10 @@ baize::TableRun won_five() {
   return run;
 }
 
-class TitleMenuHistory : public baize::test::DiskTest {
+class TitleMenuHistory : public baize::test::PlayerDiskTest {
  protected:
-  TitleMenuHistory() : DiskTest("baize_title_history") {}
-  void SetUp() override {
-    DiskTest::SetUp();
-    const auto b = baize::new_player_scores("Ada");
-    std::ofstream(dir_ / "SCORES", std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    std::ofstream(dir_ / "TITLE.EXE") << "#!/bin/sh\n# baize-launcher\n";
-  }
-  std::string history() const {
-    std::ifstream in(dir_ / "HISTORY", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  TitleMenuHistory() : PlayerDiskTest("baize_title_history") {}
+  std::string history() const { return disk_file("HISTORY"); }
   StandInTable table_;
 };
 

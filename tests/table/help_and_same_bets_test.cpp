@@ -185,25 +185,39 @@ TEST(SameBets, EachSpotGetsBackWhatItHeldAtTheLastSpinAndNoMore) {
   EXPECT_EQ(total_again, 55);
 }
 
+// The stakes on red and black and the table's total once Ctrl+B was pressed after a spin.
+struct RedAndBlack {
+  int16_t red = -1, black = -1, total = -1;
+};
+
+// Plays what `g` holds, then spins, waits for the table to come to rest, puts a `by_hand` chip
+// on black (none when 0) and presses Ctrl+B.
+RedAndBlack spin_then_same_bets(TablePlay& g, int by_hand) {
+  RedAndBlack after;
+  g.spin().move(kBelowLayout).settle();
+  if (by_hand != 0) g.chip(by_hand, kBlack);
+  g.key(kKeyCtrlB).then([&](Machine&) {
+    after.red = table.StakeGrid[2][8];
+    after.black = table.StakeGrid[3][8];
+    after.total = table.table_total;
+  });
+  g.play();
+  return after;
+}
+
 // At the maximum: 100 on red is played at level 1; after the spin 25 goes on black by hand.
 // A lost red bet would take the table to 125, past the maximum of 100: Ctrl+B puts nothing
 // down. A red bet that won stayed on the table and needs nothing.
 TEST(SameBets, NoChipTakesTheTablePastItsMaximum) {
   TablePlay g("r", 1, 1000);
-  int16_t red = -1, black = -1, total = -1;
   g.chip(100, kRed).move(kBelowLayout).settle();
-  g.spin().move(kBelowLayout).settle().chip(25, kBlack).key(kKeyCtrlB).then([&](Machine&) {
-    red = table.StakeGrid[2][8];
-    black = table.StakeGrid[3][8];
-    total = table.table_total;
-  });
-  g.play();
+  const RedAndBlack after = spin_then_same_bets(g, 25);
   const std::vector<long> turns = g.turns();
   ASSERT_EQ(turns.size(), 1u);
   const bool red_won = turns[0] >= 3 && red_number(turns[0] - 2);
-  EXPECT_EQ(red, red_won ? 100 : 0);
-  EXPECT_EQ(black, 25);
-  EXPECT_EQ(total, red_won ? 125 : 25);
+  EXPECT_EQ(after.red, red_won ? 100 : 0);
+  EXPECT_EQ(after.black, 25);
+  EXPECT_EQ(after.total, red_won ? 125 : 25);
 }
 
 // At the bankroll: 35 at level 1, 25 on red and 5 on black played. What each outcome leaves
@@ -213,20 +227,14 @@ TEST(SameBets, NoChipTakesTheTablePastItsMaximum) {
 //   0 or 00:    35 - 30 = 5, nothing stays; red's 25 does not, black's 5 does  -> red 0, black 5
 TEST(SameBets, AChipTheBankrollDoesNotCoverIsNotPlaced) {
   TablePlay g("r", 1, 35);
-  int16_t red = -1, black = -1, total = -1;
   g.chip(25, kRed).chip(5, kBlack).move(kBelowLayout).settle();
-  g.spin().move(kBelowLayout).settle().key(kKeyCtrlB).then([&](Machine&) {
-    red = table.StakeGrid[2][8];
-    black = table.StakeGrid[3][8];
-    total = table.table_total;
-  });
-  g.play();
+  const RedAndBlack after = spin_then_same_bets(g, 0);
   const std::vector<long> turns = g.turns();
   ASSERT_EQ(turns.size(), 1u);
   const bool red_won = turns[0] >= 3 && red_number(turns[0] - 2);
-  EXPECT_EQ(red, red_won ? 25 : 0);
-  EXPECT_EQ(black, 5);
-  EXPECT_EQ(total, red_won ? 30 : 5);
+  EXPECT_EQ(after.red, red_won ? 25 : 0);
+  EXPECT_EQ(after.black, 5);
+  EXPECT_EQ(after.total, red_won ? 30 : 5);
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 // the split, paid 17 to 1 or lost, and the program must have ended.
 //   node gamepad_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest, finish, failed } = require('./harness');
+const { check, sleep, openBrowser, newPage, firstFrame, atRest, finish, failed } = require('./harness');
 
 // The standard layout's buttons.
 const A = 0, B = 1, X = 2, Y = 3, BACK = 8, UP = 12, DOWN = 13, LEFT = 14, RIGHT = 15;
@@ -31,21 +29,12 @@ function stubPad() {
 }
 
 async function main() {
-  const server = await serve(webDir);
-  const url = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
-  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-gamepad-'));
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  const { base: url, browser, close } = await openBrowser(puppeteer, webDir, 'gamepad', { width: 1000, height: 800 });
   try {
-    const page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    const page = await newPage(browser);
     await page.evaluateOnNewDocument(stubPad);
     await page.goto(url);
-    await page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
-      { timeout: 30000, polling: 50 });
+    await firstFrame(page);
     const rest = () => atRest(page, 400);
     await rest();
     const frames = (n) => page.evaluate((n) => new Promise((done) => {
@@ -151,9 +140,7 @@ async function main() {
         JSON.stringify(exit) + ')');
     }
   } finally {
-    await browser.close().catch(() => {});
-    server.proc.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   finish('gamepad', 'gamepad: every check passed');
 }

@@ -1,8 +1,10 @@
 // What the page's browser checks share: the check lines and their count, a sleep, finding a
-// browser on the PATH, and a local server for the built page.
+// browser on the PATH, a local server for the built page, a headless browser opened on it, and
+// the page's event log read back.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 
 const counts = { failures: 0 };
@@ -44,6 +46,61 @@ function serve(dir) {
     });
     p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
   });
+}
+
+// The built page in `webDir` served, and a headless Chromium (through `puppeteer`) to open it:
+// { base, browser, close }. `base` is the page's address with its event log on; `name` names the
+// browser's profile folder; `viewport` is its default viewport (null: the window's).
+async function openBrowser(puppeteer, webDir, name, viewport) {
+  const server = await serve(webDir);
+  const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
+  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-' + name + '-'));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: profile, defaultViewport: viewport });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    server.proc.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { base, browser, close };
+}
+
+// A new page of `browser` whose errors are printed.
+async function newPage(browser) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  return page;
+}
+
+// Waits for the page's first picture.
+function firstFrame(page) {
+  return page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
+    { timeout: 30000, polling: 50 });
+}
+
+// The page's event log as text.
+function eventLog(page) {
+  return page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/events.jsonl')));
+}
+
+// After a spin: waits (up to 30 s) for the event log's turn and the bankroll change after it,
+// or 15 s for a turn that changed nothing, and gives { turn, changes } (turn undefined when
+// there was none).
+async function spunTurn(page) {
+  const start = Date.now();
+  let log = '';
+  while (Date.now() - start < 30000) {
+    log = await eventLog(page);
+    if (/"event":"turn"[^\n]*\n(.*\n)*.*"event":"bankroll_change"/.test(log) ||
+        (/"event":"turn"/.test(log) && Date.now() - start > 15000)) break;
+    await sleep(100);
+  }
+  const lines = log.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  return { turn: lines.find((e) => e.event === 'turn'),
+    changes: lines.filter((e) => e.event === 'bankroll_change') };
 }
 
 // Waits until the page's picture and its frame count have stayed the same for `quietMs`
@@ -92,5 +149,5 @@ function screenPoint(page, x, y) {
   }, x, y);
 }
 
-module.exports = { counts, check, sleep, onPath, findChromium, serve, atRest, screenPoint, finish,
-  failed };
+module.exports = { counts, check, sleep, onPath, findChromium, serve, openBrowser, newPage,
+  firstFrame, eventLog, spunTurn, atRest, screenPoint, finish, failed };

@@ -6,13 +6,12 @@
 // from the rack onto 17, where the spin pays or takes it (35 to 1).
 //   node input_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest, screenPoint, finish, failed } = require('./harness');
+const { check, sleep, openBrowser, newPage, firstFrame, eventLog, spunTurn, atRest, screenPoint,
+  finish, failed } = require('./harness');
 
 // The helpers of one page.
 function driver(page) {
@@ -33,10 +32,9 @@ function driver(page) {
     if (ctrl) await page.keyboard.up('Control');
   };
   d.buttonsDown = () => page.evaluate(() => window.Module._baize_web_buttons());
-  d.events = () => page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/events.jsonl')));
+  d.events = () => eventLog(page);
   d.newPlayerAtTable = async (name) => {
-    await page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
-      { timeout: 30000, polling: 50 });
+    await firstFrame(page);
     await d.atRest();
     await d.key('n');
     await d.atRest();
@@ -50,18 +48,10 @@ function driver(page) {
 }
 
 async function main() {
-  const server = await serve(webDir);
-  const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
-  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-input-'));
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  const { base, browser, close } = await openBrowser(puppeteer, webDir, 'input', { width: 1000, height: 800 });
   try {
     // --- Both mouse buttons -------------------------------------------------------------------
-    let page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    let page = await newPage(browser);
     let d = driver(page);
     await page.goto(base);
     await d.newPlayerAtTable('mouser');
@@ -141,8 +131,7 @@ async function main() {
     // table's start (160, 100) four up is the rack's 1 chip and right the 5 chip; four down and
     // two left from there the split 17/20. Enter takes the chip, Enter puts it down, B puts a
     // second 5 there, Ctrl+S spins.
-    page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    page = await newPage(browser);
     d = driver(page);
     await page.goto(base);
     await d.newPlayerAtTable('keyer');
@@ -172,8 +161,7 @@ async function main() {
     await page.close();
 
     // --- A finger drag in an emulated phone ------------------------------------------------------
-    page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    page = await newPage(browser);
     await page.emulate(puppeteer.KnownDevices['Pixel 5']);
     d = driver(page);
     await page.goto(base);
@@ -204,17 +192,7 @@ async function main() {
     await touch('touchEnd', []);
     await d.atRest();
     await d.key('s', true);
-    const start = Date.now();
-    let log = '';
-    while (Date.now() - start < 30000) {
-      log = await d.events();
-      if (/"event":"turn"[^\n]*\n(.*\n)*.*"event":"bankroll_change"/.test(log) ||
-          (/"event":"turn"/.test(log) && Date.now() - start > 15000)) break;
-      await sleep(100);
-    }
-    const lines = log.split('\n').filter((l) => l).map((l) => JSON.parse(l));
-    const turn = lines.find((e) => e.event === 'turn');
-    const changes = lines.filter((e) => e.event === 'bankroll_change');
+    const { turn, changes } = await spunTurn(page);
     if (!turn) {
       check(false, 'a finger drag put a chip on the layout (no spin was made: "Minimum bet")');
     } else {
@@ -226,9 +204,7 @@ async function main() {
     }
     check((await d.buttonsDown()) === 0, 'no button down after the finger drag');
   } finally {
-    await browser.close().catch(() => {});
-    server.proc.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   finish('input', 'input: every check passed');
 }

@@ -5,13 +5,12 @@
 // sentences are written here from the event log's numbers (the result code, the bankroll).
 //   node speech_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest, screenPoint, finish, failed } = require('./harness');
+const { check, sleep, openBrowser, newPage, firstFrame, eventLog, atRest, screenPoint, finish,
+  failed } = require('./harness');
 
 // The black numbers of the wheel; every other number from 1 to 36 is red.
 const kBlack = [2, 4, 6, 8, 10, 11, 13, 15, 17, 20, 22, 24, 26, 28, 29, 31, 33, 35];
@@ -26,17 +25,9 @@ function resultSentence(code) {
 }
 
 async function main() {
-  const server = await serve(webDir);
-  const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
-  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-speech-'));
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: profile, defaultViewport: { width: 1000, height: 800 } });
+  const { base, browser, close } = await openBrowser(puppeteer, webDir, 'speech', { width: 1000, height: 800 });
   try {
-    const page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    const page = await newPage(browser);
     await page.goto(base);
     const rest = (quietMs = 500) => atRest(page, quietMs);
     const key = async (name, ctrl = false) => {
@@ -47,8 +38,7 @@ async function main() {
     const said = () => page.evaluate(() =>
       Array.from(document.querySelectorAll('#said p')).map((p) => p.textContent));
     const saidNow = () => page.evaluate(() => document.getElementById('said-now').textContent);
-    const events = async () => (await page.evaluate(() =>
-      new TextDecoder().decode(window.Module.FS.readFile('/events.jsonl'))))
+    const events = async () => (await eventLog(page))
       .split('\n').filter((l) => l).map((l) => JSON.parse(l));
 
     const a11y = await page.evaluate(() => {
@@ -64,8 +54,7 @@ async function main() {
       'a polite live region and an assertive one stand beside the canvas: ' + JSON.stringify(a11y));
 
     // A new player, at the roulette table.
-    await page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
-      { timeout: 30000, polling: 50 });
+    await firstFrame(page);
     await rest();
     await key('n');
     await rest();
@@ -134,9 +123,7 @@ async function main() {
       'the leave box is said in the assertive region: ' + JSON.stringify(box));
     await page.close();
   } finally {
-    await browser.close().catch(() => {});
-    server.proc.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   finish('speech', 'speech: every check passed');
 }

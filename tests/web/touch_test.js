@@ -4,13 +4,12 @@
 // answered by its Yes button; and the picture's size in portrait and in landscape.
 //   node touch_test.js WEB_BIN_DIR NPM_PREFIX
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const [webDir, npmPrefix] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest, screenPoint, finish, failed } = require('./harness');
+const { check, sleep, openBrowser, newPage, firstFrame, spunTurn, atRest, screenPoint, finish,
+  failed } = require('./harness');
 
 // How far above the finger a dragged chip goes, in CSS pixels (docs/web.md, "Touch").
 const liftCss = 28;
@@ -18,18 +17,10 @@ const liftCss = 28;
 const Screen = { menu: 1, menuText: 2, table: 3, question: 5 };
 
 async function main() {
-  const server = await serve(webDir);
-  const base = 'http://127.0.0.1:' + server.port + '/index.html?events=1';
-  const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-touch-'));
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: profile, defaultViewport: null });
+  const { base, browser, close } = await openBrowser(puppeteer, webDir, 'touch', null);
   const figures = {};
   try {
-    const page = await browser.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    const page = await newPage(browser);
     const cdp = await page.createCDPSession();
     const phone = async (width, height) => {
       await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 3,
@@ -39,12 +30,10 @@ async function main() {
     };
     await phone(390, 844);
     await page.goto(base);
-    await page.waitForFunction(() => window.baizeFrame && window.baizeFrame() !== null,
-      { timeout: 30000, polling: 50 });
+    await firstFrame(page);
     const rest = () => atRest(page, 500);
     const at = (x, y) => screenPoint(page, x, y);
     const screen = () => page.evaluate(() => window.Module.baizeHost.screen);
-    const events = () => page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/events.jsonl')));
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map(([x, y], i) => ({ x, y, radiusX: 4, radiusY: 4, force: 1, id: i + 1 })),
     });
@@ -161,17 +150,7 @@ async function main() {
 
     // --- A spin by the page's button: both chips on 17 ----------------------------------------
     await tap(await button('Spin'));
-    const start = Date.now();
-    let log = '';
-    while (Date.now() - start < 30000) {
-      log = await events();
-      if (/"event":"turn"[^\n]*\n(.*\n)*.*"event":"bankroll_change"/.test(log) ||
-          (/"event":"turn"/.test(log) && Date.now() - start > 15000)) break;
-      await sleep(100);
-    }
-    const lines = log.split('\n').filter((l) => l).map((l) => JSON.parse(l));
-    const turn = lines.find((e) => e.event === 'turn');
-    const changes = lines.filter((e) => e.event === 'bankroll_change');
+    const { turn, changes } = await spunTurn(page);
     if (!turn) {
       check(false, 'the Spin button spun with the two chips on 17 (no turn in the event log)');
     } else {
@@ -201,9 +180,7 @@ async function main() {
     check((await screen()) === Screen.menu && scores.includes('Tapper') && !scores.includes('Tappex'),
       'Yes leaves the table for the menu (screen ' + (await screen()) + '), and the player typed in is "Tapper"');
   } finally {
-    await browser.close().catch(() => {});
-    server.proc.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   console.log('touch figures ' + JSON.stringify(figures));
   finish('touch', 'touch: every check passed');

@@ -36,6 +36,20 @@ class HostButtons {
       mouse_.host_buttons(buttons_);
     }
   }
+  // Follows another source's buttons (the touch rule's, 1 left and 2 right): what `held` had
+  // and `now` lacks is let go first, then what `now` adds is pressed; `held` becomes `now`.
+  // Returns whether they changed.
+  bool follow(uint16_t& held, uint16_t now) {
+    for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+      if ((held & bit) && !(now & bit)) release(bit);
+    }
+    for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
+      if (!(held & bit) && (now & bit)) press(bit);
+    }
+    const bool changed = now != held;
+    held = now;
+    return changed;
+  }
   void release_all() {
     buttons_ = 0;
     deferred_ = 0;

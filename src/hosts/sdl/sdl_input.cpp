@@ -429,15 +429,7 @@ bool SdlInput::apply_touch() {
     touch_sets_ = touch_.pointer_sets();
     move_pointer(static_cast<int>(touch_.x()), static_cast<int>(touch_.y()));
   }
-  const uint16_t now = touch_.buttons();
-  for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
-    if ((touch_buttons_ & bit) && !(now & bit)) buttons_.release(bit);
-  }
-  for (uint16_t bit : {uint16_t{1}, uint16_t{2}}) {
-    if (!(touch_buttons_ & bit) && (now & bit)) buttons_.press(bit);
-  }
-  if (now != touch_buttons_) changed = true;
-  touch_buttons_ = now;
+  if (buttons_.follow(touch_buttons_, touch_.buttons())) changed = true;
   return changed;
 }
 
