@@ -149,8 +149,8 @@ std::optional<fs::path> player_disk_dir() {
 }
 
 std::optional<fs::path> data_set_for(const fs::path& program_dir) {
-  for (const fs::path& dir :
-       {program_dir.parent_path() / "share" / "baize", program_dir.parent_path() / "dataset"}) {
+  for (const fs::path& dir : {(program_dir / BAIZE_DATA_FROM_PROGRAMS).lexically_normal(),
+                              program_dir.parent_path() / "dataset"}) {
     std::error_code ec;
     if (fs::is_regular_file(dir / kDataFiles[0], ec)) return dir;
   }

@@ -12,9 +12,9 @@ namespace baize {
 // $XDG_DATA_HOME/baize, or ~/.local/share/baize; nothing when neither variable says where.
 std::optional<std::filesystem::path> player_disk_dir();
 
-// The data set for the menu program in `program_dir`: PREFIX/share/baize for an installed
-// program (PREFIX/bin), the build tree's dataset/ for a built one; nothing when neither holds
-// ROULETTE.EGC.
+// The data set for the menu program in `program_dir`: PREFIX/share/games/baize for an installed
+// program (PREFIX/games; the path between them is the install layout's, fixed when Baize is
+// configured), the build tree's dataset/ for a built one; nothing when neither holds ROULETTE.EGC.
 std::optional<std::filesystem::path> data_set_for(const std::filesystem::path& program_dir);
 
 // The nine data files of the game, as the table names them.

@@ -48,7 +48,8 @@ bool go_to_player_disk(const std::string& dir) {
   const auto data_set = baize::data_set_for(dir);
   if (!data_set) {
     std::fprintf(stderr,
-                 "baize: no data set beside %s (looked in ../share/baize and ../dataset); "
+                 "baize: no data set beside %s (looked in " BAIZE_DATA_FROM_PROGRAMS
+                 " and ../dataset); "
                  "reinstall Baize or rebuild it\n",
                  dir.c_str());
     return false;
