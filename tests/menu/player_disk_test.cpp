@@ -176,4 +176,42 @@ TEST_F(PlayerDisk, TheChipMarksFileGoesAlongWhenTheDataSetHoldsIt) {
   EXPECT_EQ(manifest.back(), baize::sha256_hex("marks") + "  CHIPMARK");
 }
 
+// Where the menu finds the data set from its own directory: an install laid out as a game
+// (PREFIX/games, PREFIX/share/games/baize) or a built tree (bin/ beside dataset/); the old
+// PREFIX/share/baize beside PREFIX/bin is no install of Baize's.
+TEST_F(PlayerDisk, DataSetFoundFromTheProgramsDirectory) {
+  struct Case {
+    const char* programs;
+    const char* data;  // where ROULETTE.EGC is put, relative to the root
+    bool found;
+  };
+  const Case cases[] = {{"games", "share/games/baize", true},
+                        {"bin", "dataset", true},
+                        {"games", "dataset", true},
+                        {"bin", "share/baize", false},
+                        {"games", "share/baize", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.programs) + " and " + c.data);
+    const fs::path tree = root_ / "tree";
+    fs::remove_all(tree);
+    fs::create_directories(tree / c.programs);
+    fs::create_directories(tree / c.data);
+    write(tree / c.data / "ROULETTE.EGC", "abc");
+    const auto found = baize::data_set_for(tree / c.programs);
+    if (c.found) {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(fs::canonical(*found), fs::canonical(tree / c.data));
+    } else {
+      EXPECT_FALSE(found.has_value()) << found->string();
+    }
+  }
+  // A data set without the first data file is none.
+  const fs::path tree = root_ / "tree";
+  fs::remove_all(tree);
+  fs::create_directories(tree / "games");
+  fs::create_directories(tree / "share/games/baize");
+  write(tree / "share/games/baize/WHEEL1", "wheel");
+  EXPECT_FALSE(baize::data_set_for(tree / "games").has_value());
+}
+
 }  // namespace
