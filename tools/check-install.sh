@@ -54,7 +54,9 @@ grep -q '<category>BoardGame</category>' "$metainfo" || fail "the metainfo's cat
 shots=$(sed -n 's|.*<image[^>]*>[^<]*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
 [ "$(wc -w <<< "$shots")" -ge 2 ] || fail "the metainfo lists fewer than two screenshots"
 for shot in $shots; do
-  file "$prefix/$datadir/screenshots/$shot" | grep -q 'PNG image data, 320 x 200' ||
+  # A PNG's signature, then its header's width and height (4 bytes each, big-endian).
+  png=$(od -An -tx1 -N24 "$prefix/$datadir/screenshots/$shot" 2>/dev/null | tr -d ' \n' || true)
+  [ "${png:0:16}" = 89504e470d0a1a0a ] && [ "${png:32:16}" = "00000140000000c8" ] ||
     fail "the screenshot $shot is not a 320x200 picture in PREFIX/$datadir/screenshots"
 done
 # The inputs it is played with, as software centres show them (docs/accessibility.md).
