@@ -96,7 +96,7 @@ while IFS= read -r -d '' f; do
   if [ $check -eq 1 ]; then
     # The line in its place, and once only.
     if [ "$(sed -n "$((lead + 1))p" "$f")" != "$comment" ] ||
-      [ "$(grep -c 'SPDX-License-Identifier:' "$f")" -ne 1 ]; then
+      [ "$(grep -c -x -F -e "$comment" "$f")" -ne 1 ]; then
       missing+=("$f")
     fi
     continue
@@ -104,8 +104,9 @@ while IFS= read -r -d '' f; do
   # Already named (anywhere in the first five lines, in whatever form): leave the file alone.
   head -n 5 "$f" | grep -q 'SPDX-License-Identifier:' && continue
   tmp=$(mktemp "$f.spdx.XXXXXX")
-  awk -v c="$comment" -v n="$lead" 'NR == n + 1 { print c } { print } END { if (NR <= n) print c }' \
-    "$f" >"$tmp"
+  # (awk takes the comment from its environment: -v would read the man pages' \" as an escape)
+  SPDX_COMMENT=$comment awk -v n="$lead" 'NR == n + 1 { print ENVIRON["SPDX_COMMENT"] } { print }
+    END { if (NR <= n) print ENVIRON["SPDX_COMMENT"] }' "$f" >"$tmp"
   chmod --reference="$f" "$tmp"
   mv "$tmp" "$f"
   added=$((added + 1))
