@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop files, the manuals and the Debian package (cpack -G DEB in the build directory).
 include(GNUInstallDirs)
 set(BAIZE_CHANGELOG_DATE "Wed, 23 Dec 2026 00:00:00 +0000")
