@@ -102,7 +102,8 @@ while IFS= read -r -d '' f; do
     continue
   fi
   # Already named (anywhere in the first five lines, in whatever form): leave the file alone.
-  head -n 5 "$f" | grep -q 'SPDX-License-Identifier:' && continue
+  # (grep reads all five: with -q it could end head's pipe early, which pipefail takes as a miss)
+  [ -z "$(head -n 5 "$f" | grep 'SPDX-License-Identifier:')" ] || continue
   tmp=$(mktemp "$f.spdx.XXXXXX")
   # (awk takes the comment from its environment: -v would read the man pages' \" as an escape)
   SPDX_COMMENT=$comment awk -v n="$lead" 'NR == n + 1 { print ENVIRON["SPDX_COMMENT"] } { print }
