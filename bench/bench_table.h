@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A roulette table made of stand-in pictures for the benchmarks: a one-colour table with a
 // frame for the result panel, pseudo-random wheel pictures and frames, a ball, a bankroll.
 #pragma once

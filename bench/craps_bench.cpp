@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One craps turn as the headless host plays it: the dice roll with its 104 die positions and
 // the settlement of a layout with every spot staked, come and don't-come bets with odds on
 // every number of both ends, and a point on.

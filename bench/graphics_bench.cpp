@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full-screen capture and drawing of pictures in both graphics modes: the wheel spin and the
 // chips move pictures all the time, so these must stay far below a frame.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host: converting the displayed page into a frame, presenting it in the window,
 // starting up to the first frame, and the processor time of the whole process while the
 // pointer moves, while the program only waits for input, and over a wheel spin.

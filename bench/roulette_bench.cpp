@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One roulette turn, headless: the wheel spin (123 frames over 174 ticks of virtual time),
 // the result, the marking of winners and the payment, with a stake on every one of the 183
 // spots. Virtual time moves one millisecond at each machine call, so the figure is the CPU

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on the desktop's sound device: how long opening it takes, and how long a change of
 // the speaker takes to be heard. Uses SDL's current audio driver (SDL_AUDIODRIVER); the
 // latency benchmark also records the output's monitor (PulseAudio and PipeWire offer one for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real table program in a window, measured from outside: processor time of all its threads
 # while it waits at the roulette table, over one whole wheel spin, its peak memory and thread
 # count. Needs an X display (DISPLAY) and xdotool; the pointer is moved and the keys pressed by

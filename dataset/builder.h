@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the data set: each file in the byte layout the table program reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dataset/canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing helpers for the artwork builder. Everything here draws through the graphics layer
 // (rectangles, lines, pixels) on the emulated screen, in colour roles that each picture maps
 // to the colour numbers of its game and video kind.

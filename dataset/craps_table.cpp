@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The double-ended craps layout: each end has its pass line, don't pass bar, come, don't come
 // bar, field, Big 6 and Big 8, six place boxes and six number boxes; the centre holds any
 // seven, the hardways and the bets on 2, 3, 11 and 12, and any craps. Below the centre sits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tumbling dice: ten poses of a die turning in the air, each with its AND mask.
 #pragma once
 

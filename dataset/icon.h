@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon for desktop menus: a roulette wheel seen from above, with a die, on the
 // table's felt, drawn at the usual icon sizes.
 #pragma once

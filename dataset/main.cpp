@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // baize-dataset OUTDIR: draws every picture of the data set with the graphics layer on the
 // emulated screen, captures it, and writes the nine data files and the review sheets; then the
 // desktop icon at its usual sizes (OUTDIR/icons).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures of the data set (chips, chip mask, ball, pointer) and the palettes of the
 // two EGA tables.
 #pragma once

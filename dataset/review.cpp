@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dataset/review.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Review sheets: PNG pictures of the artwork, scaled, in the palette each picture is shown in.
 #pragma once
 

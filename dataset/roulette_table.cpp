@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The American roulette layout: the zeros at the left, twelve streets of three numbers, the
 // column bets at the right end, the dozens and the even-money bets below, and above them the
 // spin button with its result panel, the chip rack and the money display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two table pictures and the fixed places the table program relies on (hit regions,
 // chip positions, the rack, the text fields, the result panel, the dice area).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dataset/wheel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roulette wheel in perspective: the wheel picture shown over the table during a spin and
 // the turning centre drawn over it frame by frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert box with any string: alert_box run from the keyboard over a busy screen. The
 // answer follows from the string's groups and the keys pressed (Tab and the right arrow move
 // the highlight on, the left arrow back, Enter chooses), a string without its three groups or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up's check of the data files: the built data set with one file replaced by any
 // bytes (or taken away), checked for each game, video kind and pointer kind. A problem must
 // name the file that was changed (the others are good); a file that passes must be usable as

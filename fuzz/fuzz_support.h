@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: one machine for the whole process with drive C: on a scratch
 // directory, file writes there, a reader that takes the fields of an input in order, a busy
 // picture in all of video memory, and a failure report that stops the run with a message

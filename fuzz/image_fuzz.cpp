@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures with hostile headers: put_image of any bytes at any place with any action, then
 // get_image of any rectangle into a buffer of any size. Checked pixel by pixel against the
 // picture format and the combining rules, read straight from video memory: what the rules

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the generated seeds of the fuzz corpus (fuzz/corpus/<target>/gen-*) from a built data
 set: python3 fuzz/make-corpus.py build-fuzz/dataset. Hand-written seeds and kept reproducers
 (crash-*) in the same folders are left alone. The seeds are small on purpose: a few parts of

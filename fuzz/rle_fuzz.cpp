@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture decoder: load_rle_image and load_rle_image_counted on a hostile file, with any
 // budget, start offset and destination size, compared byte for byte with a small decoder
 // written here from the format; and encode_rle, whose output that decoder must turn back into

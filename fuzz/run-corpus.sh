@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run-corpus.sh PROGRAM CORPUS WORK [libFuzzer flags...]
 # Runs a fuzz target over a fresh copy of its corpus in WORK/corpus (so the tree's corpus is
 # never written and every run starts from the same inputs), then on as the flags say. Kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's file: read_scores, parse_player_record and store_player_record on any bytes,
 // then rewrite_scores; every result is checked against the byte layout (level int16 at 180,
 // bankroll int32 at 182, little-endian; the menu's marks "BZPL" at 0 and "BAIZE SCORES" at

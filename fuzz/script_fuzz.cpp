@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's input script: parse_script on any text, compared with a reading of the
 // script rules done here: one command a line, words split at white space, a word that starts
 // with '#' begins a comment, the command word in any case, numbers in range, and on the first

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop files, the manuals and the Debian package (cpack -G DEB in the build directory).
 include(GNUInstallDirs)
 # The Debian changelog's date is the release's (BAIZE_RELEASE_DATE, which the metainfo's release

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules every run must keep, read from its event log and its player's file.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script generator: legal player input for the table program, drawn from a seeded
 // generator of its own (so that a seed gives the same script on every machine and library).
 

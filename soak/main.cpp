@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // baize-soak: many runs of random play through the table program, each checked; prints the
 // turns played, the runs and the failures, and keeps every failing run's directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the table program on a plan: its directory (the data set, the player's file, the
 // menu's program, the script), the program started headless with a time limit, and the
 // check of what it left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random play of the table program, headless, with the money rules checked after every run.
 //
 // A plan is one run: the game, the video kind, mouse or keyboard only, the table level and

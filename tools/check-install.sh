@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/check-install.sh BUILD_DIR: installs the build into a temporary prefix and checks what a
 # desktop and Debian expect of it: the menu entry (desktop-file-validate), the AppStream
 # metainfo (appstreamcli, offline), the manuals (man --warnings), the installed menu starting

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the folders of src/ include one another one way only, as tools/layers.txt
 # declares: every #include "folder/file.h" must name the file's own folder or one below it.
 # Usage: tools/check-layers.sh [SOURCE_DIR [LAYERS_FILE]] (default: src/ and tools/layers.txt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every value the game layers keep between calls is a field of the game state
 # (src/startup/game_state.h), which one assignment resets; a variable of a module's own would
 # carry over from one run of the table to the next in the menu's process. This lists the

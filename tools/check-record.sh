@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A session played in a real window and recorded with --record plays again headless to the same
 # events, the same sound, the same pictures and the same SCORES. Each window runs on a private X server (Xvfb, no
 # window manager) and is played with xdotool as a player would: chips carried with the mouse, a

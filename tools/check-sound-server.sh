@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/check-sound-server.sh BUILD_DIR: the table's speaker heard through a real sound server.
 # Starts a private PulseAudio server (its own runtime directory, socket and null sink "baize";
 # never the user's server) and an X server (Xvfb), plays the roulette table in a window driven

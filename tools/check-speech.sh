@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/check-speech.sh BUILD_DIR: the desktop table's --speak heard through a real speech
 # server. Starts a private PulseAudio server (tools/private-pulse.sh: its own runtime directory
 # and null sink "baize", never the user's), a private speech-dispatcher in the same runtime

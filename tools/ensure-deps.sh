@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by ./play and ./test: installs the Debian packages the build needs when they are missing.
 # The list is what playing needs (./play); ./test names the test and benchmark libraries and its
 # own tools as arguments. Root installs directly; anyone else goes through sudo.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The career's history under kill -9. Each trial plays one menu session headless on a fresh disk
 # (a new player, craps, 5 on the pass line, four rolls, leave, quit: the table leaves with
 # $1,010) and kills the menu at a random moment. The table's write of SCORES (the third rename

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by tools/table-window.sh (for the sound and speech checks) and tools/sound-bench.sh:
 # starts a private PulseAudio server in WORK (its own runtime directory and socket, one null sink
 # "baize"; never the user's server), points this shell and everything it starts at it, and adds

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Races on one player's disk, counted (not a test: the timing is the machine's). Usage:
 #   tools/race-scores.sh BUILD_DIR tables ROUNDS   ten tables at once, every flock refused
 #   tools/race-scores.sh BUILD_DIR loop ROUNDS     ten tables at once, SCORES.LCK a link to itself

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays every script of tests/scripts headless in both games, both video kinds, with and without
 # the mouse (events, final picture, speaker output, SCORES), the demonstration screen, the data-set
 # builder and a soak with --keep, into OUT. Run it before and after a change that must not change

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/sound-bench.sh BENCH_BINARY [--load] [FILTER] [BENCHMARK ARGS...]: the sound benchmarks
 # (bench/sound_bench.cpp) through a private PulseAudio server, started as
 # tools/check-sound-server.sh starts one (its own runtime directory and socket, one null sink

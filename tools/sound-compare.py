@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares what a sound server played with what the program's speaker did.
 
 usage: tools/sound-compare.py RUN.wav RECORDING.raw CLICKS [TIMES.txt FIGURES.txt]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Keeps a recording that arrives on standard input, and when each piece of it arrived.
 
 usage: parec ... --raw | tools/sound-record.py RECORDING.raw TIMES.txt

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by tools/check-sound-server.sh and tools/check-speech.sh: the check's run (its
 # working folder, its processes, its failure), and the desktop table played in a window of a
 # private X server, driven by xdotool. Every process started is added to the array `pids`.

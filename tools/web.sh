@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by ./play --web and ./test: builds the web page and the table for node with Debian's
 # emscripten (preset "web", build-web/), from the data set of the native release build.
 baize_web_build() {

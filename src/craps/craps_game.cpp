@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "craps/craps_game.h"
 
 #include <string>

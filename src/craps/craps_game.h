@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Craps as the table plays it: its places on the screen and its parts of a turn.
 #pragma once
 

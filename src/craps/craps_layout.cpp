@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "craps/craps_layout.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The craps layout's bet spots: where each lies on the table picture, which StakeGrid cell
 // holds its stake, where its chip stands, when it takes bets, and the spot routine the table
 // loop calls for the spot under the pointer.

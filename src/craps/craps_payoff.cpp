@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "craps/craps_payoff.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Payoff information of the craps layout: what a spot pays and what its stake would win, as
 // an alert string shown in a box with the single button "Thanks!".
 #pragma once

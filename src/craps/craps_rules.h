@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers of the craps layout and the odds they pay, shared by the spot routine, the
 // settlement and the payoff boxes (where the bets lie is craps_spots.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Craps settlement: after a roll, draws the result dice, advances the point, moves come and
 // don't-come bets onto their numbers and decides every bet on both ends and in the centre,
 // one bankroll change per decided bet.

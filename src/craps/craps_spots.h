@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the craps layout's bets lie: each spot's hit rectangles (inclusive), its StakeGrid cell
 // and the centre of its chip. The spot routine, the settlement and the artwork builder all go
 // by this one table.

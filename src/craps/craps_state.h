@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of the craps bets beside the table's StakeGrid: the point and the come and
 // don't-come bets of the number slots. A number slot s (0..11): 0..5 the left end, 6..11 the
 // right end, for the (s mod 6)-th of the numbers 4, 5, 6, 8, 9, 10. The odds on a come bet are

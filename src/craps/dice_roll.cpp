@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "craps/dice_roll.h"
 
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dice roll: two small dice thrown across the table and rolled back, rattling the speaker
 // at every frame, then erased; the two dice chosen and returned as one roll word (first die x
 // 256 + second die). draw_dice shows a result in the dice area.

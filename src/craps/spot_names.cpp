@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "craps/spot_names.h"
 
 #include "craps/craps_rules.h"

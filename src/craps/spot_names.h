@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The craps bets in words, for the hosts' spoken table: "pass line", "place 6", "hard 8".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration screen: a small casino table drawn with the graphics layer alone. A wooden
 // rail with marquee bulbs that chase (two palette entries exchanged from the timer tick), a
 // roulette wheel of lines and flood fills with a ball running round its track, a pair of dice,

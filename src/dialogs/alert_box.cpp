@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert box: a modal box in the middle of the screen described by an alert string of three
 // bracket groups, "[icon][|line|line|][button|button]". The box saves the screen under itself
 // and puts it back when it closes. docs/dialogs.md gives the rules for strings that are not in

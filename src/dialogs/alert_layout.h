@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an alert box and its buttons go on the screen, worked out from its text alone. Pure:
 // nothing is drawn. Text rows and columns are those of the 40 x 25 text grid (1-based), frames
 // are in pixels.

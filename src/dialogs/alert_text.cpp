@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/alert_text.h"
 
 #include <algorithm>

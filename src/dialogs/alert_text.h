@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert string of an alert box, "[icon][|line|line|][button|button]", read into the lines
 // and the button labels the box shows. Pure: nothing is drawn.
 #pragma once

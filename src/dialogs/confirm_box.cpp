@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Yes/No box, which the table uses to ask whether the player wants to leave. Its layout is
 // fixed; it is answered with the pointer (Enter presses the select button, and answers Yes
 // wherever the pointer stands but on No) or with Esc for No.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/host_options.h"
 
 #include <algorithm>

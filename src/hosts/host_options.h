@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host options of every program (they begin with "--", may stand anywhere and are never
 // seen by the program's own argument parsing) and the runner that builds the machine and its
 // host around a program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spoken table of a run (hosts/common/speech_text.h) and where its sentences go: the text
 // file of --speech-log, the speech server on the desktop with --speak, the page's live regions
 // on the web.

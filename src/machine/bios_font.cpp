@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's 8 x 8 character font. The glyphs are drawn below as sheets of up to eight
 // characters side by side ('#' lit, '.' dark, one space between characters); the table is
 // built from the sheets at compile time. Letters stand in columns 0..6 and rows 0..6, so

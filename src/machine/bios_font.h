@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's built-in 8 x 8 character font, our own drawing, used for text mode and for
 // character output in the graphics modes. Row 0 first; bit 7 is the leftmost pixel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/dos.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS services: byte files on drives that map to host directories (names matched without
 // regard to case), the current drive, the time of day derived from the timer ticks, a key read
 // without echo and console output. Drive numbers are 1 = A:, 2 = B:, 3 = C:.

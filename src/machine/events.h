@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's event log: one JSON object per line, written when the host was given --events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: a 16-slot ring that holds at most 15 keys (a key that does not fit is
 // dropped, as the BIOS does), the shift-state byte at 0040:0017, and the BIOS translation of a
 // key press (set-1 scan code plus the shift state) into the 16-bit code scan code x 256 +

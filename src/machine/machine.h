@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC that the game runs on: video adapter, BIOS keyboard, mouse driver, timer and
 // speaker, DOS clock and files. The game calls it; a host (SDL window or headless) drives it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver behind interrupt 0x33 and the functions of it the program calls (the
 // function number goes in AX; see MouseFunction). Coordinates are the driver's
 // 0..639 x 0..199 of the 320-wide graphics modes (x kept even in mode 0x0D). The cursor is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/plain_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files read the way the player's SCORES is read: opened without ever waiting and only when they
 // are plain files. A pipe, a device or a socket of the name is opened without blocking, seen for
 // what it is and closed again, so a FIFO where a file was expected is refused at once instead of

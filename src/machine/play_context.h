@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program is doing just now, as far as the hosts' own input handling and help need to
 // know: a gamepad's B button takes a stack back at the table but answers No to a question, a
 // tap on a rack chip keeps the chip in hand while one is carried, the help names the keys of

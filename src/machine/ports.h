@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer chip and the speaker as a program drives them: the clock rates, the I/O ports and
 // the bits in them, by the names the hardware gives them.
 #pragma once

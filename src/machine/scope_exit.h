@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs an action when the scope it was made in is left, by any way out: the end of the block,
 // a return, or the quit request unwinding through it. `run_now` runs it early (once only).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker: timer channel 2 (pit::kControlPort, pit::kChannel2Port) gated by the speaker
 // bits of port B (port_b::kPort). Every change of what the speaker does is recorded with its
 // machine time, so a host can turn the record into sound with sub-frame precision.

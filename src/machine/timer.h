@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system timer: channel 0 ticks every pit::kFullCount clocks of pit::kClockHz (about
 // 18.2065 Hz) and calls the user tick vector (interrupt 0x1C) once per tick. Ticks are counted
 // from the machine's start and delivered by Machine::sync, so the hook runs between the

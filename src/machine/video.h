@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video adapter: EGA mode 0x0D (4 planes, 8 pages of 8,000 bytes in a 64 KB plane each),
 // CGA mode 4 (one 16 KB buffer, even scan lines at 0, odd at 0x2000) and text mode 3
 // (80 x 25 character/attribute cells). It holds video memory, the EGA sequencer map mask and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/career.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's career: one line per session at the table in the disk's HISTORY file, written by
 // the menu after the table, and the figures its career page shows. The history is the menu's
 // own: a history that is missing or damaged never stops play, and the table never reads it.

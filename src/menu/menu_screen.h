@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu's screen: what it draws (the player, the choices, the buttons, the key help,
 // a status line), the keyboard focus, and what a key or a click asks of it. It knows nothing of
 // files or of the table program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/player_bundle.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player as one file to carry between the web page and the desktop: SCORES and HISTORY
 // together (docs/player-disk.md, "The player as one file"). A plain SCORES file is taken as
 // well, when it has the shape of one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/player_disk.h"
 
 #include <array>

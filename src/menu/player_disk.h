@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own disk, made ready from a data set: the one routine behind `./play` and the
 // installed menu (`baize --player-disk`), so both keep one list of what they put there.
 #pragma once

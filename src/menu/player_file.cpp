@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/player_file.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's file as the title menu sees it: SCORES read into the record the menu shows,
 // written back with the menu's changes, a new player made, a visit to the table counted and
 // its result told, and the menu's disk made ready for the table (its data files, TITLE.EXE).

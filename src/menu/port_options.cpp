@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/port_options.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port's own choices the menu remembers on the player's disk, beside SCORES (whose 198
 // bytes stay the game's): the file OPTIONS, one "name=value" line a choice. It holds quick play
 // ("quick_play=on" or "quick_play=off"), the chip marks ("chip_marks=on" or "off"), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/table_launcher.h"
 
 #include <spawn.h>

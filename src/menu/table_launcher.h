@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the title menu runs the table program: in this program, on the menu's own machine (one
 // window, one host; the only way on a host that cannot start programs), or as the separate
 // program baize-table, which the menu waits for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/title_menu.h"
 
 #include "machine/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu as a program: it shows the player on this disk (name, bankroll, table level),
 // lets the player choose roulette or craps, the level and EGA or CGA, start a new player, and
 // runs the table with its DOS command line ("r x e" plays roulette in EGA) through a launcher.

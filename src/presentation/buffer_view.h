@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view of one of the run's picture buffers, which the start-up allocates and the game state
 // owns (startup/game_state.h). Two views are equal when they view the same bytes, so that a
 // record holding views compares with a fresh one, which views none.

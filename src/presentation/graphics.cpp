@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics layer on the machine's video memory.
 //
 // Mode 0x0D keeps four bit planes; a page starts at page x 0x2000 in each plane and has 40 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics layer: mode setting, display pages, the EGA palette, capture and drawing of
 // pictures, rectangles, lines, flood fill, pixel reads and text at text cells, on the
 // machine's video memory. Coordinates are pixels of the 320 x 200 screen; there is no clip

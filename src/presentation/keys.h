@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS key codes the table answers to. A code is the scan code x 256 + the character, as
 // the keyboard service returns it.
 //

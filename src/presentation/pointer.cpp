@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer and the keyboard. Everything is polled: poll_input looks at the BIOS keyboard
 // buffer first and takes only pointer keys out of it; with no key waiting it reads the mouse
 // driver. The arrow keys step the pointer between the targets of what the screen shows (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer: its state, the one polling routine every interactive loop calls, the mouse
 // driver's cursor or a software pointer drawn with a mask, and the keyboard routines for the
 // keys that are not pointer keys.

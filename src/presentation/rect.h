@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen rectangle by its edge coordinates. Whether a point on an edge is inside depends on
 // who asks, so the two tests are named: the table loop's regions take only the points between
 // their edges, the layouts and the boxes take their edges too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speaker tones through timer channel 2 and port B, the millisecond clock from the DOS time
 // of day, and the waits built on them.
 #include "presentation/sound.h"

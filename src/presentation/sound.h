@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker tones, the millisecond clock and the two kinds of wait.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presentation/text.h"
 
 #include "presentation/graphics.h"

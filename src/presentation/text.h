@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in the table's own bitmap font: 67 glyphs, each an 8 x 8 picture in the current video
 // kind, loaded from the font file at start-up.
 #pragma once

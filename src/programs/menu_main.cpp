@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu program. It runs the table in this program (one window), unless it is given
 // arguments "table=ARG": those are for a separate table program's command line, and the menu
 // then starts baize-table beside it with the DOS command line, the menu's host options that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program. Its DOS command line is the positional arguments ("r x e" plays roulette
 // in EGA). With the host option --demo it shows the demonstration screen of the graphics layer
 // instead, with the same arguments (the third chooses CGA or EGA). --version prints the version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roulette layout: every bet spot's hit region, its StakeGrid cell and its chip position,
 // and the roulette spot routine that the table loop calls for the spot under the pointer.
 // Where each spot lies is the table of roulette_spots.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/payoff_info.h"
 
 #include <cstdio>

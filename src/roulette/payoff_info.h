@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Payoff information for a roulette spot: the payout, the true odds, the house advantage and
 // what the stake now on the spot would pay, in one alert box.
 #pragma once

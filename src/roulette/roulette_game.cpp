@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/roulette_game.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the roulette layout's bets lie: bands of equal cells, each with the rectangle where the
 // pointer selects its spots (inclusive), how a point finds its StakeGrid cell and where a
 // spot's chip stands. The spot routine, the settlement and the artwork builder all go by this

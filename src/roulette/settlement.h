@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Roulette settlement: the winning staked spots are marked with their multipliers in
 // PayoutGrid and the number is shown in the result panel; then every losing stake is
 // collected and every winning one paid, spot by spot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/spot_names.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/wheel_spin.h"
 
 #include "machine/machine.h"

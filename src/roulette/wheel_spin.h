@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wheel spin: the wheel is shown over the table for 123 frames paced by the timer tick
 // (174 ticks), with the centre turning, a ball running along the rim and a rising click; then
 // the table is put back and the winning number drawn. Also the winning-number marker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/data_checks.h"
 
 #include <algorithm>

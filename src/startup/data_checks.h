@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data files' checks before anything is read from them, and the places in them that both
 // the checks and the loading go by.
 #pragma once

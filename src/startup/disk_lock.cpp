@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/disk_lock.h"
 
 #include <fcntl.h>

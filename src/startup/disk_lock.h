@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table per disk. A table holds an exclusive lock for as long as it runs, and the menu
 // holds it while it writes SCORES, so that two programs never both play from one player's file
 // and the last to leave overwrites the other's result. The lock is an flock on a file beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/game_state.h"
 
 namespace baize {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state: every value the game layers keep between calls, in one record with a part
 // for each module (the graphics layer, the pointer, the font, the clock, the table, its loop,
 // the generator, the craps bets, the spin's pacing, the start-up's own). Each module reaches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data files' run-length format: pairs of (count, value); a count of 1..127 gives that
 // many copies of the value, a count of 0 or 128..255 gives nothing. Decoding stops at the
 // budget or at the end of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/scores.h"
 
 #include <signal.h>

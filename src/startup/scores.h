@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's file SCORES: 198 bytes on the disk that holds the menu. The table program owns
 // two fields, the table level (int16 at 180) and the bankroll (int32 at 182), both
 // little-endian; every other byte belongs to the menu and is carried through as it is on disk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program's entry and exit: the command line, the video mode, the pointer, every
 // picture buffer and every read of the data files, the player's file, the seed, the table drawn
 // and captured, the table loop; then text mode, the menu's disk and the player's file rewritten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chips: the rack and its hit zones, carrying a chip with the pointer, chips on the bet spots
 // (drawn, lifted and erased), and the money texts of the table (bankroll and bet line).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/help_box.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help box of the table: the port's own box over the table, opened with F1 or `?` between
 // turns, which names for the device played last (machine().context.last_input) how to bet,
 // take a stack back, play a turn, repeat a chip, answer the boxes and leave. It is drawn as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/leave_table.h"
 
 #include "dialogs/confirm_box.h"

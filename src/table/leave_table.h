@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The box that asks whether the player wants to leave the table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A turn at the table: the limits checked, the game's spin or roll and its settlement, the
 // result kept in the history, the table total taken again from what lies on the layout, and
 // the turn's net shown in place of the bet line until the player's next move.

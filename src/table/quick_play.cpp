@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/quick_play.h"
 
 #include <cstdint>

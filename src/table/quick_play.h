@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quick play, the port's own pacing of the turn's animations (machine().port.quick_play, from
 // the host option --quick or the menu's choice). The wheel spin and the dice roll wait for only
 // every second frame of their animation, and a key or a mouse button during one ends it: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's random generator: state = state x 214013 + 2531011 (mod 2^32); each draw returns
 // bits 16..30 of the new state (0..32767). Seeding sets the state to a 16-bit value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results screen: the last twenty results on an otherwise empty screen, newest first,
 // until the player presses a key or a mouse button; then the table comes back as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/same_bets.h"
 
 #include "presentation/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same bets again (Ctrl+B, the port's own key): the layout of the last turn put back.
 //
 // The layout of the last turn is the StakeGrid as it stood when that turn was played. Bets that

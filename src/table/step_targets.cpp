@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The points the arrow keys step the pointer between at the table.
 
 #include <string>

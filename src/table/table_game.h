@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the table needs of the game played at it. Each game supplies one description
 // (roulette_game(), craps_game()); the start-up chooses it once from the game kind and hands it
 // to the table (table.game), which then plays without knowing which game it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table loop: the whole of play at the table, for both games. It polls the pointer and the
 // keyboard, acts on the command keys through a table of key actions and on the pointer buttons
 // by the region under the pointer, plays a turn when one is asked for, and ends when the player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/table_state.h"
 
 #include "table/table_game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one record of the run that the table loop, the chips and both games read and write, by
 // kind: the game at the table, the money and the bets, the chip in hand, the pictures. Each
 // game keeps the state of its own bets and animation beside it (CrapsState, SpinPacing); all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG and WAV writers, read back byte by byte and through libpng.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gamepad's table (hosts/common/pad_map.h), which both windowed hosts use: each button's
 // key on each screen as the BIOS gives it to the program, the arrows' repeat while held, the
 // left stick's and the triggers' thresholds with their hysteresis, the right stick's pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed hosts' pump rule (PumpPacer), which the desktop and the web host both pump by: a
 // pump may sleep only when no input came in, nothing the program can see changed since the
 // previous pump (the picture's memory and mode, the driver's arrow where it is shown, the ticks,

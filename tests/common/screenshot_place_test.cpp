@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where F12's screenshots go, on made-up homes in a temporary directory.
 #include "hosts/common/screenshot_place.h"
 

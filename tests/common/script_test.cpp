@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the input script: commands, key names and the messages for bad lines.
 #include "hosts/common/script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a windowed session as a script counted in the program's calls into the machine: what
 // is written for each call (its time, the mouse, the buttons, the keys, a picture, a quit),
 // the counts of the calls between, and the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound's keys: F7 down and F8 up in steps of 10 % within 0..100 % (a volume key unmutes),
 // F9 mutes and unmutes; each marks the sound changed (to be remembered) and says what it did.
 #include "hosts/common/sound_keys.h"

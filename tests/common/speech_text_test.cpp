@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spoken table's sentences (hosts/common/speech_text.h) from the event log's lines and
 // notes: literal lines in, literal sentences out.
 #include "hosts/common/speech_text.h"

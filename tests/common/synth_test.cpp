@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker synthesiser: pitch, timing within a sample, clicks, silence and band-limiting.
 #include <gtest/gtest.h>
 

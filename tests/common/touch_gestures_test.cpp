@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hosts' touch rule (TouchGestures): fingers down, moving and up, with the program's view
 // (a chip in hand, its mouse reads), as the pointer and buttons a host gives the driver. Each case
 // is a list of steps and what must hold after each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A don't-come bet that has gone to its number still lies on the table: played by the table
 // program, headless, with a bankroll of 20, the rack refuses the chip that would take the
 // stakes on the table past the bankroll, and the field bet loses exactly what was put on it.

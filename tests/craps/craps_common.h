@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both craps fixtures share: a player at the craps table with a mouse, and what the tests
 // read back from it: the empty table as clean_table holds it, a chip area compared with it, and
 // the bankroll changes of the event log.

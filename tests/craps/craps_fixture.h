@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the craps tests share: a machine with a stepping host in EGA or CGA, a busy picture
 // standing in for the craps table (captured as clean_table), a chip to put down, tumbling-die
 // pictures of a colour the table never shows, a host that answers every box and keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of craps as this table plays them, written out as data: for every bet, what each
 // roll does to it in each state of the game (the come-out and the six points), what it pays,
 // where its stake lies and where its chip stands, and the order in which a roll decides the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result dice on the table as built: after a roll the right square shows the first die and
 // the left square the second, each a white square with the table's pip at the places of its
 // value; nothing else of the dice area changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dice: the roll's animation follows its path, leaves the table as it was, draws only on
 // the hidden page in EGA, rattles once per die position; the result squares and their pips;
 // fair dice.

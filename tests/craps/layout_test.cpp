@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The craps layout: which spot lies under a point, which spots take bets in which state of the
 // game, and what each spot action does to the stakes and chips.
 #include <gtest/gtest.h>

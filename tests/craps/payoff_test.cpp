@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The payoff boxes of the craps spots and the information box of the number boxes, byte for
 // byte.
 #include <gtest/gtest.h>

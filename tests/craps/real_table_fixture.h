@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A craps table as the program shows it, for tests that go through the public operations only:
 // the data set as built (the table picture with its palette, the chip mask and the font of
 // TEXTPART), the puck, the pip and the empty table captured from the screen as the start-up and

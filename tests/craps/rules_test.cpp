@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settlement held to the rules written out as data: every bet, on every one of the 36
 // rolls, on the come-out and on each of the six points, on tables laid from a fixed seed and
 // on a table with every bet staked at once. For each roll the test works out from the rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Craps settlement, case by case: every bet decided by the roll in its turn, each decision one
 // bankroll change, the point, come and don't-come bets moving to their numbers, and the chips
 // on the table picture following the stakes.

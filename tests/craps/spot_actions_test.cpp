@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open and closed spots in every action, on the table as built: a closed spot refuses a chip,
 // gives nothing up, tells no value and leaves the picture as it was; an open one does what
 // the action says. Odds dragged off a number box and dropped where no bet is taken are no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CHIPMARK: the chips with their values' marks. Each marked chip covers what the rack's chip
 // covers, keeps the pixels the table reads to know a chip (the centre, the four pixels round it,
 // the left and right edge pixels of the two middle rows) and differs from every other value in

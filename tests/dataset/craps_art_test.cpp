@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The craps table picture against the places that take bets, measured with the game's own hit
 // test on the pictures of the data set, in both video kinds: every patch of cloth the layout
 // draws takes one spot's bet everywhere, each spot's box fills the place where it takes bets

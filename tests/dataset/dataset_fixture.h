@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the data-set tests share: a machine whose drive C: is the data set written by the build,
 // the table pictures put on its screen, and readers for the pictures stored in the files.
 #pragma once

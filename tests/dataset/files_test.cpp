@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine data files have the sizes, offsets and picture shapes the table program reads.
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icon the builder draws: every usual size, square, and at the larger ones the
 // felt, the wheel's hub and the die's pips where the picture puts them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table pictures line up with every fixed place the table program uses: hit regions and
 // chip positions, the chip rack, the text fields, the result panel, the pip and the puck.
 #include <array>

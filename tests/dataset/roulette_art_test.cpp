@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roulette table's drawn spots against the places that take the bets, measured on the
 // table pictures of the data set in both video kinds: every drawn box (the numbers, the zeros,
 // the dozens, the even-money bets, the columns) is centred on its spot's region, its label and

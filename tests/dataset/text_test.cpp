@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table's bitmap font: glyph offsets and drawing, with the font of the data set.
 #include "presentation/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/alert_box.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert string read into lines and labels, and the box and button places worked out from
 // them, each on its own: nothing is drawn.
 #include "dialogs/alert_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port's keys for the boxes, box kind by key: with a mouse, Enter and Space answer a box
 // of one button wherever the pointer stands; Esc answers the Yes/No box's No. Boxes of more
 // buttons keep their keys, and a click answers as it always did.

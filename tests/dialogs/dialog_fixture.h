@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the box tests share: a machine in a graphics mode with a busy picture on the screen, a
 // scripted host, the pointer state at the centre, and ways to look at the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presentation/pointer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chip marks (--chip-marks) change how the chips look only: the scripts of tests/scripts
 // play to the same event log byte for byte (the seed, every turn's result, every bankroll
 // change) and the same SCORES with and without them, in both games, both video kinds, with and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Craps played through a point cycle by the table program, headless, from the scripts
 // tests/scripts/craps_mouse.txt, craps_keyboard.txt and craps_arrows.txt (the keys alone with a
 // mouse present, the arrow keys stepping from spot to spot): a pass line bet for the come-out, odds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every drawn craps box takes the bet it shows: tests/scripts/craps_spots.txt drops chips on the
 // middle and on the lettering of each box, in both video kinds, through the table program run
 // headless, and takes a picture after each drop. The picture's name says which spot the drop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program's demonstration screen, run headless from a script as a separate process:
 // the picture it draws, the clicks it makes, the way it leaves, and the same bytes every time.
 #include <gtest/gtest.h>

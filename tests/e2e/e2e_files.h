@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every end-to-end test needs: where the built programs, the data set and the scripts
 // are, whole-file reads and writes, and the pictures the headless runs write.
 #pragma once

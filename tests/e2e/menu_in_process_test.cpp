@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu runs the table in its own program: two visits to the table in one process
 // play as two separate table programs would. The first visit (craps in CGA) leaves a point on
 // and a stake on the pass line; the second (craps in EGA) must start from nothing of it.

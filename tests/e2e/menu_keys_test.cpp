@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu from the keyboard alone: the focused button is drawn filled, Tab, Shift+Tab
 // and the arrows move it (past buttons that cannot be pressed yet), Enter presses it, Esc backs
 // out of a question, and at the menu asks whether to quit (Y quits, N or Esc stays).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the end-to-end play tests share: a run of the table program, headless, from a script of
 // tests/scripts in a fresh directory holding the data set, a player's file and the menu's
 // program; the event log read back; the bankroll in the rewritten SCORES; and the pictures

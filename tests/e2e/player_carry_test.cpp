@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's way to carry a player: baize --export-player writes SCORES and HISTORY of the
 // disk as one file (docs/player-disk.md), baize --import-player puts such a file, or a plain
 // SCORES, on another disk; a file that is not a player's changes nothing.

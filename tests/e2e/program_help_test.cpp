@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What --help of each program lists: its own options, then the host options.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quick play (--quick) changes the pace of the spin and the roll only: the scripts of
 // tests/scripts that wait for the table to come to rest play to the same event log byte for
 // byte (the seed, every turn's result, every bankroll change) and the same SCORES with and

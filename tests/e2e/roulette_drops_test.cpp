@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chips dropped where the roulette layout draws its spots are placed on those spots: the
 // script tests/scripts/roulette_drops.txt drops a 1 chip on the label and one on the middle of
 // each of the 50 spots drawn as a box, then spins. Every one of them must hold 2 at the spin

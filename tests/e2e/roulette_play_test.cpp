@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Roulette played to the end by the table program, headless, from the scripts
 // tests/scripts/roulette_mouse.txt, roulette_keyboard.txt and roulette_arrows.txt (the keys
 // alone with a mouse present, the arrow keys stepping from spot to spot): chips taken from the rack

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save now: a running table asked to save (as a web page that is hidden or closed asks) writes
 // SCORES with the bankroll as it stands and plays on. Asked while a turn's result is drawn, it
 // saves once that turn is settled; asked between turns, with stakes on the layout, it saves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spoken table of a whole headless run: the table program played from the arrow-key
 // scripts of tests/scripts with --speech-log, its sentences held against literal lines worked
 // out from the bets the scripts put down and the rules (a straight pays 35, a split 17, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program as the menu starts it, run headless from a script in a directory holding
 // the data set and a player's file: one run per game and video kind. Each starts, moves the
 // pointer, opens and closes the limits box, leaves with Ctrl+Q and Yes; the pictures, the

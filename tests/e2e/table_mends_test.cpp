@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program, headless, where play once went wrong: a key pressed while a chip is
 // carried, the window closed between the drawn result and the settlement, and a win that would
 // take the bankroll past the nine digits of its field. At 10:14:00 the first spin gives 17.

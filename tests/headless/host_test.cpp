@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host: the script player's timing rules, files out, and reproducible runs.
 #include <gtest/gtest.h>
 

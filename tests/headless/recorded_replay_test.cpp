@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session recorded in a window plays again headless to what the program saw, call by call:
 // however the window was paced (a quick click, a stall that delivers many ticks at once, input
 // faster than one event a millisecond, a long pause), the replay hands the program the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host options: what a program started by this one is given, and the help that lists them.
 #include "hosts/host_options.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/check-layers.sh on src/ as it is, then on small trees of its own: a downward include
 # passes; an upward one, one between siblings, one into an undeclared folder and a file in an
 # undeclared folder each fail, naming the file, its line and the include.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Event lines: the object's shape and the escaping of strings.
 #include "machine/events.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files read as SCORES is read: a plain file's bytes, its first or last part; anything else
 // refused for what it is, a pipe without being waited on.
 #include "machine/plain_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The broke player at the menu: from literal bankrolls on both sides of each level's smallest
 // bet (level 1 $5, level 2 $15, level 3 $25), the levels still offered, whether the table is
 // offered, and what the menu says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The career: the history's lines read and written (damaged lines skipped, never fatal), the
 // figures of a fixed history, and the career page drawn from them.
 #include "menu/career.h"

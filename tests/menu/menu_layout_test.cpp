@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's own screen keeps its parts apart: clear space between the text of the player box
 // and the Career button (no player, or a name of the longest 16 letters), between the Career
 // button and the player box's frame, and between the level 3 button and the page's frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player as one file: what a bundle's bytes are, which files are taken as a player's and
 // which are refused, and the trip out of one disk folder and into another.
 #include "menu/player_bundle.h"

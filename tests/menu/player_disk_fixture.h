@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu test on a disk of its own holding a new player's file (Ada's) and the menu's program,
 // with the disk's files read back whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's disk made ready from a data set: what is copied, what is kept as the player's
 // own, the manifest in sha256sum's form, the launcher, and SCORES never touched.
 #include "menu/player_disk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's port choices: quick play pressed at the menu (U) is on for the table, written to
 // OPTIONS and found there at the next start; the host option turns it on whatever OPTIONS says;
 // a first visit (no session in HISTORY) asks the window for its hint, a later one does not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the title menu writes to SCORES: a menu left open while a table elsewhere played writes
 // only what it owns over the file as it is now and shows the bankroll the file holds; a write
 // that fails after the table saved is said; a disk whose lock file cannot be opened still gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu's history around a visit to the table, with a stand-in for the table: the
 // line after a visit, what the menu says when HISTORY cannot be written, and the line of a
 // session whose menu was killed after the table had written SCORES.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer keys with a mouse present and without: Enter holds the select button across the
 // mouse driver's polls, and the arrow keys step the pointer from target to target.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presentation/sound.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGA wheel spin, frame by frame as the screen shows it at every due tick: the wheel
 // centre holds the frame of its cycle, the ball lies over it only at the visible steps of its
 // course (phase 1 starting at x 284), and nothing else of the wheel changes.

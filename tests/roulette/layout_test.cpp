@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/layout.h"
 
 #include <map>

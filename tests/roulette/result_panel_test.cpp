@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result panel, in both video kinds: on the table picture as the data set draws it every
 // fill point inside the panel takes the colour of the number and the number is written over
 // the fills; on a panel of six boxes, each point fills its own box and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roulette layout's bets, stated once as data from the layout's bet kinds: for every spot
 // its cell, its payout multiplier and the numbers it covers. The tests hold the code against
 // this statement; nothing here calls the code under test.

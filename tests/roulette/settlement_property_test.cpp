@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settlement over many table states drawn with a fixed seed, every result in turn, held against the
 // bet statement: the bankroll changes in order (every loser collected, then every winner paid, each
 // pass in the visiting order), the stakes left on the table, the bankroll, the turn's net, and an

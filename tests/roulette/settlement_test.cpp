@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roulette/settlement.h"
 
 #include <map>

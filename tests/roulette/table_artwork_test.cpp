@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chip and settlement code on the real roulette table pictures of the data set (when it
 // has been built): the rack's chips read as their values, a chip of every value put on every
 // spot lifts off again as itself and leaves the table exactly as it was, the result panel's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on SDL's dummy sound device.
 #include <gtest/gtest.h>
 

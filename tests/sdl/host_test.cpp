@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host under SDL's dummy video and audio drivers: no real window or sound device
 // is ever opened, and the window's pixels can be read back from its software framebuffer.
 #include <gtest/gtest.h>

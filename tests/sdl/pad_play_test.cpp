@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session played with a gamepad alone, through the desktop host and SDL's virtual game
 // controller: the title menu (A goes to the table), a roulette turn with a mouse driver present
 // (the D-pad moves the pointer, A takes the 5 chip and puts it on the split 17/20, X repeats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads in the desktop host, driven through SDL's virtual game controller under the dummy
 // video driver: a pad plugged in after the start is opened and its buttons reach the program as
 // the keys of hosts/common/pad_map.h for the screen it shows; triggers reported as axes, the

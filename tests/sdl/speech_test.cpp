@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's speech client (hosts/sdl/sdl_speech.h) against a speech server of the test's
 // own on a Unix socket, answering as speech-dispatcher does: each sentence arrives as one SSIP
 // message at its priority, in order; a server that never answers holds up nothing; no server

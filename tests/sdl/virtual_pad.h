@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game controller for the desktop host's tests: SDL's virtual joystick of the game
 // controller kind, plugged in while the object lives. Its changes reach the host at SDL's next
 // look at its joysticks (the host's next pump); `tap` queues a press and its release at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a real X server with no window manager (Xvfb): fullscreen and resizes must show
 // the whole picture, centred, where the X server really has the window. The picture is read
 // back from the screen itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random-play soak: the checks on logs written by hand (each breaks one rule), and the
 // fixed runs that ./test plays through the table program.
 

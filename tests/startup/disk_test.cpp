@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's disk as the table meets it: one table per disk (the lock beside SCORES), SCORES
 // as a link or with its own mode, a SCORES far longer than its format, SCORES that cannot be
 // read (and why), SCORES changed under the table, a bankroll beyond what the table shows, and a

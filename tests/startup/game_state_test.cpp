@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run starts from the program-start state whatever the run before left (the menu runs the
 // table many times in one process): after a visit, and with every part of the game state moved
 // away from its program-start value, the one reset leaves each module's record equal to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The disk's lock where flock cannot be had: a file system that refuses it (ENOLCK, as on NFS
 // without a lock manager) and a SCORES.LCK that cannot be opened are locked by the holder file
 // SCORES.HOLD instead; a holder that is gone is taken over, a running one shuts others out; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program as its command line runs it (host options and all, in this process): host
 // problems that must not pass for success, a quit at the very first machine call, and the
 // demonstration behind its own option.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's file: the two fields the table owns, every other byte carried as it is on disk
 // when the player leaves, exactly 198 bytes afterwards, and a replacement that a crash cannot
 // turn into a lost or half-written file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quit signals at the table (SIGINT, SIGTERM, and SIGHUP and SIGQUIT from a closed
 // terminal): the program runner turns them into a quit request, and the table leaves in
 // order, saving the bankroll as it stands. A signal that comes once the run is over changes

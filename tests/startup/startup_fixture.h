@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the start-up tests share: temporary drive directories, a small synthetic data set with
 // every file the table program reads (right sizes, right picture headers, a striped table
 // picture), player files, and a host whose input follows a script of steps that can wait for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table program's start and end, run in this process on the synthetic data set: the
 // command line, the table drawn and captured, the seed, the disk prompts with the drive
 // mapping, the checks of the data files and of SCORES, and leaving on a quit request.

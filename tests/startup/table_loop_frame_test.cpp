@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table loop's frame, run in this process on the synthetic data set: the limits box, the
 // leave question by Ctrl+Q and by both buttons, the regions of select and cancel presses, and
 // the key table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nine data files of the data set as the build draws them (build*/dataset/), and a copy of
 // them into a player's disk for a test run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test on a disk of its own: a fresh folder, named after the test, as drive C: of a machine
 // installed for the test and driven by a scripted host. The folder is removed after a test that
 // passed and kept for a look after one that failed.

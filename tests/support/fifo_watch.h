@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A FIFO in the place of a file the programs read, and a watch that sees whether the code under
 // test waits on it. A plain open of a FIFO waits until another program opens its other end; a
 // read waits for data. The watch runs the code; when it has not come back after a few seconds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG read back through libpng as 8-bit RGB, for the tests that check what a program wrote.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours read back for the tests: the active page pixel by pixel, and a pixel of an
 // ImageBuffer picture in the current video kind, read by the picture format alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host for driving the program in tests: at every pump the machine time moves on by one
 // millisecond, and the next step of a script runs once its delay (in pumps) has passed. When
 // the script has run out and the program still waits, the host asks the machine to quit, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the table's bitmap font back off the screen.
 #pragma once
 

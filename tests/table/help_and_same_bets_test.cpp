@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port's own keys at the table, played through the table program on the data set as
 // built: the help box (F1 and ?) with its text for each device, which takes nothing away from
 // the table, and the same bets again (Ctrl+B) at the table's maximum and at the bankroll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quick play's pace, in machine time, through the table program on the data set as built: the
 // wheel spin waits for every second of its 123 frames at the first pace, one tick each (62
 // ticks, 3.41 s, where the spin of the game takes 174 ticks, 9.56 s); the dice roll waits for

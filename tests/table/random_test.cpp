@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's random numbers, held against sequences worked out by hand from the generator's
 // rule (state = state x 214013 + 2531011 mod 2^32, a draw is bits 16..30 of the new state) and
 // the wheel's draw (r mod 64, drawn again while 38 or more, plus 1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arrow keys' targets at both tables: one on every bet spot, the rack's chips and the turn
 // button; every target reachable from every other by the arrow keys; and the presses that take
 // a keyboard player from the rack to a spot of each kind.

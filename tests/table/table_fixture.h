@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the chip and roulette tests share: a machine in a graphics mode on a host whose input
 // follows a small script, a busy synthetic table with a chip rack of the colours the chip code
 // reads, a chip mask, a font, an event log, and ways to look at the screen.

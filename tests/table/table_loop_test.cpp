@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table loop, run in this process by the table program on the project's own data set and
 // played through the machine's mouse and keyboard: the table limits and the bankroll when
 // chips are taken and turns asked for, stacks moved, dragged off and taken back, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the table program in this process, on the data set as built, played through the
 // machine's mouse and keyboard and watched only through what a player or the menu could see:
 // the screen, the palette, the event log, and the table record. It sets no hook of the program:

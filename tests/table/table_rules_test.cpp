@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table's money rules, played through the table program on the data set as built and
 // watched through the screen, the palette, the event log and the table record: the limits of
 // each level, the chips of the rack, chips that no spot takes, stacks taken back, the seed and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # baize_fresh_cache (tools/ensure-deps.sh), which ./play and ./test run before configuring: a
 # build folder whose CMakeCache.txt names another source folder or another build folder (a
 # moved or copied checkout) loses its cache and CMake's files; a cache made for this very

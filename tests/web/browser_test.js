@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser level: headless Chromium driven with puppeteer-core against the page served on
 // loopback. The title menu, a new player, the roulette table, a chip dragged with real mouse
 // events, a spin, a save when the page is hidden, the leave box and the bankroll saved; a

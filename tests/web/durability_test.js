@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing settled is lost in the page: the player leaves the page at the table the ways people
 // leave web pages (a reload, closing the tab and opening the page again, navigating away and
 // back, the page's renderer crashing), each at several moments of a turn (idle with a chip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A gamepad in the page, in headless Chromium: navigator.getGamepads is replaced before the page
 // loads by one standard-layout pad whose buttons the test presses. With the pad alone (the
 // page's mouse driver is there, as always): a new player from the menu (A, and A again for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's browser checks share: the check lines and their count, a sleep, finding a
 // browser on the PATH, a local server for the built page, a headless browser opened on it, and
 // the page's event log read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer input as browsers send it, in headless Chromium: real CDP mouse events with both
 // buttons, pressed and let go in every order and together (a second button pressed while one is
 // held comes as a pointermove with a changed `buttons`), must open the leave box and leave no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web build's table program under node against the native one: every e2e script in every
 # game and video kind, with and without a mouse. The event log, the WAV, the SCORES written and
 # the exit status must be the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spoken table on the page, in headless Chromium: the canvas is announced as the table, and
 // what the table says reaches the live regions beside it: the table's opening and a spin's
 // result with the settlement of a 25 chip on 17 in the polite log, the step of an arrow key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch play in emulated phones (Chromium's device emulation through CDP, CDP touch events): a
 // new player named by typing into the page's text field, a chip dragged with a finger and one
 // placed by two taps (chip, then spot), a spin by the page's Spin button and the leave question

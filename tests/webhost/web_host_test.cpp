@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's host, compiled natively with the page's side replaced by a recording fake:
 // time, the quick-click rule, keys and buttons let go on blur, the pointer after a program
 // move, save requests, the player's file synced after a write, and the sound in chunks.

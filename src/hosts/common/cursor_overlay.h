@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver's cursor drawn over a rendered frame (never into video memory): the arrow's
 // screen mask is ANDed with and its cursor mask XORed into the colour number under each pixel,
 // as the driver does on the adapter, and the result is shown through the current palette.

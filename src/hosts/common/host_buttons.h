@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse buttons a windowed host reports to the driver, with the quick-click rule: a button
 // let go before the program has read the driver since it went down stays down until the
 // program has read it once, so a click shorter than the program's polling is still seen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/pad_map.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gamepad as the keyboard and the mouse: what each button presses for the screen the
 // program shows (the one table both windowed hosts use), the D-pad and the left stick as the
 // arrow keys with their own key repeat, the right stick as fine pointer motion by deflection,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The displayed picture as a PNG file: what --shot, a script's `shot` line and the window's F12
 // write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the picture goes in the window: an integer multiple of the 320-wide screen, pixels
 // 1.2 times taller than wide for the 4:3 monitor (or square), centred with black bars around.
 // Pure geometry, so it can be checked without a window.

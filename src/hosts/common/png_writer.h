@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the picture: 8-bit RGB, no time stamp or other varying chunk, so the same
 // pixels always give the same bytes.
 #pragma once

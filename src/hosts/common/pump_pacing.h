@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a windowed host looks at to decide when to present and how long it may sleep: the
 // state the shown picture depends on, and whether timer ticks can change what the program does
 // next. The desktop and the web host share both, so they present and sleep by the same rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a host is told by the host options, and the host a program runs under: what both hosts
 // share with the runner that chooses between them.
 #pragma once

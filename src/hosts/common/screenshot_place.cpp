@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/screenshot_place.h"
 
 #include <fcntl.h>

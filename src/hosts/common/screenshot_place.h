@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a screenshot taken in the window goes, and under what name: the directory the user
 // chose, else the desktop's pictures directory (xdg-user-dirs), else the `screenshots` folder
 // of the player's disk; in it the next free baize-NNNN.png. Reads only the environment it is

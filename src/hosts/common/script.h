@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's input script: one command a line, '#' starts a comment.
 //
 //   wait MS          let MS milliseconds of machine time pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/session_recorder.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a windowed session as a headless input script, so that
 // `--headless --script FILE` with the same arguments and player file plays it again to the same
 // events and the same pictures, however the window was paced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/sound_keys.h"
 
 #include <algorithm>

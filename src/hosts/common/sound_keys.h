@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's control of the sound in the window and the page: F7 turns the volume down, F8
 // up (in steps of 10 %, within 0..100 %), F9 mutes and unmutes. The keys are the hosts' own
 // (the game has no use for them) and change the machine's port options; the hosts scale the

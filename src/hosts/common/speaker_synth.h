@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the speaker's record of changes into sound: a band-limited square wave (no aliasing
 // whistle at any pitch), where even an on-off pulse shorter than one audio buffer is heard as a
 // click. Used by the SDL audio callback and by the WAV writer.

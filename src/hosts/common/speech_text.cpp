@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/speech_text.h"
 
 #include <cstdlib>

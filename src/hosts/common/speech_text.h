@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spoken table: what the program tells its event log (the game events and the notes of
 // what the screen shows, machine/events.h) put into short sentences, the same for every host.
 // A host says them its own way: a live region of the page, a speech server, a text file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/touch_gestures.h"
 
 namespace baize {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A touch screen's fingers turned into the driver's pointer and buttons, one rule for every
 // host. The hosts feed it the fingers (down, move, up, with their times) and, at every pump,
 // what the program is doing (a chip in hand, how often it has read the mouse); it gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/wav_writer.h"
 
 #include <algorithm>

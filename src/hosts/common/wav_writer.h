@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files of the speaker: 16-bit mono PCM.
 #pragma once
 

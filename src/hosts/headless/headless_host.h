@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host: virtual time that advances a fixed step at every machine call that polls
 // or reads time, input from a script, and PNG and WAV files out. The same script always gives
 // the same bytes.

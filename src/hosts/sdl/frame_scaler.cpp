@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/frame_scaler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scales a converted frame (0xRRGGBB pixels) to the window's picture on the processor, the way
 // the picture layout describes it: nearest-neighbour to a whole multiple of the frame, then a
 // linear stretch of what remains. Every output row is a function of at most two source rows,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/sdl_audio.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on the desktop's sound device: an SDL audio callback renders the square wave with
 // SpeakerSynth a fixed latency behind machine time; the game's thread hands over the speaker's
 // changes through a queue the callback reads without ever waiting for the game's thread.

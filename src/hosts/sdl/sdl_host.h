@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host: an SDL2 window showing the displayed page crisply at 4:3, the speaker as
 // a band-limited square wave, keys and mouse turned into the machine's input, and real time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's class, shared by its source file, its tests and its benchmarks. It ties
 // together its parts (window, presenter, input, sound) and paces the program's pumps.
 #pragma once

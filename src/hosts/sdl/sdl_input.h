@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's input part: the desktop's keys and buttons turned into the machine's,
 // the pointer mapped through the picture's layout (and moved where the program places it), and
 // the desktop's pointer shown as the driver's arrow, hidden, or left to the arrow drawn into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop keyboard as the PC keyboard: SDL's physical key positions turned into set-1 make
 // codes, and the few keys the host keeps for itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/sdl_presenter.h"
 
 #include <SDL_opengl.h>

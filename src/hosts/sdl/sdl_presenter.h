@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's presenter: the displayed page converted, the driver's arrow drawn into it
 // when the desktop's pointer does not show it, and the frame put on the window (scaled by the
 // host on the window's surface, or through an SDL renderer), redrawing only the rows that

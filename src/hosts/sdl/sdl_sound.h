@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's sound part: the speaker played on the desktop's sound device through
 // SpeakerOutput, which it owns. The device is opened after the window's first frame.
 #pragma once

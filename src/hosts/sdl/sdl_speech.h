@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speech on the desktop: the spoken table's sentences said by the speech server
 // (speech-dispatcher), through its own protocol (SSIP) on its Unix socket. A thread of its own
 // talks to the server, so the game never waits on it; without a server nothing is said and

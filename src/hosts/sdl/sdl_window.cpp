@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/sdl_window.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's window part: SDL's video start, the window, its fullscreen state (its own
 // where no window manager places windows) and a status shown for a while in its title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's own clock, for its pacing (presenting, sleeping): microseconds since the
 // host's start, or since the program's start once the window is open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the X server itself says about a window. SDL takes a fullscreen request as carried out
 // when it has asked the window manager for it; with no window manager nobody carries it out,
 // and SDL's idea of the window's size is then not the window's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the page only (baize-web): drive C: goes to IndexedDB through the host, after every
 // change of SCORES or HISTORY and with a synchronous localStorage mirror (docs/web.md). A
 // program's fsync must not put its stack aside to wait for IndexedDB (as emscripten's own

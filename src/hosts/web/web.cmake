@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The web build, included by the top-level CMakeLists.txt when the compiler is Emscripten's
 # (preset "web"). Two programs come out of it:
 #   bin/baize-table.js  the table program for node: headless only, the host's files, no Asyncify;

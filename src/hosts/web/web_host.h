@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's host: the picture on a canvas, keys and mouse from the page's events, the speaker
 // through Web Audio, time from the page's clock (stopped while the page is hidden) and drive C:
 // kept in the browser's storage. The program runs on the page's one thread: at every pump the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web host (web_library.js), as the host calls it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The imports of the web host (src/hosts/web/web_imports.h). Each hands over to the page's
 // side (Module.baizeHost, set up by baize-page.js); outside a page they do nothing.
 mergeInto(LibraryManager.library, {

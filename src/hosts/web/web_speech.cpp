@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/web_speech.h"
 
 #include "hosts/web/web_imports.h"

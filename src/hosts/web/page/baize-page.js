@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web host: the canvas, the page's clock, keys and mouse, Web Audio,
 // drive C: in IndexedDB, one table per site, and the SCORES download and upload. The program
 // (baize-web.js) calls in through the functions of Module.baizeHost.

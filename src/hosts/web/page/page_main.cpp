@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's program: the title menu, which runs the table in this same program. The page
 // passes the host options (drive C: in the browser's storage) and is told the status when the
 // program ends. The page's Download and Upload go through the player file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files without a compression library: the image data goes in stored (uncompressed)
 // deflate blocks. The files are larger than compressed ones but any PNG reader takes them, and
 // the same pixels always give the same bytes.
