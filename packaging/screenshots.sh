@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # packaging/screenshots.sh TABLE DATA_SET OUT_DIR: the screenshots the metainfo lists, drawn by
 # the headless table from the built data set: OUT_DIR/roulette.png and OUT_DIR/craps.png, each
 # the table as it waits for the first bet, in EGA colours.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack on the package's tree before it is packed: the programs lose the sections a
 # stripped Debian program does not carry (.comment, .note), as dh_strip removes them.
 file(GLOB programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/${CPACK_BAIZE_PROGRAMS_DIR}/*)
