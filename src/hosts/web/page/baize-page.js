@@ -821,9 +821,30 @@
     printErr: (t) => console.warn(t),
     onRuntimeInitialized: () => {
       stats.loadedMs = performance.now();
+      host.filesLoaded = true;
+      offerUpdate();
       holdDriveThen(start);
     },
   };
+
+  // --- Offline: the service worker of build-web/site (docs/web.md, "Offline") ----------------
+  // A new build's worker takes over only when this page has all of its own files (the module
+  // and the data set are in, above), so that no page is made of two builds' files.
+  function offerUpdate() {
+    const reg = host.workerRegistration;
+    if (reg && reg.waiting && host.filesLoaded) reg.waiting.postMessage('activate');
+  }
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    // build-web/bin has no worker: the registration fails and the page plays from the network.
+    navigator.serviceWorker.register('baize-sw.js').then((reg) => {
+      host.workerRegistration = reg;
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(); });
+      });
+      offerUpdate();
+    }).catch(() => {});
+  }
 
   // One page of this site plays at a time, as one table per disk.
   function holdDriveThen(go) {
