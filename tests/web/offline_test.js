@@ -22,10 +22,11 @@ const { check, sleep, findChromium, newPage, firstFrame, spunTurn, atRest, scree
 const kFiles = ['index.html', 'baize-page.js', 'baize-page.css', 'baize-web.js', 'baize-web.wasm',
   'baize-web.data', 'baize.webmanifest', 'baize-192.png', 'baize-512.png'];
 
-function serveSite(dir) {
+// The site served on `port` (0: a free one): { proc, port }.
+function serveSite(dir, port = 0) {
   return new Promise((resolve, reject) => {
     const p = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'src', 'hosts', 'web',
-      'serve_site.py'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+      'serve_site.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
     p.stdout.on('data', (d) => {
       const m = /port (\d+)/.exec(String(d));
       if (m) resolve({ proc: p, port: Number(m[1]) });
@@ -48,7 +49,18 @@ async function main() {
   const figures = {};
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'baize-offline-site-'));
   fs.cpSync(siteDir, work, { recursive: true });
-  const server = await serveSite(work);
+  let server = await serveSite(work);
+  // The network gone: the page's offline mode, and the server stopped too (the offline mode of
+  // the page does not reach its service worker's own fetches).
+  const networkOff = async (page) => {
+    await page.setOfflineMode(true);
+    server.proc.kill();
+    await new Promise((r) => server.proc.once('exit', r));
+  };
+  const networkOn = async (page) => {
+    server = await serveSite(work, server.port);
+    await page.setOfflineMode(false);
+  };
   const origin = 'http://127.0.0.1:' + server.port + '/';
   const base = origin + 'index.html?events=1';
   const args = ['--headless=new', '--disable-gpu', '--mute-audio', '--no-first-run',
@@ -119,8 +131,10 @@ async function main() {
     check(kFiles.every((f) => held.includes(f)),
       'the cache holds every file of the page: ' + kFiles.filter((f) => !held.includes(f)).map((f) => 'not ' + f).join(' '));
 
-    // The network off: the page reloads from the cache and plays a turn.
-    await page.setOfflineMode(true);
+    // The network off: the page reloads from the worker's cache and plays a turn (the browser's
+    // HTTP cache emptied first, so that only the worker can give the files).
+    await cdp.send('Network.clearBrowserCache');
+    await networkOff(page);
     const loaded = await page.reload().then(() => true, (e) => { console.log('reload: ' + e.message); return false; });
     const offlineFrame = loaded && await firstFrame(page).then(() => true, () => false);
     check(offlineFrame, 'with the network off the page reloads and draws the menu');
@@ -149,7 +163,7 @@ async function main() {
       check(turn !== undefined && changes.length > 0,
         'with the network off a turn is played and settled (turn ' + JSON.stringify(turn) + ')');
     }
-    await page.setOfflineMode(false);
+    await networkOn(page);
 
     // A new build: another id and a changed page. One reload installs it; once the page has its
     // files the new worker takes over and the old cache goes.
@@ -171,18 +185,18 @@ async function main() {
     }, 'baize-' + build2);
     check(newIndex.includes(marker), 'the new cache holds the new build\'s page');
     // From it, with the network off again.
-    await page.setOfflineMode(true);
+    await cdp.send('Network.clearBrowserCache');
+    await networkOff(page);
     const again = await page.reload().then(() => firstFrame(page)).then(() => true, () => false);
     const html = again ? await page.evaluate(() => document.documentElement.outerHTML) : '';
     check(again && html.includes(marker), 'offline, the page is the new build\'s, from its cache');
-    await page.setOfflineMode(false);
+    await networkOn(page);
   } finally {
     await browser.close().catch(() => {});
     server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(work, { recursive: true, force: true });
   }
-  delete figures.fetched_list;
   console.log('offline figures ' + JSON.stringify(figures));
   finish('offline', 'offline level: every check passed');
 }
