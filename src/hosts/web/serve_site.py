@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves build-web/site/ on 127.0.0.1 as a static host would: the MIME types of docs/web.md and,
-when the browser accepts them, the .br or .gz copy beside a file (Content-Encoding, Vary).
+when the browser accepts them, the .br or .gz copy beside a file (Content-Encoding, Vary); an
+ETag for each, so that a browser revalidates (no-cache) instead of fetching again.
 Usage: serve_site.py DIR PORT (PORT 0: a free one; the first line printed names it)."""
 import http.server
 import os
@@ -31,10 +32,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if enc in accepted and os.path.isfile(path + suffix):
                 body, coding = path + suffix, enc
                 break
+        st = os.stat(body)
+        # The validator names the exact file sent (its time to the nanosecond, its size, its
+        # coding), so that a revalidation never keeps a copy of another build.
+        etag = '"%x-%x-%s"' % (st.st_mtime_ns, st.st_size, coding or 'identity')
+        if etag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
+            self.send_response(304)
+            self.send_header('ETag', etag)
+            self.send_header('Vary', 'Accept-Encoding')
+            self.send_header('Cache-Control', 'no-cache')
+            self.end_headers()
+            return None
         f = open(body, 'rb')
         self.send_response(200)
         self.send_header('Content-Type', TYPES[ext])
-        self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+        self.send_header('Content-Length', str(st.st_size))
+        self.send_header('ETag', etag)
         if coding:
             self.send_header('Content-Encoding', coding)
         self.send_header('Vary', 'Accept-Encoding')
@@ -42,8 +55,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
-    def log_message(self, *args):
-        pass
+    def log_message(self, fmt, *args):
+        if os.environ.get('BAIZE_SITE_LOG'):
+            sys.stderr.write('%s\n' % (fmt % args))
 
 
 def main():

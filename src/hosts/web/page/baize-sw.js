@@ -2,7 +2,8 @@
 // the game starts and plays with the network gone. tools/web.sh writes the build's id and its
 // files into the copy in build-web/site/ (docs/web.md, "Offline").
 //
-// The rule: a build's files go into the cache "baize-<build id>" at install, all or none; the
+// The rule: a build's files go into the cache "baize-<build id>" at install, all or none, each
+// revalidated with the host (never a stale copy from the HTTP cache); the
 // new worker waits until a page that has all of its own files loaded asks it to take over
 // (message "activate"), and activating deletes every other cache of the page; a request is
 // answered from the current cache only, and from the network only for a file not in it. A page
@@ -14,7 +15,7 @@ const CACHE = 'baize-' + BUILD;
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) =>
-    c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+    c.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('message', (e) => {
