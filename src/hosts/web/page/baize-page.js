@@ -823,9 +823,15 @@
       stats.loadedMs = performance.now();
       host.filesLoaded = true;
       offerUpdate();
-      holdDriveThen(start);
+      if (host.driveHeld) start();
     },
   };
+  // The drive's lock is asked for at once, while the module compiles; the drive is read when
+  // both are there.
+  holdDriveThen(() => {
+    host.driveHeld = true;
+    if (host.filesLoaded) start();
+  });
 
   // --- Offline: the service worker of build-web/site (docs/web.md, "Offline") ----------------
   // A new build's worker takes over only when this page has all of its own files (the module
@@ -879,9 +885,11 @@
 
   function start() {
     const FS = Module.FS;
+    stats.driveAskedMs = performance.now();  // the lock is held: the drive's read starts
     FS.mkdir('/c');
     FS.mount(Module.IDBFS, {}, '/c');
     FS.syncfs(true, (err) => {
+      stats.driveReadMs = performance.now();
       if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
                                         'your bankroll will not be kept.';
       // The data files are the page's own: refreshed at every start, never the player's SCORES.
