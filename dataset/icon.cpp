@@ -114,6 +114,18 @@ bool write_icons(const fs::path& out, std::string& error) {
     const std::vector<uint32_t> px = render(size);
     if (!write_png((dir / "baize.png").string(), px.data(), size, size, 1, error)) return false;
   }
+  const fs::path web = out / "web";
+  std::error_code ec;
+  fs::create_directories(web, ec);
+  if (ec) {
+    error = "cannot create " + web.string() + ": " + ec.message();
+    return false;
+  }
+  for (int size : kWebIconSizes) {
+    const std::vector<uint32_t> px = render(size);
+    const fs::path file = web / ("baize-" + std::to_string(size) + ".png");
+    if (!write_png(file.string(), px.data(), size, size, 1, error)) return false;
+  }
   return true;
 }
 

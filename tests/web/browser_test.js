@@ -13,6 +13,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 
 const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
@@ -173,6 +174,21 @@ async function main() {
       const first = p.find((e) => e[1] === p[p.length - 1][1]);
       return +first[0].toFixed(1);
     });
+    // Cold (a new profile): the first frame drawn after the start of the load, and what the page
+    // fetched, each file counted as gzip -9 and brotli at quality 11 would give it.
+    const fetched = await page.evaluate(() => ({ first: window.baizeStats.presents[0][0],
+      names: [location.pathname].concat(performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)) }));
+    figures.first_frame_ms = +fetched.first.toFixed(1);
+    figures.fetched_gzip_bytes = 0;
+    figures.fetched_brotli_bytes = 0;
+    for (const name of fetched.names) {
+      const file = path.join(webDir, path.basename(name) || 'index.html');
+      if (!fs.existsSync(file)) continue;
+      const bytes = fs.readFileSync(file);
+      figures.fetched_gzip_bytes += zlib.gzipSync(bytes, { level: 9 }).length;
+      figures.fetched_brotli_bytes += zlib.brotliCompressSync(bytes,
+        { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    }
     await key('n');
     await atRest();
     for (const c of 'tester') await key(c);
@@ -511,7 +527,7 @@ async function main() {
   }
   const wasm = fs.readFileSync(path.join(webDir, 'baize-web.wasm'));
   figures.wasm_bytes = wasm.length;
-  figures.wasm_gzip9_bytes = require('zlib').gzipSync(wasm, { level: 9 }).length;
+  figures.wasm_gzip9_bytes = zlib.gzipSync(wasm, { level: 9 }).length;
   check(figures.wasm_gzip9_bytes <= 200000, 'baize-web.wasm is ' + figures.wasm_bytes + ' bytes, ' +
     figures.wasm_gzip9_bytes + ' gzipped (at most 200,000)');
   console.log('figures ' + JSON.stringify(figures));

@@ -822,9 +822,36 @@
     printErr: (t) => console.warn(t),
     onRuntimeInitialized: () => {
       stats.loadedMs = performance.now();
-      holdDriveThen(start);
+      host.filesLoaded = true;
+      offerUpdate();
+      if (host.driveHeld) start();
     },
   };
+  // The drive's lock is asked for at once, while the module compiles; the drive is read when
+  // both are there.
+  holdDriveThen(() => {
+    host.driveHeld = true;
+    if (host.filesLoaded) start();
+  });
+
+  // --- Offline: the service worker of build-web/site (docs/web.md, "Offline") ----------------
+  // A new build's worker takes over only when this page has all of its own files (the module
+  // and the data set are in, above), so that no page is made of two builds' files.
+  function offerUpdate() {
+    const reg = host.workerRegistration;
+    if (reg && reg.waiting && host.filesLoaded) reg.waiting.postMessage('activate');
+  }
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    // build-web/bin has no worker: the registration fails and the page plays from the network.
+    navigator.serviceWorker.register('baize-sw.js').then((reg) => {
+      host.workerRegistration = reg;
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(); });
+      });
+      offerUpdate();
+    }).catch(() => {});
+  }
 
   // One page of this site plays at a time, as one table per disk.
   function holdDriveThen(go) {
@@ -859,9 +886,11 @@
 
   function start() {
     const FS = Module.FS;
+    stats.driveAskedMs = performance.now();  // the lock is held: the drive's read starts
     FS.mkdir('/c');
     FS.mount(Module.IDBFS, {}, '/c');
     FS.syncfs(true, (err) => {
+      stats.driveReadMs = performance.now();
       if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
                                         'your bankroll will not be kept.';
       // The data files are the page's own: refreshed at every start, never the player's SCORES.
