@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as an installed, offline game, in headless Chromium against build-web/site/ served as
 // a static host serves it (src/hosts/web/serve_site.py: the MIME types, the .br and .gz copies):
 // the manifest is found and the browser finds nothing against installing the page; the service

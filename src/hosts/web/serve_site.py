@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves build-web/site/ on 127.0.0.1 as a static host would: the MIME types of docs/web.md and,
 when the browser accepts them, the .br or .gz copy beside a file (Content-Encoding, Vary); an
 ETag for each, so that a browser revalidates (no-cache) instead of fetching again.

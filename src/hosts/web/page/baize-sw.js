@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: the page's files kept in one cache named after the build, so that
 // the game starts and plays with the network gone. tools/web.sh writes the build's id and its
 // files into the copy in build-web/site/ (docs/web.md, "Offline").
