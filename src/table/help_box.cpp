@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 
 #include "dialogs/alert_layout.h"
 #include "machine/machine.h"
@@ -18,31 +20,38 @@ constexpr int16_t kFillColour = 0;
 constexpr int16_t kFrameColour = 15;
 constexpr int16_t kTextColour = 15;
 
+// The table's command keys, which the keyboard's and the mouse's help both name.
+const char* const kCommandKeyLines[] = {
+    "B       one more of the last chip", "Ctrl+B  the same bets again",
+    "Ctrl+O  what the spot pays",        "Ctrl+L  the table limits",
+    "Ctrl+V  the stake on the spot",     "Ctrl+R  the last results",
+    "Ctrl+Q  leave the table",           "F7/F8   volume  F9  sound off/on",
+};
+
+// `head`, then the command keys, then `tail`.
+std::vector<std::string> with_command_keys(std::vector<std::string> head,
+                                           std::initializer_list<const char*> tail) {
+  head.insert(head.end(), std::begin(kCommandKeyLines), std::end(kCommandKeyLines));
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
 }  // namespace
 
 std::vector<std::string> help_lines(InputDevice device, GameKind game) {
   const bool craps = game == GAME_CRAPS;
   switch (device) {
     case InputDevice::kKeyboard:
-      return {
-          "How to play: keyboard",
-          "",
-          "Arrows  step from spot to spot",
-          "Enter   pick up, put down a chip",
-          "Del     take a stack back",
-          craps ? "Ctrl+S  roll the dice" : "Ctrl+S  spin the wheel",
-          "B       one more of the last chip",
-          "Ctrl+B  the same bets again",
-          "Ctrl+O  what the spot pays",
-          "Ctrl+L  the table limits",
-          "Ctrl+V  the stake on the spot",
-          "Ctrl+R  the last results",
-          "Ctrl+Q  leave the table",
-          "F7/F8   volume  F9  sound off/on",
-          "Boxes: Enter answers, Esc says No",
-          "",
-          "Any key closes this box.",
-      };
+      return with_command_keys(
+          {
+              "How to play: keyboard",
+              "",
+              "Arrows  step from spot to spot",
+              "Enter   pick up, put down a chip",
+              "Del     take a stack back",
+              craps ? "Ctrl+S  roll the dice" : "Ctrl+S  spin the wheel",
+          },
+          {"Boxes: Enter answers, Esc says No", "", "Any key closes this box."});
     case InputDevice::kGamepad:
       return {
           "How to play: gamepad",
@@ -82,27 +91,19 @@ std::vector<std::string> help_lines(InputDevice device, GameKind game) {
     case InputDevice::kMouse:
       break;
   }
-  return {
-      "How to play: mouse",
-      "",
-      "Drag a chip from the rack to a spot.",
-      "Drag a stack to move it.",
-      "Right button: take a stack back.",
-      craps ? "Click ROLL to roll the dice." : "Click SPIN to spin the wheel.",
-      "Both buttons at once: leave.",
-      "Boxes: click a button.",
-      "",
-      "B       one more of the last chip",
-      "Ctrl+B  the same bets again",
-      "Ctrl+O  what the spot pays",
-      "Ctrl+L  the table limits",
-      "Ctrl+V  the stake on the spot",
-      "Ctrl+R  the last results",
-      "Ctrl+Q  leave the table",
-      "F7/F8   volume  F9  sound off/on",
-      "",
-      "A click or any key closes this box.",
-  };
+  return with_command_keys(
+      {
+          "How to play: mouse",
+          "",
+          "Drag a chip from the rack to a spot.",
+          "Drag a stack to move it.",
+          "Right button: take a stack back.",
+          craps ? "Click ROLL to roll the dice." : "Click SPIN to spin the wheel.",
+          "Both buttons at once: leave.",
+          "Boxes: click a button.",
+          "",
+      },
+      {"", "A click or any key closes this box."});
 }
 
 void help_box() {

@@ -15,6 +15,21 @@ struct LayoutCase {
   int inter_w, inter_h;
 };
 
+// Each case laid out by `layout` (a frame 200 rows high) against its expected figures.
+template <size_t N>
+void expect_layouts(const LayoutCase (&cases)[N],
+                    PictureLayout (*layout)(int, int, int, int, bool)) {
+  for (const auto& c : cases) {
+    const PictureLayout l = layout(c.out_w, c.out_h, c.frame_w, 200, c.aspect);
+    EXPECT_EQ(l.dest.x, c.dest.x) << c.what;
+    EXPECT_EQ(l.dest.y, c.dest.y) << c.what;
+    EXPECT_EQ(l.dest.w, c.dest.w) << c.what;
+    EXPECT_EQ(l.dest.h, c.dest.h) << c.what;
+    EXPECT_EQ(l.inter_w, c.inter_w) << c.what;
+    EXPECT_EQ(l.inter_h, c.inter_h) << c.what;
+  }
+}
+
 TEST(PictureLayout, WholeMultiplesCentredWithBars) {
   const LayoutCase cases[] = {
       {"scale 3, 4:3", 960, 720, 320, true, {0, 0, 960, 720}, 960, 600},
@@ -26,15 +41,7 @@ TEST(PictureLayout, WholeMultiplesCentredWithBars) {
       {"text mode, scale 4", 1280, 960, 640, true, {0, 0, 1280, 960}, 1280, 800},
       {"smaller than the picture", 200, 300, 320, true, {0, 75, 200, 150}, 320, 200},
   };
-  for (const auto& c : cases) {
-    const PictureLayout l = layout_picture(c.out_w, c.out_h, c.frame_w, 200, c.aspect);
-    EXPECT_EQ(l.dest.x, c.dest.x) << c.what;
-    EXPECT_EQ(l.dest.y, c.dest.y) << c.what;
-    EXPECT_EQ(l.dest.w, c.dest.w) << c.what;
-    EXPECT_EQ(l.dest.h, c.dest.h) << c.what;
-    EXPECT_EQ(l.inter_w, c.inter_w) << c.what;
-    EXPECT_EQ(l.inter_h, c.inter_h) << c.what;
-  }
+  expect_layouts(cases, layout_picture);
 }
 
 // --scale fit: the largest picture of the screen's shape, centred; the whole-multiple stage is
@@ -50,15 +57,7 @@ TEST(PictureLayout, FitFillsTheWindowAtItsShape) {
       {"smaller than the picture", 200, 300, 320, true, {0, 75, 200, 150}, 320, 200},
       {"one pixel short of scale 2", 639, 480, 320, true, {0, 0, 639, 479}, 320, 400},
   };
-  for (const auto& c : cases) {
-    const PictureLayout l = layout_fitted_picture(c.out_w, c.out_h, c.frame_w, 200, c.aspect);
-    EXPECT_EQ(l.dest.x, c.dest.x) << c.what;
-    EXPECT_EQ(l.dest.y, c.dest.y) << c.what;
-    EXPECT_EQ(l.dest.w, c.dest.w) << c.what;
-    EXPECT_EQ(l.dest.h, c.dest.h) << c.what;
-    EXPECT_EQ(l.inter_w, c.inter_w) << c.what;
-    EXPECT_EQ(l.inter_h, c.inter_h) << c.what;
-  }
+  expect_layouts(cases, layout_fitted_picture);
 }
 
 TEST(PictureLayout, DefaultScaleFitsTheDesktop) {
