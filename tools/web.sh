@@ -3,7 +3,7 @@
 # emscripten (preset "web", build-web/), from the data set of the native release build.
 baize_web_build() {
   local jobs=$1
-  baize_ensure_deps emscripten brotli
+  baize_ensure_deps emscripten brotli terser
   # Debian's emscripten runs its JavaScript tools with Debian's node modules.
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   [ -f build-release/dataset/ROULETTE.EGC ] || {

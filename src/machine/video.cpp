@@ -2,6 +2,7 @@
 #include "machine/video.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "machine/bios_font.h"
 
@@ -16,17 +17,17 @@ constexpr uint8_t kEgaDefaultPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 
 }  // namespace
 
 Video::Video() {
-  for (auto& p : planes_) p.assign(kEgaPlaneBytes, 0);
-  cga_.assign(kCgaBytes, 0);
-  text_.assign(kTextCols * kTextRows, 0x0720);
+  for (auto& p : planes_) p = std::make_unique<uint8_t[]>(kEgaPlaneBytes);
+  cga_ = std::make_unique<uint8_t[]>(kCgaBytes);
+  text_ = std::make_unique<uint16_t[]>(kTextCells);
   set_mode(kModeText80);
 }
 
 void Video::set_mode(int mode) {
   mode_ = (mode == kModeCga320 || mode == kModeEga320) ? mode : kModeText80;
-  for (auto& p : planes_) std::fill(p.begin(), p.end(), 0);
-  std::fill(cga_.begin(), cga_.end(), 0);
-  std::fill(text_.begin(), text_.end(), 0x0720);
+  for (auto& p : planes_) std::memset(p.get(), 0, kEgaPlaneBytes);
+  std::memset(cga_.get(), 0, kCgaBytes);
+  std::fill_n(text_.get(), kTextCells, uint16_t{0x0720});
   std::copy(std::begin(kEgaDefaultPalette), std::end(kEgaDefaultPalette), palette_.begin());
   map_mask_ = 0x0F;
   bit_mask_ = 0xFF;
@@ -87,8 +88,8 @@ void Video::teletype(char c, uint8_t attribute) {
   if (cursor_row_ >= kTextRows) {
     cursor_row_ = kTextRows - 1;
     if (is_text()) {
-      std::copy(text_.begin() + kTextCols, text_.end(), text_.begin());
-      std::fill(text_.end() - kTextCols, text_.end(), 0x0720);
+      std::copy(text_.get() + kTextCols, text_.get() + kTextCells, text_.get());
+      std::fill(text_.get() + kTextCells - kTextCols, text_.get() + kTextCells, uint16_t{0x0720});
       touch();
     }
   }
@@ -191,10 +192,10 @@ void Video::render(uint32_t* out, int pitch) const {
       }
       return t;
     }();
-    const uint8_t* p0 = planes_[0].data() + page;
-    const uint8_t* p1 = planes_[1].data() + page;
-    const uint8_t* p2 = planes_[2].data() + page;
-    const uint8_t* p3 = planes_[3].data() + page;
+    const uint8_t* p0 = planes_[0].get() + page;
+    const uint8_t* p1 = planes_[1].get() + page;
+    const uint8_t* p2 = planes_[2].get() + page;
+    const uint8_t* p3 = planes_[3].get() + page;
     for (int y = 0; y < kHeight; ++y) {
       uint32_t* row = out + y * pitch;
       const int off = y * kEgaLineBytes;

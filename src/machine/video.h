@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace baize {
@@ -27,6 +28,7 @@ class Video {
   static constexpr int kCgaLineBytes = 80;
   static constexpr int kTextCols = 80;
   static constexpr int kTextRows = 25;
+  static constexpr int kTextCells = kTextCols * kTextRows;
 
   Video();
 
@@ -38,8 +40,8 @@ class Video {
   bool is_text() const { return mode_ == kModeText80; }
 
   // EGA planes, addressed from the start of the A000 segment.
-  uint8_t* plane(int p) { return planes_[p & 3].data(); }
-  const uint8_t* plane(int p) const { return planes_[p & 3].data(); }
+  uint8_t* plane(int p) { return planes_[p & 3].get(); }
+  const uint8_t* plane(int p) const { return planes_[p & 3].get(); }
   // A processor write to A000:offset in write mode 0: the planes enabled by the map mask take
   // the value, limited to the bits of the bit mask (other bits keep what the plane held).
   void write_ega_byte(uint32_t offset, uint8_t value);
@@ -49,13 +51,13 @@ class Video {
   void set_bit_mask(uint8_t m) { bit_mask_ = m; }
 
   // CGA memory at B800:0000 (16 KB).
-  uint8_t* cga() { return cga_.data(); }
-  const uint8_t* cga() const { return cga_.data(); }
+  uint8_t* cga() { return cga_.get(); }
+  const uint8_t* cga() const { return cga_.get(); }
   void write_cga_byte(uint32_t offset, uint8_t value);
 
   // Text mode cells: character in the low byte, attribute in the high byte.
-  uint16_t* text() { return text_.data(); }
-  const uint16_t* text() const { return text_.data(); }
+  uint16_t* text() { return text_.get(); }
+  const uint16_t* text() const { return text_.get(); }
   int cursor_row() const { return cursor_row_; }  // 0-based
   int cursor_col() const { return cursor_col_; }  // 0-based
   void set_cursor(int row, int col);
@@ -95,9 +97,11 @@ class Video {
 
  private:
   int mode_ = kModeText80;
-  std::array<std::vector<uint8_t>, 4> planes_;
-  std::vector<uint8_t> cga_;
-  std::vector<uint16_t> text_;
+  // Plain arrays: made and cleared with one memset each, where a vector's element-by-element
+  // construction costs a call an element in the web page's size-first build.
+  std::array<std::unique_ptr<uint8_t[]>, 4> planes_;
+  std::unique_ptr<uint8_t[]> cga_;
+  std::unique_ptr<uint16_t[]> text_;
   uint8_t map_mask_ = 0x0F;
   uint8_t bit_mask_ = 0xFF;
   int display_page_ = 0;

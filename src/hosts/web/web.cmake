@@ -19,6 +19,11 @@ add_link_options(-fexceptions)
 
 set(BAIZE_WEB_DATASET "${CMAKE_SOURCE_DIR}/build-release/dataset" CACHE PATH
     "The data set drawn by the native build, preloaded into the page")
+set(BAIZE_WEB_MINIFY ON CACHE BOOL
+    "Minify the page's scripts and emscripten's glue with terser (Debian's package terser)")
+if(BAIZE_WEB_MINIFY)
+  find_program(BAIZE_TERSER terser REQUIRED)
+endif()
 set(BAIZE_WEB_ASYNCIFY_NARROW ON CACHE BOOL
     "Leave out of Asyncify's instrumentation the library code that never reaches the host's pump")
 
@@ -74,13 +79,30 @@ function(baize_web_programs)
                ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js
                ${CMAKE_SOURCE_DIR}/src/hosts/web/page_fsync.js
                ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt)
+  # The page's scripts as the browser fetches them: emscripten leaves its glue with its own
+  # long names, and the page's script is written to be read. Terser's compress and mangle
+  # passes take about a quarter of what the page fetches off them (docs/web.md, "Size").
+  # The glue's top level is mangled too, all but Module, which the page's script makes first.
+  set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${BAIZE_TERSER}
+             --compress --ecma 2020)
+  if(BAIZE_WEB_MINIFY)
+    add_custom_command(TARGET baize-web POST_BUILD
+      COMMAND ${minify} --toplevel --mangle reserved=[Module]
+              -o $<TARGET_FILE_DIR:baize-web>/baize-web.js $<TARGET_FILE_DIR:baize-web>/baize-web.js
+      VERBATIM)
+  endif()
   # The page around the program.
   set(page_out "")
   foreach(f index.html baize-page.js baize-page.css)
-    add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
-      COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${f} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
-      DEPENDS ${page_dir}/${f})
-    list(APPEND page_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f})
+    set(out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f})
+    if(BAIZE_WEB_MINIFY AND f MATCHES "[.]js$")
+      add_custom_command(OUTPUT ${out} COMMAND ${minify} --mangle -o ${out} ${page_dir}/${f}
+                         DEPENDS ${page_dir}/${f} VERBATIM)
+    else()
+      add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${f} ${out}
+                         DEPENDS ${page_dir}/${f})
+    endif()
+    list(APPEND page_out ${out})
   endforeach()
   add_custom_target(baize-web-page ALL DEPENDS ${page_out})
 endfunction()

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,16 +176,24 @@ class WebHost : public RunHost {
     frame_ = converted_.update(m_.video);
     g_arrow_drawn =
         !touch_hides_arrow_ && draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
-    rgba_.resize(frame_.size() * 4);
-    for (size_t i = 0; i < frame_.size(); ++i) {
-      const uint32_t p = frame_[i];
-      rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
-      rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-      rgba_[4 * i + 2] = static_cast<uint8_t>(p);
-      rgba_[4 * i + 3] = 255;
+    // The page takes the bytes R, G, B, A: one word a pixel in WebAssembly's little-endian
+    // memory, written through plain pointers (a vector's accessors cost a call each in the
+    // page's size-first build).
+    static_assert(std::endian::native == std::endian::little);
+    const size_t n = frame_.size();
+    if (rgba_size_ < n) {
+      rgba_.reset(new uint32_t[n]);
+      rgba_size_ = n;
     }
-    baize_web_present(rgba_.data(), fw, fh, layout_.dest.x, layout_.dest.y, layout_.dest.w,
-                      layout_.dest.h, layout_.inter_w, layout_.inter_h);
+    const uint32_t* from = frame_.data();
+    uint32_t* to = rgba_.get();
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t p = from[i];
+      to[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    }
+    baize_web_present(reinterpret_cast<const uint8_t*>(to), fw, fh, layout_.dest.x,
+                      layout_.dest.y, layout_.dest.w, layout_.dest.h, layout_.inter_w,
+                      layout_.inter_h);
     presented_ = observe();
     dirty_ = false;
     last_present_us_ = now_us();
@@ -575,7 +585,8 @@ class WebHost : public RunHost {
   PictureLayout layout_;
   ConvertedPage converted_;
   std::vector<uint32_t> frame_;  // with the cursor
-  std::vector<uint8_t> rgba_;
+  std::unique_ptr<uint32_t[]> rgba_;  // the frame as the page's RGBA bytes
+  size_t rgba_size_ = 0;
 
   TickNeed tick_need_;
   Shown presented_;

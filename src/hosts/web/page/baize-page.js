@@ -10,6 +10,39 @@
   const notice = document.getElementById('notice');
   const params = new URLSearchParams(location.search);
 
+  // --- Early work: what the start waits for is begun before anything else -------------------
+  // The module is compiled while the scripts run (emscripten's glue would start it only at its
+  // own end), and drive C:'s database is opened meanwhile: the start then finds both ready.
+  const wasmModule = fetch('baize-web.wasm', { credentials: 'same-origin' }).then((r) => {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    // A host that serves the module without its MIME type: compiled from the bytes instead.
+    return WebAssembly.compileStreaming(r.clone())
+      .catch(() => r.arrayBuffer().then((b) => WebAssembly.compile(b)));
+  });
+  wasmModule.catch(() => {});  // reported when the program asks for it
+  // The database as emscripten's IDBFS opens it (its name is the mount point, its version and
+  // store its own), so that the drive's read at the start reuses this connection.
+  const driveDb = new Promise((resolve) => {
+    try {
+      const req = indexedDB.open('/c', 21);
+      req.onupgradeneeded = () => {
+        const store = req.result.objectStoreNames.contains('FILE_DATA')
+          ? req.transaction.objectStore('FILE_DATA') : req.result.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp')) {
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        }
+      };
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);  // IDBFS opens it itself and reports what is wrong
+      };
+      req.onblocked = () => resolve(null);
+    } catch (e) {
+      resolve(null);
+    }
+  });
+
   // Input records for the host: kind, three values, and the time the page saw the event.
   const Kind = {
     keyDown: 1, keyUp: 2, move: 3, buttonDown: 4, buttonUp: 5, focusLost: 6, quit: 7,
@@ -818,6 +851,16 @@
   window.Module = {
     baizeHost: host,
     noInitialRun: true,
+    instantiateWasm: (imports, receive) => {
+      wasmModule.then((m) => WebAssembly.instantiate(m, imports).then((i) => receive(i, m)))
+        .catch((e) => {
+          statusLine.textContent = 'The game could not be loaded.';
+          showNotice('The game could not be loaded (' + String(e.message || e) + '). Check the ' +
+                     'connection, then <button type="button" onclick="location.reload()">try ' +
+                     'again</button>.');
+        });
+      return {};
+    },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     onRuntimeInitialized: () => {
@@ -889,23 +932,30 @@
     stats.driveAskedMs = performance.now();  // the lock is held: the drive's read starts
     FS.mkdir('/c');
     FS.mount(Module.IDBFS, {}, '/c');
-    FS.syncfs(true, (err) => {
-      stats.driveReadMs = performance.now();
-      if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
-                                        'your bankroll will not be kept.';
-      // The data files are the page's own: refreshed at every start, never the player's SCORES.
-      for (const name of FS.readdir('/dataset')) {
-        if (name === '.' || name === '..') continue;
-        FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name));
+    driveDb.then((db) => {
+      if (db && db.version === Module.IDBFS.DB_VERSION && !Module.IDBFS.dbs['/c']) {
+        Module.IDBFS.dbs['/c'] = db;
       }
-      FS.writeFile('/c/TITLE.EXE', '#!\n');
-      reconcileMirror();
-      readVolume();
-      stats.volume = host.volume;
-      host.driveReady = true;
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-      Module.baizeStart();
+      FS.syncfs(true, driveRead);
     });
+  }
+  function driveRead(err) {
+    const FS = Module.FS;
+    stats.driveReadMs = performance.now();
+    if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
+                                      'your bankroll will not be kept.';
+    // The data files are the page's own: refreshed at every start, never the player's SCORES.
+    for (const name of FS.readdir('/dataset')) {
+      if (name === '.' || name === '..') continue;
+      FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name));
+    }
+    FS.writeFile('/c/TITLE.EXE', '#!\n');
+    reconcileMirror();
+    readVolume();
+    stats.volume = host.volume;
+    host.driveReady = true;
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+    Module.baizeStart();
   }
 
   // One short line of help, for the input in use: a finger (a touch screen's coarse pointer)
