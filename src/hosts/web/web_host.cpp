@@ -191,9 +191,8 @@ class WebHost : public RunHost {
       const uint32_t p = from[i];
       to[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
     }
-    baize_web_present(reinterpret_cast<const uint8_t*>(to), fw, fh, layout_.dest.x,
-                      layout_.dest.y, layout_.dest.w, layout_.dest.h, layout_.inter_w,
-                      layout_.inter_h);
+    baize_web_present(reinterpret_cast<const uint8_t*>(to), fw, fh, layout_.dest.x, layout_.dest.y,
+                      layout_.dest.w, layout_.dest.h, layout_.inter_w, layout_.inter_h);
     presented_ = observe();
     dirty_ = false;
     last_present_us_ = now_us();
@@ -584,7 +583,7 @@ class WebHost : public RunHost {
 
   PictureLayout layout_;
   ConvertedPage converted_;
-  std::vector<uint32_t> frame_;  // with the cursor
+  std::vector<uint32_t> frame_;       // with the cursor
   std::unique_ptr<uint32_t[]> rgba_;  // the frame as the page's RGBA bytes
   size_t rgba_size_ = 0;
 
