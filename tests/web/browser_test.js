@@ -17,8 +17,8 @@ const zlib = require('zlib');
 
 const [webDir, nativeMenu, datasetDir, work, npmPrefix] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(npmPrefix, 'node_modules', 'puppeteer-core'));
-const { check, sleep, serve, findChromium, atRest: harnessAtRest, screenPoint, finish,
-  failed } = require('./harness');
+const { check, sleep, serve, findChromium, openBrowser, atRest: harnessAtRest, screenPoint,
+  finish, failed } = require('./harness');
 const here = __dirname;
 const figures = {};
 
@@ -104,6 +104,22 @@ function treeTicks(root) {
     todo.push(...(children[p] || []));
   }
   return sum;
+}
+
+// A cold load of the page in a browser with a new profile: its first frame's time after the
+// start of the load.
+async function coldFirstFrame() {
+  const { base, browser, close } = await openBrowser(puppeteer, webDir, 'cold',
+    { width: 1000, height: 800 });
+  try {
+    const page = await browser.newPage();
+    await page.goto(base + '&time=10:14:00');
+    await page.waitForFunction(() => window.baizeStats && window.baizeStats.presents.length > 0,
+      { timeout: 20000, polling: 50 });
+    return +(await page.evaluate(() => window.baizeStats.presents[0][0])).toFixed(1);
+  } finally {
+    await close();
+  }
 }
 
 async function main() {
@@ -525,6 +541,12 @@ async function main() {
     server.proc.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  // Two more cold loads (new profiles), the page's first frame alone: the figure is the middle
+  // of the three, as one load's time varies by a few milliseconds with the machine's load.
+  const colds = [figures.first_frame_ms];
+  for (let i = 0; i < 2; i++) colds.push(await coldFirstFrame());
+  figures.first_frame_cold_ms = colds;
+  figures.first_frame_ms = colds.slice().sort((a, b) => a - b)[1];
   const wasm = fs.readFileSync(path.join(webDir, 'baize-web.wasm'));
   figures.wasm_bytes = wasm.length;
   figures.wasm_gzip9_bytes = zlib.gzipSync(wasm, { level: 9 }).length;

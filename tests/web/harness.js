@@ -3,7 +3,6 @@
 // browser on the PATH, a local server for the built page, a headless browser opened on it, and
 // the page's event log read back.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -36,16 +35,58 @@ function findChromium() {
   return p;
 }
 
-// Python's http.server on 127.0.0.1 for `dir`, on a port it chooses: { proc, port }.
+// A static server on 127.0.0.1 for `dir`, on a port the system chooses: { proc, port } (proc.kill()
+// stops it). The MIME types of docs/web.md ("The site"), no caching without revalidation
+// (Last-Modified, 304), keep-alive; it runs in the test's own process, as quick as a static
+// host (Python's http.server took 5 to 10 ms a request, which the page's start figures showed).
+const serveTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.json': 'application/json',
+};
 function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proc: p, port: Number(m[1]) });
+  const http = require('http');
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
+    let file = path.join(root, name);
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.stat(file, (err, st) => {
+      if (!err && st.isDirectory()) file = path.join(file, 'index.html');
+      fs.readFile(file, (err2, body) => {
+        if (err2) {
+          res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+          return;
+        }
+        const modified = fs.statSync(file).mtime.toUTCString();
+        if (req.headers['if-modified-since'] === modified) {
+          res.writeHead(304, { 'Last-Modified': modified, 'Cache-Control': 'no-cache' }).end();
+          return;
+        }
+        res.writeHead(200, {
+          'Content-Type': serveTypes[path.extname(file)] || 'application/octet-stream',
+          'Content-Length': body.length, 'Last-Modified': modified, 'Cache-Control': 'no-cache',
+        });
+        res.end(req.method === 'HEAD' ? undefined : body);
+      });
     });
-    p.on('exit', (c) => reject(new Error('the server ended with ' + c)));
+  });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({
+      port: server.address().port,
+      proc: { kill: () => { server.closeAllConnections(); server.close(); } },
+    }));
   });
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "machine/machine.h"
@@ -90,21 +92,28 @@ class PumpPacer {
 
 // The displayed page as 0xRRGGBB pixels, without the driver's arrow. It is converted again only
 // when video memory, the palette or the mode changed: a frame for a moved arrow reuses it.
+// A plain array: every pixel is written by the conversion, so it is never cleared first (a
+// vector's element-by-element clearing costs a call a pixel in the web page's size-first build).
 class ConvertedPage {
  public:
-  const std::vector<uint32_t>& update(const Video& v) {
+  std::span<const uint32_t> update(const Video& v) {
     const int fw = v.frame_width(), fh = v.frame_height();
+    const size_t n = static_cast<size_t>(fw) * fh;
     if (generation_ != v.generation() || width_ != fw) {
-      pixels_.resize(static_cast<size_t>(fw) * fh);
-      v.render(pixels_.data(), fw);
+      if (capacity_ < n) {
+        pixels_.reset(new uint32_t[n]);
+        capacity_ = n;
+      }
+      v.render(pixels_.get(), fw);
       generation_ = v.generation();
       width_ = fw;
     }
-    return pixels_;
+    return {pixels_.get(), n};
   }
 
  private:
-  std::vector<uint32_t> pixels_;
+  std::unique_ptr<uint32_t[]> pixels_;
+  size_t capacity_ = 0;
   uint64_t generation_ = 0;  // video memory starts at generation 1
   int width_ = 0;
 };

@@ -156,7 +156,8 @@ void SdlPresenter::present(bool draw_arrow) {
   if (!window_) return;
   refresh_layout();
   const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
-  next_frame_ = converted_.update(m_.video);
+  const auto page = converted_.update(m_.video);
+  next_frame_.assign(page.data(), page.data() + page.size());
   if (draw_arrow) draw_driver_cursor(next_frame_.data(), fw, m_.video, m_.mouse);
   // Only the band of rows that differs from the frame on the screen is drawn again.
   bool full = full_needed_ || shown_frame_.size() != next_frame_.size();

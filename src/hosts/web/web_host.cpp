@@ -87,9 +87,13 @@ class WebHost : public RunHost {
     // Every settled turn is written at once: the page may be closed at any moment.
     m_.set_save_after_hold(true);
     seen_position_sets_ = m_.mouse.position_sets();
-    scores_stamp_ = scores_stamp();
     refresh_layout();
     present();
+    // The page reads drive C: from the browser's storage while the program starts up (a new
+    // profile's storage takes tens of milliseconds to open): nothing on the drive is looked at
+    // before it is all in.
+    while (!baize_web_drive_ready()) baize_web_wait(1000);
+    scores_stamp_ = scores_stamp();
     return true;
   }
 
@@ -173,7 +177,8 @@ class WebHost : public RunHost {
   void present() {
     refresh_layout();
     const int fw = m_.video.frame_width(), fh = m_.video.frame_height();
-    frame_ = converted_.update(m_.video);
+    const auto page = converted_.update(m_.video);
+    frame_.assign(page.data(), page.data() + page.size());
     g_arrow_drawn =
         !touch_hides_arrow_ && draw_driver_cursor(frame_.data(), fw, m_.video, m_.mouse);
     // The page takes the bytes R, G, B, A: one word a pixel in WebAssembly's little-endian

@@ -22,6 +22,8 @@ void baize_web_present(const uint8_t* rgba, int w, int h, int dest_x, int dest_y
 void baize_web_pointer_hidden(int hidden);
 // Schedules n mono samples at 44.1 kHz that begin at machine time start_us.
 void baize_web_audio(const int16_t* samples, int n, double start_us, double now_us);
+// 1 once the page has read drive C: from the browser's storage (it wakes the program then).
+int baize_web_drive_ready();
 // Writes drive C: to the browser's storage.
 void baize_web_sync_storage();
 // The program has returned with this status.

@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
   baize_web_audio: function(samples, n, start_us, now_us) {
     Module['baizeHost'].audio(HEAP16.subarray(samples >> 1, (samples >> 1) + n), start_us, now_us);
   },
+  baize_web_drive_ready: function() {
+    return Module['baizeHost'] && Module['baizeHost'].driveReady ? 1 : 0;
+  },
   baize_web_sync_storage: function() {
     Module['baizeHost'].syncStorage();
   },

@@ -10,38 +10,8 @@
   const notice = document.getElementById('notice');
   const params = new URLSearchParams(location.search);
 
-  // --- Early work: what the start waits for is begun before anything else -------------------
-  // The module is compiled while the scripts run (emscripten's glue would start it only at its
-  // own end), and drive C:'s database is opened meanwhile: the start then finds both ready.
-  const wasmModule = fetch('baize-web.wasm', { credentials: 'same-origin' }).then((r) => {
-    if (!r.ok) throw new Error('HTTP ' + r.status);
-    // A host that serves the module without its MIME type: compiled from the bytes instead.
-    return WebAssembly.compileStreaming(r.clone())
-      .catch(() => r.arrayBuffer().then((b) => WebAssembly.compile(b)));
-  });
-  wasmModule.catch(() => {});  // reported when the program asks for it
-  // The database as emscripten's IDBFS opens it (its name is the mount point, its version and
-  // store its own), so that the drive's read at the start reuses this connection.
-  const driveDb = new Promise((resolve) => {
-    try {
-      const req = indexedDB.open('/c', 21);
-      req.onupgradeneeded = () => {
-        const store = req.result.objectStoreNames.contains('FILE_DATA')
-          ? req.transaction.objectStore('FILE_DATA') : req.result.createObjectStore('FILE_DATA');
-        if (!store.indexNames.contains('timestamp')) {
-          store.createIndex('timestamp', 'timestamp', { unique: false });
-        }
-      };
-      req.onsuccess = () => resolve(req.result);
-      req.onerror = (e) => {
-        e.preventDefault();
-        resolve(null);  // IDBFS opens it itself and reports what is wrong
-      };
-      req.onblocked = () => resolve(null);
-    } catch (e) {
-      resolve(null);
-    }
-  });
+  // What the start waits for, begun by the page's first script (index.html).
+  const { wasmModule, driveDb, driveLock, drive } = window.baizeEarly;
 
   // Input records for the host: kind, three values, and the time the page saw the event.
   const Kind = {
@@ -150,6 +120,11 @@
       push(Kind.resized, w, h, Math.round(dpr * 1000));
     }
   }
+  // The contexts are made and their drawing used once now, while the module loads, so that the
+  // first frame does not wait for them: one transparent pixel, which changes nothing.
+  frame.getContext('2d').putImageData(new ImageData(1, 1), 0, 0);
+  inter.getContext('2d').drawImage(frame, 0, 0);
+  ctx.drawImage(inter, 0, 0, 1, 1);
   new ResizeObserver(fitCanvas).observe(canvas);
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
@@ -179,13 +154,14 @@
       ctx.imageSmoothingQuality = 'high';
       ctx.drawImage(inter, dx, dy, dw, dh);
     }
+    const shownMs = performance.now();
     stats.frames++;
     // The first frames' times and a cheap digest of each, so a test can tell when the picture
     // it finds at rest was first shown.
     if (stats.presents.length < 300) {
       let digest = 0;
       for (let i = 0; i < pixels.length; i += 7) digest = (digest * 31 + pixels[i]) | 0;
-      stats.presents.push([performance.now(), digest]);
+      stats.presents.push([shownMs, digest]);
     }
   };
   host.pointerHidden = function (hidden) {
@@ -718,7 +694,9 @@
     } catch (e) { /* a drive from before the mirror, or a new one */ }
     let m = null;
     try {
-      m = JSON.parse(localStorage.getItem(mirrorKey) || 'null');
+      // Read with the drive's records while the page loaded, or now.
+      const text = host.earlyMirror !== undefined ? host.earlyMirror : localStorage.getItem(mirrorKey);
+      m = JSON.parse(text || 'null');
     } catch (e) { /* none, or not readable */ }
     host.seq = Math.max(driveSeq, m && m.seq ? m.seq : 0);
     stats.reconciled = 'drive';
@@ -731,6 +709,9 @@
   }
   host.syncStorage = function () {
     if (host.replacingScores) return;  // the page starts again with the file put in its place
+    // Before the drive is read, the drive in memory is empty: writing it would empty the
+    // browser's copy. (The program waits for the drive before it looks at it.)
+    if (!host.driveReady) return;
     host.mirror();
     if (host.flushing) {
       host.flushing = 0;  // the save the page asked for is made: the program may sleep again
@@ -905,15 +886,8 @@
                  'player disk. Close it there, then <button type="button" ' +
                  'onclick="location.reload()">try again</button>.');
     };
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request('baize-drive-c', { ifAvailable: true }, (lock) => {
-        if (!lock) {
-          refuse();
-          return undefined;
-        }
-        go();
-        return new Promise(() => {});  // held for as long as the page lives
-      });
+    if (driveLock) {
+      driveLock.then((held) => (held ? go() : refuse()));
       return;
     }
     // Without Web Locks: ask the other pages on a broadcast channel whether one plays.
@@ -927,16 +901,35 @@
     setTimeout(() => (taken ? refuse() : go()), 200);
   }
 
+  // The lock is held and the module is in: the program starts, and drive C: is read from the
+  // browser's storage meanwhile; the program waits for it after its first frame (web_host.cpp).
   function start() {
     const FS = Module.FS;
-    stats.driveAskedMs = performance.now();  // the lock is held: the drive's read starts
+    stats.driveAskedMs = performance.now();  // the drive's read starts
     FS.mkdir('/c');
     FS.mount(Module.IDBFS, {}, '/c');
-    driveDb.then((db) => {
-      if (db && db.version === Module.IDBFS.DB_VERSION && !Module.IDBFS.dbs['/c']) {
-        Module.IDBFS.dbs['/c'] = db;
+    Module.baizeStart();
+    Promise.all([driveDb, driveLock ? drive : null]).then(([db, early]) => {
+      const IDBFS = Module.IDBFS;
+      if (!db || db.version !== IDBFS.DB_VERSION) {
+        FS.syncfs(true, driveRead);
+        return;
       }
-      FS.syncfs(true, driveRead);
+      if (!IDBFS.dbs['/c']) IDBFS.dbs['/c'] = db;
+      if (!early) {
+        FS.syncfs(true, driveRead);
+        return;
+      }
+      // IDBFS's own read, from the records read while the page loaded: the drive is new and
+      // empty, so every record is written, in path order (a folder before what it holds), by
+      // IDBFS's own writer.
+      host.earlyMirror = early.mirror;
+      const records = early.records.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+      let error = null;
+      for (const [path, entry] of records) {
+        IDBFS.storeLocalEntry(path, entry, (e) => { error = error || e; });
+      }
+      driveRead(error);
     });
   }
   function driveRead(err) {
@@ -947,7 +940,7 @@
     // The data files are the page's own: refreshed at every start, never the player's SCORES.
     for (const name of FS.readdir('/dataset')) {
       if (name === '.' || name === '..') continue;
-      FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name));
+      FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name), { canOwn: true });
     }
     FS.writeFile('/c/TITLE.EXE', '#!\n');
     reconcileMirror();
@@ -955,7 +948,7 @@
     stats.volume = host.volume;
     host.driveReady = true;
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-    Module.baizeStart();
+    wake();  // the program waits for the drive
   }
 
   // One short line of help, for the input in use: a finger (a touch screen's coarse pointer)
