@@ -24,10 +24,23 @@ const kFiles = ['index.html', 'baize-page.js', 'baize-page.css', 'baize-web.js',
   'baize-web.data', 'baize.webmanifest', 'baize-192.png', 'baize-512.png'];
 
 // The site served on `port` (0: a free one): { proc, port }.
+// What the site's server sent: { code, path, bytes } a response (its "sent" lines).
+const served = [];
 function serveSite(dir, port = 0) {
   return new Promise((resolve, reject) => {
     const p = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'src', 'hosts', 'web',
-      'serve_site.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+      'serve_site.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'pipe'],
+      env: Object.assign({}, process.env, { BAIZE_SITE_LOG: '1' }) });
+    let rest = '';
+    p.stderr.on('data', (d) => {
+      const lines = (rest + String(d)).split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        const m = /^sent (\d+) (\S+) (\d+)$/.exec(line);
+        if (m) served.push({ code: Number(m[1]), path: m[2], bytes: Number(m[3]) });
+        else if (!/HTTP\/1\.[01]"/.test(line)) process.stderr.write(line + '\n');
+      }
+    });
     p.stdout.on('data', (d) => {
       const m = /port (\d+)/.exec(String(d));
       if (m) resolve({ proc: p, port: Number(m[1]) });
@@ -116,6 +129,21 @@ async function main() {
     'the manifest is found: ' + manifest.url + ' ' + JSON.stringify({ name: parsed.name,
       display: parsed.display, orientation: parsed.orientation }));
     await waitFor(() => navigator.serviceWorker.controller !== null, 'the service worker controls the page');
+    // The first visit fetches each file once: the worker's install, which begins once the
+    // page's own files are in, revalidates what the page fetched (304, no body). The document
+    // is the exception here only because the test's address has a query (?events=1) and the
+    // worker keeps the page without it.
+    const bodyOf = (p) => new URL(p, origin).pathname;
+    const pageFiles = new Set(figures.fetched.filter((f) => f !== 'index.html').map((f) => '/' + f));
+    const full = served.filter((r) => r.code === 200);
+    const twice = full.filter((r) => pageFiles.has(bodyOf(r.path)) &&
+      full.filter((q) => bodyOf(q.path) === bodyOf(r.path)).length > 1);
+    figures.first_visit_bytes = full.reduce((n, r) => n + r.bytes, 0);
+    figures.first_visit_revalidated = served.filter((r) => r.code === 304).length;
+    check(twice.length === 0, 'the worker fetched none of the page\'s files a second time' +
+      (twice.length ? ': ' + twice.map((r) => r.path).join(' ') : ' (' +
+        figures.first_visit_revalidated + ' revalidated, ' + figures.first_visit_bytes +
+        ' bytes sent in all)'));
     const installability = await cdp.send('Page.getInstallabilityErrors');
     check(installability.installabilityErrors.length === 0,
       'the page is installable: ' + JSON.stringify(installability.installabilityErrors));

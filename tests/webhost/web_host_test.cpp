@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "machine/machine.h"
@@ -29,6 +30,9 @@ struct FakePage {
   std::vector<int> screens;  // what the host told the page the program shows
   std::vector<int> hints;    // the screens at which it asked for the first visit's help hint
   int canvas_w = 960, canvas_h = 720;
+  int drive_waits = 0;                  // looks at the drive that find it not yet read
+  std::function<void()> on_drive_in;    // what the page writes onto the drive as it reads it
+  std::vector<int> presents_at_drive_looks;
 };
 FakePage page;
 
@@ -66,6 +70,14 @@ void baize_web_audio(const int16_t* s, int n, double start_us, double now_us) {
 }
 void baize_web_sync_storage() {
   ++page.syncs;
+}
+int baize_web_drive_ready() {
+  page.presents_at_drive_looks.push_back(page.presents);
+  if (page.drive_waits > 0) {
+    if (--page.drive_waits == 0 && page.on_drive_in) page.on_drive_in();
+    return 0;
+  }
+  return 1;
 }
 void baize_web_program_ended(int) {}
 void baize_web_context(int screen, int first_visit) {
@@ -181,6 +193,29 @@ TEST_F(WebHostTest, PointerPositionsMapThroughTheLayoutAndFollowAProgramMove) {
   pump();
   EXPECT_EQ(m_.mouse.x(), 200);
   EXPECT_EQ(m_.mouse.y(), 50);
+}
+
+TEST_F(WebHostTest, TheFirstFrameIsShownBeforeTheDriveIsInAndTheDriveIsReadOnlyAfter) {
+  m_.attach_host(nullptr);
+  host_.reset();
+  page = FakePage{};
+  page.drive_waits = 2;
+  // The player's SCORES comes in with the drive, while the host waits.
+  page.on_drive_in = [this] {
+    std::ofstream(dir_ / "SCORES", std::ios::binary) << std::string(198, '\0');
+  };
+  host_ = make_web_host(m_, options_, "Baize");
+  std::string error;
+  ASSERT_TRUE(host_->start(error)) << error;
+  m_.attach_host(host_.get());
+  // One frame, then three looks at the drive with a sleep between each.
+  EXPECT_EQ(page.presents_at_drive_looks, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(page.waits, (std::vector<double>{1000, 1000}));
+  // The SCORES that came in with the drive is the drive as it is, not a write of the program's:
+  // nothing is synced back.
+  page.now_ms += 30;
+  pump();
+  EXPECT_EQ(page.syncs, 0);
 }
 
 TEST_F(WebHostTest, TheHiddenPageAsksTheProgramToSaveAndSyncsWhatItWrote) {

@@ -20,6 +20,11 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # HTTP/1.1, as static hosts answer: Chromium keeps no copy of an HTTP/1.0 answer to
+    # revalidate, so a service worker's install would fetch every file the page had just
+    # fetched a second time (and the connections are kept open between requests).
+    protocol_version = 'HTTP/1.1'
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -38,13 +43,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         # coding), so that a revalidation never keeps a copy of another build.
         etag = '"%x-%x-%s"' % (st.st_mtime_ns, st.st_size, coding or 'identity')
         if etag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
+            self.sent(304, 0)
             self.send_response(304)
             self.send_header('ETag', etag)
             self.send_header('Vary', 'Accept-Encoding')
             self.send_header('Cache-Control', 'no-cache')
             self.end_headers()
             return None
-        f = open(body, 'rb')
+        f = open(body, "rb")
+        self.sent(200, st.st_size)
         self.send_response(200)
         self.send_header('Content-Type', TYPES[ext])
         self.send_header('Content-Length', str(st.st_size))
@@ -55,6 +62,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Cache-Control', 'no-cache')
         self.end_headers()
         return f
+
+    def sent(self, code, size):
+        """With BAIZE_SITE_LOG set, one line a response on stderr: "sent CODE PATH BYTES" (the
+        body's bytes as sent, compressed or not)."""
+        if os.environ.get('BAIZE_SITE_LOG'):
+            sys.stderr.write('sent %d %s %d\n' % (code, self.path, size))
+            sys.stderr.flush()
 
     def log_message(self, fmt, *args):
         if os.environ.get('BAIZE_SITE_LOG'):

@@ -847,12 +847,11 @@
     onRuntimeInitialized: () => {
       stats.loadedMs = performance.now();
       host.filesLoaded = true;
-      offerUpdate();
+      registerWorker();
       if (host.driveHeld) start();
     },
   };
-  // The drive's lock is asked for at once, while the module compiles; the drive is read when
-  // both are there.
+  // The program starts once the drive's lock is held and the module is in (start, below).
   holdDriveThen(() => {
     host.driveHeld = true;
     if (host.filesLoaded) start();
@@ -865,7 +864,11 @@
     const reg = host.workerRegistration;
     if (reg && reg.waiting && host.filesLoaded) reg.waiting.postMessage('activate');
   }
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  // The worker is registered once the page's own files are in: its install then revalidates
+  // what the browser's cache holds (304, no body) instead of fetching the files a second time
+  // while the page's own requests are still under way.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
     // build-web/bin has no worker: the registration fails and the page plays from the network.
     navigator.serviceWorker.register('baize-sw.js').then((reg) => {
       host.workerRegistration = reg;
