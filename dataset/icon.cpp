@@ -124,7 +124,8 @@ bool write_icons(const fs::path& out, std::string& error) {
   for (int size : kWebIconSizes) {
     const std::vector<uint32_t> px = render(size);
     const fs::path file = web / ("baize-" + std::to_string(size) + ".png");
-    if (!write_png(file.string(), px.data(), size, size, 1, error)) return false;
+    // Fetched by the browser for the page's manifest: as small as the file can be.
+    if (!write_compact_png(file.string(), px.data(), size, size, error)) return false;
   }
   return true;
 }

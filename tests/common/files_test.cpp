@@ -66,6 +66,37 @@ TEST(PngWriter, SamePixelsGiveSameBytes) {
   std::filesystem::remove(b);
 }
 
+// The compact PNG: a palette with at most 256 colours, RGB with more; the same pixels either
+// way (the colour type is the byte after width, height and bit depth in IHDR: file offset 25).
+TEST(PngWriter, CompactPngUsesAPaletteUpTo256ColoursAndKeepsThePixels) {
+  struct Case {
+    int colours;
+    int colour_type;
+  };
+  for (const Case c : {Case{1, 3}, Case{168, 3}, Case{256, 3}, Case{257, 2}}) {
+    std::vector<uint32_t> pixels(40 * 30);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      pixels[i] = static_cast<uint32_t>((i * 7) % c.colours) * 0x010203u + 0x102030u;
+    }
+    const auto path = temp_file("compact.png");
+    std::string error;
+    ASSERT_TRUE(write_compact_png(path.string(), pixels.data(), 40, 30, error)) << error;
+    const auto bytes = read_bytes(path);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[25], c.colour_type) << c.colours << " colours";
+    test::Picture back;
+    ASSERT_TRUE(test::read_picture(path, back));
+    ASSERT_EQ(back.w, 40);
+    ASSERT_EQ(back.h, 30);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(back.at(x, y), pixels[y * 40 + x] & 0xFFFFFFu) << c.colours << " at " << x;
+      }
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST(PngWriter, ReportsAFileThatCannotBeWritten) {
   const uint32_t pixel = 0;
   std::string error;

@@ -30,8 +30,8 @@ struct FakePage {
   std::vector<int> screens;  // what the host told the page the program shows
   std::vector<int> hints;    // the screens at which it asked for the first visit's help hint
   int canvas_w = 960, canvas_h = 720;
-  int drive_waits = 0;                  // looks at the drive that find it not yet read
-  std::function<void()> on_drive_in;    // what the page writes onto the drive as it reads it
+  int drive_waits = 0;                // looks at the drive that find it not yet read
+  std::function<void()> on_drive_in;  // what the page writes onto the drive as it reads it
   std::vector<int> presents_at_drive_looks;
 };
 FakePage page;

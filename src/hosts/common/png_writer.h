@@ -13,4 +13,10 @@ namespace baize {
 bool write_png(const std::string& path, const uint32_t* rgb, int w, int h, int scale,
                std::string& error);
 
+// The same picture at scale 1, as small as the format allows for a file that is fetched over
+// the network: with at most 256 colours a palette PNG (the colours in the order they first
+// appear), else 8-bit RGB; zlib at its highest level. Same pixels, same bytes.
+bool write_compact_png(const std::string& path, const uint32_t* rgb, int w, int h,
+                       std::string& error);
+
 }  // namespace baize
