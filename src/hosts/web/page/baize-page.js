@@ -135,9 +135,20 @@
       frame.width = w;
       frame.height = h;
     }
-    frame.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    // One ImageData for each frame size, filled anew (no garbage of a frame's size a frame).
+    if (!host.image || host.image.width !== w || host.image.height !== h) {
+      host.image = new ImageData(w, h);
+    }
+    host.image.data.set(pixels);
+    frame.getContext('2d').putImageData(host.image, 0, 0);
+    // The borders round the picture are black: filled again only when the picture moved or the
+    // canvas changed size (which clears it).
+    const place = [canvas.width, canvas.height, dx, dy, dw, dh].join();
+    if (place !== host.filledFor) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      host.filledFor = place;
+    }
     if (iw === dw && ih === dh) {
       ctx.imageSmoothingEnabled = false;
       ctx.drawImage(frame, dx, dy, dw, dh);
