@@ -31,6 +31,13 @@ set(BAIZE_WEB_ASYNCIFY_NARROW ON CACHE BOOL
 # what the page's program never calls (about 16 KB of the gzipped module).
 add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
+# The emulated machine and the hosts are the exception, made for speed: every frame's pixels go
+# through them, and they are most of what runs before the first frame (about 1 KB of the
+# brotli module, 2 ms of the start; docs/web.md, "Building").
+file(GLOB baize_web_fast_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/machine/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/hosts/*.cpp ${CMAKE_SOURCE_DIR}/src/hosts/common/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/hosts/web/*.cpp)
+set_source_files_properties(${baize_web_fast_sources} PROPERTIES COMPILE_OPTIONS -O2)
 
 function(baize_web_programs)
   set(page_dir ${CMAKE_SOURCE_DIR}/src/hosts/web/page)
