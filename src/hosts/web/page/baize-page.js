@@ -120,11 +120,6 @@
       push(Kind.resized, w, h, Math.round(dpr * 1000));
     }
   }
-  // The contexts are made and their drawing used once now, while the module loads, so that the
-  // first frame does not wait for them: one transparent pixel, which changes nothing.
-  frame.getContext('2d').putImageData(new ImageData(1, 1), 0, 0);
-  inter.getContext('2d').drawImage(frame, 0, 0);
-  ctx.drawImage(inter, 0, 0, 1, 1);
   new ResizeObserver(fitCanvas).observe(canvas);
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
@@ -858,7 +853,6 @@
     onRuntimeInitialized: () => {
       stats.loadedMs = performance.now();
       host.filesLoaded = true;
-      registerWorker();
       if (host.driveHeld) start();
     },
   };
@@ -875,9 +869,10 @@
     const reg = host.workerRegistration;
     if (reg && reg.waiting && host.filesLoaded) reg.waiting.postMessage('activate');
   }
-  // The worker is registered once the page's own files are in: its install then revalidates
-  // what the browser's cache holds (304, no body) instead of fetching the files a second time
-  // while the page's own requests are still under way.
+  // The worker is registered once the page's own files are in (and the drive is read, after
+  // the first frame): its install then revalidates what the browser's cache holds (304, no
+  // body) instead of fetching the files a second time while the page's own requests are still
+  // under way.
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
     // build-web/bin has no worker: the registration fails and the page plays from the network.
@@ -963,6 +958,10 @@
     host.driveReady = true;
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     wake();  // the program waits for the drive
+    // The page's own work, after the program's first frame.
+    showHelp();
+    canvas.focus();
+    registerWorker();
   }
 
   // One short line of help, for the input in use: a finger (a touch screen's coarse pointer)
@@ -1098,8 +1097,6 @@
 
   // The title menu, which runs the table in the same program.
   Module.baizeStart = function () {
-    showHelp();
-    canvas.focus();
     const options = ['--drive', 'C=/c'];
     // A fixed time of day (?time=HH:MM:SS) gives the same table as a headless run of it.
     if (params.get('time')) options.push('--time-of-day', params.get('time'));
