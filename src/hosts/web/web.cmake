@@ -78,7 +78,7 @@ function(baize_web_programs)
   target_link_options(baize-web PRIVATE ${async} ${preload} -lidbfs.js -sENVIRONMENT=web
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sMALLOC=emmalloc -sEXIT_RUNTIME=0
                       -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
-                      "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall','UTF8ToString']"
+                      "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','UTF8ToString']"
                       "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_frame','_baize_web_buttons','_baize_web_pointer','_baize_web_arrow_drawn','_baize_web_export_player','_baize_web_offer_player','_baize_web_import_offered','_baize_web_out','_baize_web_text','_baize_web_buffer']"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/page_fsync.js")
