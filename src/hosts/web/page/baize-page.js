@@ -161,6 +161,7 @@
       ctx.drawImage(inter, dx, dy, dw, dh);
     }
     const shownMs = performance.now();
+    if (stats.frames === 1) setTimeout(showBar, 0);
     stats.frames++;
     // The first frames' times and a cheap digest of each, so a test can tell when the picture
     // it finds at rest was first shown.
@@ -832,7 +833,15 @@
   function showNotice(html) {
     notice.innerHTML = html;
     notice.hidden = false;
+    showBar();
   }
+  // The bar beside the picture, its text left out while the page starts (baize-page.css): shown
+  // after the program's second frame (the first after the drive is in: the menu), with a
+  // notice, or after a second, whichever comes first.
+  function showBar() {
+    document.body.classList.remove('starting');
+  }
+  setTimeout(showBar, 1000);
 
   // --- Starting ----------------------------------------------------------------------------
   window.Module = {
