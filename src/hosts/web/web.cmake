@@ -4,7 +4,8 @@
 #   bin/baize-table.js  the table program for node: headless only, the host's files, no Asyncify;
 #                       it must give the same events, WAV and SCORES as the native program.
 #   bin/baize-web.*     the page: the title menu and the table in the browser, drive C: kept in
-#                       the browser's IndexedDB, the data set preloaded.
+#                       the browser's IndexedDB, the data set in the page's own bundle
+#                       (baize-web.data, web_data.cmake).
 # The data set is drawn by the native build (BAIZE_WEB_DATASET, by default the release build's).
 
 set(BAIZE_EXCLUDED_SOURCES ${CMAKE_SOURCE_DIR}/src/hosts/common/png_writer.cpp)
@@ -18,7 +19,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 set(BAIZE_WEB_DATASET "${CMAKE_SOURCE_DIR}/build-release/dataset" CACHE PATH
-    "The data set drawn by the native build, preloaded into the page")
+    "The data set drawn by the native build, bundled for the page (baize-web.data)")
 set(BAIZE_WEB_MINIFY ON CACHE BOOL
     "Minify the page's scripts and emscripten's glue with terser (Debian's package terser)")
 if(BAIZE_WEB_MINIFY)
@@ -58,12 +59,19 @@ function(baize_web_programs)
   endif()
   set(files ROULETTE.EGC ROULETTE.CGC CRAP.EGC CRAP.CGC WHEEL1 TORVADAT.EGA TORVADAT.CGC
             TEXTPART DICEPART CHIPMARK)
-  set(preload "")
+  # The data set as the page's own bundle, fetched while the page loads and written onto drive
+  # C: with the player's files once the program waits for the drive: not a package of the
+  # glue's, which the runtime would wait for before the program could start.
   set(deps "")
   foreach(f ${files})
-    list(APPEND preload "SHELL:--preload-file ${BAIZE_WEB_DATASET}/${f}@/dataset/${f}")
     list(APPEND deps ${BAIZE_WEB_DATASET}/${f})
   endforeach()
+  add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/baize-web.data
+    COMMAND ${CMAKE_COMMAND} -DDATASET=${BAIZE_WEB_DATASET} "-DFILES=${files}"
+            -DOUT=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/baize-web.data
+            -P ${CMAKE_SOURCE_DIR}/src/hosts/web/web_data.cmake
+    DEPENDS ${deps} ${CMAKE_SOURCE_DIR}/src/hosts/web/web_data.cmake VERBATIM)
+  add_custom_target(baize-web-data ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/baize-web.data)
 
   file(GLOB page_main CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/hosts/web/page/*.cpp)
   add_executable(baize-web ${page_main})
@@ -75,14 +83,14 @@ function(baize_web_programs)
     # and sound renderers never do, and are left as they are.
     list(APPEND async "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt")
   endif()
-  target_link_options(baize-web PRIVATE ${async} ${preload} -lidbfs.js -sENVIRONMENT=web
+  target_link_options(baize-web PRIVATE ${async} -lidbfs.js -sENVIRONMENT=web
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sMALLOC=emmalloc -sEXIT_RUNTIME=0
                       -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
                       "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','UTF8ToString']"
                       "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_baize_web_frame','_baize_web_buttons','_baize_web_pointer','_baize_web_arrow_drawn','_baize_web_export_player','_baize_web_offer_player','_baize_web_import_offered','_baize_web_out','_baize_web_text','_baize_web_buffer']"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js"
                       "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/hosts/web/page_fsync.js")
-  set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS ${deps}
+  set_property(TARGET baize-web APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/src/hosts/web/web_library.js
                ${CMAKE_SOURCE_DIR}/src/hosts/web/page_fsync.js
                ${CMAKE_SOURCE_DIR}/src/hosts/web/asyncify-remove.txt)

@@ -11,7 +11,7 @@
   const params = new URLSearchParams(location.search);
 
   // What the start waits for, begun by the page's first script (index.html).
-  const { wasmModule, driveDb, driveLock, drive } = window.baizeEarly;
+  const { wasmModule, driveDb, driveLock, drive, dataSet } = window.baizeEarly;
 
   // Input records for the host: kind, three values, and the time the page saw the event.
   const Kind = {
@@ -849,12 +849,7 @@
     noInitialRun: true,
     instantiateWasm: (imports, receive) => {
       wasmModule.then((m) => WebAssembly.instantiate(m, imports).then((i) => receive(i, m)))
-        .catch((e) => {
-          statusLine.textContent = 'The game could not be loaded.';
-          showNotice('The game could not be loaded (' + String(e.message || e) + '). Check the ' +
-                     'connection, then <button type="button" onclick="location.reload()">try ' +
-                     'again</button>.');
-        });
+        .catch(loadFailed);
       return {};
     },
     print: (t) => console.log(t),
@@ -865,6 +860,28 @@
       if (host.driveHeld) start();
     },
   };
+  function loadFailed(e) {
+    statusLine.textContent = 'The game could not be loaded.';
+    showNotice('The game could not be loaded (' + String(e.message || e) + '). Check the ' +
+               'connection, then <button type="button" onclick="location.reload()">try ' +
+               'again</button>.');
+  }
+  // The data set's bundle as [name, bytes] pairs: a line of JSON, [[name, size], ...], then the
+  // files' bytes in that order (web_data.cmake).
+  function unbundle(buffer) {
+    const all = new Uint8Array(buffer);
+    const end = all.indexOf(10);
+    if (end < 0) throw new Error('the data set is damaged');
+    const index = JSON.parse(new TextDecoder().decode(all.subarray(0, end)));
+    const files = [];
+    let at = end + 1;
+    for (const [name, size] of index) {
+      if (!/^[A-Z0-9.]+$/.test(name) || at + size > all.length) throw new Error('the data set is damaged');
+      files.push([name, all.slice(at, at + size)]);
+      at += size;
+    }
+    return files;
+  }
   // The program starts once the drive's lock is held and the module is in (start, below).
   holdDriveThen(() => {
     host.driveHeld = true;
@@ -927,7 +944,13 @@
     FS.mkdir('/c');
     FS.mount(Module.IDBFS, {}, '/c');
     Module.baizeStart();
-    Promise.all([driveDb, driveLock ? drive : null]).then(([db, early]) => {
+    const data = dataSet.then(unbundle).catch((e) => (e instanceof Error ? e : new Error(e)));
+    Promise.all([driveDb, driveLock ? drive : null, data]).then(([db, early, files]) => {
+      if (files instanceof Error) {
+        loadFailed(files);
+        return;
+      }
+      host.dataFiles = files;
       const IDBFS = Module.IDBFS;
       if (!db || db.version !== IDBFS.DB_VERSION) {
         FS.syncfs(true, driveRead);
@@ -956,10 +979,7 @@
     if (err) statusLine.textContent = 'This browser keeps no storage for the page; ' +
                                       'your bankroll will not be kept.';
     // The data files are the page's own: refreshed at every start, never the player's SCORES.
-    for (const name of FS.readdir('/dataset')) {
-      if (name === '.' || name === '..') continue;
-      FS.writeFile('/c/' + name, FS.readFile('/dataset/' + name), { canOwn: true });
-    }
+    for (const [name, bytes] of host.dataFiles) FS.writeFile('/c/' + name, bytes);
     FS.writeFile('/c/TITLE.EXE', '#!\n');
     reconcileMirror();
     readVolume();
