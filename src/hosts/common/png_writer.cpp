@@ -80,14 +80,9 @@ bool write_rows(const std::string& path, const std::vector<png_bytep>& rows, int
   return true;
 }
 
-}  // namespace
-
-bool write_png(const std::string& path, const uint32_t* rgb, int w, int h, int scale,
+// The picture as 8-bit RGB rows, each pixel repeated `scale` x `scale` times.
+bool write_rgb(const std::string& path, const uint32_t* rgb, int w, int h, int scale, int level,
                std::string& error) {
-  if (!rgb || w <= 0 || h <= 0 || scale < 1 || scale > 64) {
-    error = path + ": bad picture size for a PNG file";
-    return false;
-  }
   const int ow = w * scale;
   const int oh = h * scale;
   std::vector<png_byte> pixels(static_cast<size_t>(ow) * oh * 3);
@@ -103,8 +98,18 @@ bool write_png(const std::string& path, const uint32_t* rgb, int w, int h, int s
   }
   std::vector<png_bytep> rows(static_cast<size_t>(oh));
   for (int y = 0; y < oh; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * ow * 3;
+  return write_rows(path, rows, ow, oh, nullptr, 0, level, error);
+}
 
-  return write_rows(path, rows, ow, oh, nullptr, 0, 6, error);
+}  // namespace
+
+bool write_png(const std::string& path, const uint32_t* rgb, int w, int h, int scale,
+               std::string& error) {
+  if (!rgb || w <= 0 || h <= 0 || scale < 1 || scale > 64) {
+    error = path + ": bad picture size for a PNG file";
+    return false;
+  }
+  return write_rgb(path, rgb, w, h, scale, 6, error);
 }
 
 bool write_compact_png(const std::string& path, const uint32_t* rgb, int w, int h,
@@ -117,30 +122,16 @@ bool write_compact_png(const std::string& path, const uint32_t* rgb, int w, int 
   std::vector<png_color> palette;
   std::map<uint32_t, png_byte> index;
   std::vector<png_byte> indices(n);
-  for (size_t i = 0; i < n && palette.size() <= 256; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const uint32_t p = rgb[i] & 0xFFFFFFu;
     auto it = index.find(p);
     if (it == index.end()) {
-      if (palette.size() == 256) {
-        palette.push_back({});  // a 257th colour: RGB after all
-        break;
-      }
+      if (palette.size() == 256) return write_rgb(path, rgb, w, h, 1, 9, error);  // a 257th
       it = index.emplace(p, static_cast<png_byte>(palette.size())).first;
       palette.push_back({static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
                          static_cast<png_byte>(p)});
     }
     indices[i] = it->second;
-  }
-  if (palette.size() > 256) {
-    std::vector<png_byte> pixels(n * 3);
-    for (size_t i = 0; i < n; ++i) {
-      pixels[3 * i] = static_cast<png_byte>(rgb[i] >> 16);
-      pixels[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
-      pixels[3 * i + 2] = static_cast<png_byte>(rgb[i]);
-    }
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * w * 3;
-    return write_rows(path, rows, w, h, nullptr, 0, 9, error);
   }
   std::vector<png_bytep> rows(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) rows[y] = indices.data() + static_cast<size_t>(y) * w;
